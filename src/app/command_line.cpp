@@ -1,0 +1,102 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vkplayer [options] [SHOW_DIR]\n"
+    "  SHOW_DIR        play the show in this folder: script.txt, data.vkz and every file\n"
+    "                  are looked up relative to it (default: the current folder)\n"
+    "  --windowed      a window of the back-buffer size instead of full screen\n"
+    "  --size WxH      ask for a back buffer (display mode) of W x H instead of 640 x 480\n"
+    "  --headless      render off-screen: no display needed, no window and no message box\n"
+    "  --mute          the sound system starts on a silent output\n"
+    "  --frames N      end the show quietly right after the script's N-th presented frame\n"
+    "  --fps F         show time: timer.getGlobalTime() is floor(k x 1000 / F), k the number\n"
+    "                  of frames the script has presented so far, instead of the wall clock\n"
+    "  --capture DIR   write each frame the script presents as DIR/000001.png, DIR/000002.png, ...\n"
+    "  --help          print this text\n"
+    "  --version       print the version\n";
+
+ParseResult badCommandLine(const std::string& complaint) {
+    ParseResult result;
+    result.exitStatus = 2;
+    result.output = "vkplayer: " + complaint + "\n" + kUsage;
+    return result;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t cross = text.find('x');
+    if (cross == std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long w = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + cross) return false;
+    const long h = std::strtol(text.c_str() + cross + 1, &end, 10);
+    if (*end != '\0' || errno != 0 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool parsePositiveLong(const std::string& text, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0' && errno == 0 && value > 0;
+}
+
+bool parsePositiveDouble(const std::string& text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && errno == 0 && value > 0 && value < 1e6;
+}
+
+}  // namespace
+
+const char* usageText() { return kUsage; }
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+    Options options;
+    bool showDirGiven = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--help") return {std::nullopt, 0, kUsage};
+        if (argument == "--version") return {std::nullopt, 0, "vkplayer 0.1.0\n"};
+        if (argument == "--windowed") {
+            options.windowed = true;
+        } else if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--mute") {
+            options.mute = true;
+        } else if (argument == "--size") {
+            if (!hasValue || !parseSize(arguments[++i], options.width, options.height))
+                return badCommandLine("--size needs a value WxH, such as 800x600");
+        } else if (argument == "--frames") {
+            if (!hasValue || !parsePositiveLong(arguments[++i], options.frameLimit))
+                return badCommandLine("--frames needs a whole number of frames above 0");
+        } else if (argument == "--fps") {
+            if (!hasValue || !parsePositiveDouble(arguments[++i], options.framesPerSecond))
+                return badCommandLine("--fps needs a number of frames per second above 0");
+        } else if (argument == "--capture") {
+            if (!hasValue || arguments[i + 1].empty()) return badCommandLine("--capture needs a folder");
+            options.captureDir = arguments[++i];
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return badCommandLine("unknown option " + argument);
+        } else if (!showDirGiven) {
+            options.showDir = argument;
+            showDirGiven = true;
+        } else {
+            return badCommandLine("only one show folder can be played");
+        }
+    }
+    return {options, 0, ""};
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+// The player's command line. Without options it plays the show in the current
+// folder full screen on the wall clock, as it always has.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::string showDir;      // empty: the current folder
+    bool windowed = false;
+    bool headless = false;
+    bool mute = false;
+    int width = 640;          // back buffer (display mode) asked for
+    int height = 480;
+    long frameLimit = 0;      // 0: no limit; else end quietly after the N-th presented frame
+    double framesPerSecond = 0;  // 0: the wall clock
+    std::string captureDir;   // empty: no capture
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // set when the show is to run
+    int exitStatus = 0;              // when not: 0 after --help/--version, 2 after a bad command line
+    std::string output;              // what to print (usage, version, or the complaint and usage)
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+
+const char* usageText();
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "app/error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <strings.h>
+#include <vector>
+
+#include "platform/message_box.h"
+
+namespace app {
+
+namespace {
+bool failureBoxAllowed = false;
+constexpr const char* kFailureCaption = "Error critico";
+}  // namespace
+
+std::string formatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        std::vector<char> buffer(static_cast<size_t>(length) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        text.assign(buffer.data(), static_cast<size_t>(length));
+    }
+    va_end(args);
+    return text;
+}
+
+void raiseText(std::string text) { throw RaisedError(std::move(text)); }
+
+void raiseNull() { throw RaisedError(std::nullopt); }
+
+bool isQuietEnd(const char* text) { return text == nullptr || strcasecmp(text, "ok") == 0; }
+
+void allowFailureBox(bool allowed) { failureBoxAllowed = allowed; }
+
+int reportFailure(const char* text) {
+    if (isQuietEnd(text)) return 0;
+    std::fprintf(stderr, "%s: %s\n", kFailureCaption, text);
+    std::fflush(stderr);
+    if (failureBoxAllowed) platform::showFailureBox(kFailureCaption, text);
+    return -1;
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+// The error model: every failure anywhere is a raised text that travels up,
+// unchanged, to the one handler of the entry point. Nothing catches it on the way.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace app {
+
+// The thrown value. A null text (no text at all) ends the show quietly, like "ok".
+class RaisedError {
+public:
+    explicit RaisedError(std::optional<std::string> text) : text_(std::move(text)) {}
+    bool isNull() const { return !text_.has_value(); }
+    const char* text() const { return text_ ? text_->c_str() : nullptr; }
+
+private:
+    std::optional<std::string> text_;
+};
+
+// Formats printf-style, keeping the whole text however long it is.
+std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+[[noreturn]] void raiseText(std::string text);
+[[noreturn]] void raiseNull();
+
+// A message without arguments is thrown as it stands, without formatting,
+// so a '%' in it stays a '%'.
+[[noreturn]] inline void raiseError(const char* message) { raiseText(message); }
+
+template <typename... Args>
+    requires(sizeof...(Args) > 0)
+[[noreturn]] void raiseError(const char* format, Args... args) {
+    raiseText(formatText(format, args...));
+}
+
+// True for the quiet end: a null text, or "ok" in any letter case.
+bool isQuietEnd(const char* text);
+
+// The handler's final decision after the clean-up: 0 for a quiet end; otherwise
+// the line "Error critico: TEXT" on standard error, the "Error critico" box when
+// boxes are allowed (a display and no --headless), and -1.
+int reportFailure(const char* text);
+
+// Whether reportFailure may show a message box; the entry point sets it once.
+void allowFailureBox(bool allowed);
+
+}  // namespace app

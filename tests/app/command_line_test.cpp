@@ -1,0 +1,53 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+app::ParseResult parse(std::vector<std::string> arguments) { return app::parseCommandLine(arguments); }
+
+TEST(CommandLine, DefaultsPlayTheCurrentFolderFullScreen) {
+    const app::ParseResult result = parse({});
+    ASSERT_TRUE(result.options);
+    EXPECT_EQ(result.options->showDir, "");
+    EXPECT_FALSE(result.options->windowed);
+    EXPECT_FALSE(result.options->headless);
+    EXPECT_EQ(result.options->width, 640);
+    EXPECT_EQ(result.options->height, 480);
+    EXPECT_EQ(result.options->frameLimit, 0);
+}
+
+TEST(CommandLine, EveryOptionIsRead) {
+    const app::ParseResult result = parse({"--windowed", "--headless", "--mute", "--size", "800x600", "--frames",
+                                           "12", "--fps", "29.97", "--capture", "out", "show"});
+    ASSERT_TRUE(result.options);
+    const app::Options& o = *result.options;
+    EXPECT_TRUE(o.windowed && o.headless && o.mute);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.frameLimit, 12);
+    EXPECT_DOUBLE_EQ(o.framesPerSecond, 29.97);
+    EXPECT_EQ(o.captureDir, "out");
+    EXPECT_EQ(o.showDir, "show");
+}
+
+TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"}, {"--size"}, {"--size", "800"}, {"--size", "0x600"}, {"--size", "800x600x"},
+        {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--capture"}, {"a", "b"}};
+    for (const auto& arguments : bad) {
+        const app::ParseResult result = parse(arguments);
+        EXPECT_FALSE(result.options) << arguments[0];
+        EXPECT_EQ(result.exitStatus, 2) << arguments[0];
+        EXPECT_NE(result.output.find("usage: vkplayer"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndExitsWithZero) {
+    const app::ParseResult result = parse({"--headless", "--help"});
+    EXPECT_FALSE(result.options);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, app::usageText());
+}
+
+}  // namespace
