@@ -1,0 +1,39 @@
+// Every text the rendering layer raises, defined once.
+#pragma once
+
+namespace render {
+
+// Window, device and frame loop.
+inline constexpr const char* kNoDirect3DMessage = "No he podido inicializar el Direct3D 8";
+inline constexpr const char* kDeviceListMessage = "Error construyendo la lista de dispositivos";
+inline constexpr const char* kForcedRefMessage = "Error modo ref. forzado";
+inline constexpr const char* kCreateEnvironmentMessage = "Error inicializando el entorno 3D";
+inline constexpr const char* kWindowGoneMessage = "Ventana eliminada";
+inline constexpr const char* kQuitMessage = "okk";
+inline constexpr const char* kQuietEndMessage = "ok";
+inline constexpr const char* kCaptureWriteMessage = "Error escribiendo la captura '%s'.";
+
+// Device choice: when only the reference rasteriser would qualify.
+inline constexpr const char* kNoHardwareMessage = "No encontrado dispositivo hardware";
+inline constexpr const char* kNoCompatibleHardwareMessage = "No encontrado dispositivo hardware compatible";
+inline constexpr const char* kNoWindowedDeviceMessage = "No encontrado dispositivo compatible con modo ventana";
+inline constexpr const char* kSwitchingToRefMessage = "Cambiando a modo ref.";
+inline constexpr const char* kModeUnsupportedMessage = "Este modo grafico no es soportado por el hardware";
+
+// Render state.
+inline constexpr const char* kClearMessage = "Error borrando pantalla.";
+inline constexpr const char* kSetLightMessage = "Error configurando una luz";
+
+// Textures.
+inline constexpr const char* kTextureReadMessage = "Error intentando leer la textura '%s'.";
+
+// Vertex and index buffers.
+inline constexpr const char* kNoVerticesMessage = "Error al inicializar un VB: no hay vertices.";
+inline constexpr const char* kCreateVertexBufferMessage = "Error creando un WarpperMesh.";
+inline constexpr const char* kLockVertexBufferMessage = "Error bloqueando un  vbuffer";
+inline constexpr const char* kCreateIndexBufferMessage = "Error creando un IndexBuffer.";
+inline constexpr const char* kLockIndexBufferMessage = "Error bloqueando un ibuffer.";
+inline constexpr const char* kSetStreamsMessage = "Error configurando una lista triangulos!";
+inline constexpr const char* kDrawMessage = "Error dibujando una lista triangulos!";
+
+}  // namespace render

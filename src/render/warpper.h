@@ -1,0 +1,196 @@
+// Warpper: the application object. It owns the show's one window and the
+// graphics device, and gives the script's frame loop its primitives: presenting
+// a frame (flip) while processing the window's messages, surviving a lost
+// device, the keyboard, the render state the scenes and the script set, the
+// texture table and the mesh list.
+//
+// The class is split by concept over several files:
+//   warpper.cpp            construction, create/initialize, createDevice/resetDevice/closeDevice, shutdown
+//   warpper_frame.cpp      flip, pumpMessages, capture and the frame limit
+//   warpper_window_proc.cpp the window procedure's table, keyPressed, pause
+//   warpper_resources.cpp  release and rebuild of the device resources, createMesh, the font hooks
+//   render_state.cpp       defaults, clear, viewports, blend, fill, culling, material, textures
+//   camera_transforms.cpp  setViewFromCamera, setWorld, boxOutsideView, viewDepth
+//   lights.cpp             lightsOn, setLight, disableLights
+//   device_selection.cpp   the adapter, device and mode choice
+// The script members, text, 2D drawing and music join as files of their own.
+//
+// Without create() (no window, no device) the object still keeps its fields:
+// the transforms, flags, texture table and mesh list work, and the device calls
+// are skipped. The scene tests rely on that.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "anim/matrix4.h"
+#include "anim/vec4.h"
+#include "app/command_line.h"
+#include "render/texture_table.h"
+#include "render/warpper_mesh.h"
+#include "scene/grow_array.h"
+
+namespace platform::gfx {
+class Direct3D;
+class Device;
+}  // namespace platform::gfx
+
+namespace platform::window {
+class Window;
+class LoadingBox;
+struct Message;
+}  // namespace platform::window
+
+namespace render {
+
+struct DeviceChoice;  // render/device_selection.h
+struct DeviceObjects;  // what of the device the Warpper keeps (presentation parameters, caps, back buffer)
+
+struct Rect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class Warpper {
+public:
+    // Sets globalWarpper; opens nothing. The options say how the platform
+    // stands in for a full-screen window (--windowed, --headless, --size) and
+    // what flip does besides presenting (--capture, --frames).
+    explicit Warpper(const app::Options& options = app::Options{});
+    virtual ~Warpper();
+    Warpper(const Warpper&) = delete;
+    Warpper& operator=(const Warpper&) = delete;
+
+    const app::Options& options() const { return options_; }
+
+    // --- window, device and frame loop -------------------------------------
+
+    // The mode word: bits 0-5 bits per pixel, bit 6 multisampling wanted. Opens
+    // the window and the device, then clears and presents three frames.
+    void create(const char* title, int width, int height, float aspect, int modeWord);
+    // Window, loading box, device choice and device creation.
+    virtual void initialize();
+    virtual void pause(bool flag);
+    virtual void applyWindowStyle();
+
+    bool createDevice();  // true on success; raises "Error modo ref. forzado" for the hardware device
+    bool resetDevice();   // true on success
+    void closeDevice();
+    void shutdown();
+
+    // Processes the window's messages, then presents the frame and begins the
+    // next scene. Raises "ok" once the window has been closed.
+    void flip();
+    void pumpMessages();
+    // The window procedure: what each message does to this object.
+    void windowProcedure(const platform::window::Message& message);
+    // Whether the key went down since it was last asked for; clears it.
+    bool keyPressed(int code);
+
+    void releaseDeviceResources();
+    void rebuildDeviceResources();
+    void createFont();
+    void deleteFont();
+
+    // --- render state ------------------------------------------------------
+
+    void setRenderDefaults();
+    void clear(bool target, bool depth);
+    void setViewport(float x, float y, float width, float height);
+    void setDefaultViewport();
+    void setViewAspect(float aspect);
+    void setViewFromCamera(const anim::Matrix4& cameraWorld, float nearPlane, float farPlane, float fov);
+    void setWorld(const anim::Matrix4& matrix);
+    bool boxOutsideView(const anim::Vec4& boxMax, const anim::Vec4& boxMin) const;
+    float viewDepth(const anim::Matrix4& matrix) const;
+    void lightsOn(bool on);
+    void setLight(int type, const anim::Vec4& color, const anim::Vec4& position, const anim::Vec4& direction,
+                  float multiplier, float hotspot, float falloff);
+    void disableLights();
+    void forceWire(bool on);
+    bool setWireframe(bool on);
+    void setTwoSided(bool on);
+    void setMaterial(const anim::Vec4& diffuse, const anim::Vec4& ambient, const anim::Vec4& specular, float power);
+    void setBlendMode(int mode);
+    void setTexture(int id);
+    void setReflectionTexture(int id);
+
+    // The texture table.
+    void addTexture(const char* name);
+    int findTexture(const char* name) const;
+    bool textureHasAlpha(int id) const;
+    TextureTable& textureTable() { return textures; }
+    const TextureTable& textureTable() const { return textures; }
+
+    // --- vertex and index buffers ------------------------------------------
+
+    // A new mesh entered in the mesh list; the caller owns it, and its
+    // destructor takes it out of the list again.
+    std::unique_ptr<WarpperMesh> createMesh();
+    void forgetMesh(const WarpperMesh* mesh);  // called by ~WarpperMesh
+    std::int32_t meshCount() const { return meshCount_; }
+    WarpperMesh* meshAt(std::int32_t index) { return meshes.at(index); }
+
+    platform::gfx::Device* gfxDevice() const { return device; }
+    platform::window::Window* showWindow() const { return window; }
+    std::int64_t presentedFrames() const { return presentedFrames_; }
+
+    // --- fields ------------------------------------------------------------
+
+    std::string title = "Vkplayer";
+    std::int32_t modeWidth = 400;
+    std::int32_t modeHeight = 300;
+    float aspect = 1.3333334f;
+    bool wantMultisample = false;
+    std::int32_t bitsPerPixel = 32;
+    bool useDepthBuffer = true;
+    std::int32_t minDepthBits = 16;
+    std::int32_t minStencilBits = 0;
+    platform::window::Window* window = nullptr;       // null once destroyed
+    platform::window::Window* focusWindow = nullptr;  // equal to window
+    Rect windowRect, clientRect;                      // right after creation
+    platform::gfx::Direct3D* d3d = nullptr;
+    platform::gfx::Device* device = nullptr;
+    std::int32_t viewportX = 0, viewportY = 0;        // the drawable area: base of every viewport and text position
+    std::int32_t viewportWidth = 0, viewportHeight = 0;
+    bool active = false;   // neither minimised nor hidden
+    bool ready = false;    // the device and its resources may be used; cleared when the window closes
+    bool inScene = false;  // a scene has been begun and not yet ended
+    float keyState[256] = {};  // by virtual-key code: 1 from key-down until key-up or keyPressed
+
+    anim::Matrix4 world, view, projection;  // the last transforms set here
+    std::int32_t lightCount = 0;            // lights installed since the last disableLights or reset
+    bool wireCurrent = true;                // fill mode last set: wireframe or solid
+    bool forceWireFlag = false;             // wireframe forced by the script
+    bool twoSidedCurrent = false;           // culling last set: none (true) or clockwise
+    bool lightsEnabled = false;             // lighting last set by lightsOn
+
+    static std::int32_t pauseCount;  // menu-loop pauses, process-wide
+
+    std::unique_ptr<DeviceChoice> choice;     // adapters, devices and modes, and the one chosen
+    std::unique_ptr<DeviceObjects> objects;   // presentation parameters, caps, back-buffer description
+
+protected:
+    TextureTable textures;
+    scene::GrowArray<WarpperMesh*> meshes;  // null where a mesh has gone away
+    std::int32_t meshCount_ = 0;
+
+private:
+    void openWindow();
+    void showLoadingBox();
+    void closeLoadingBox();
+    void dispatchPending();
+    void afterPresent();
+    void captureFrame();
+    void defaultWindowProcedure(const platform::window::Message& message);
+
+    app::Options options_;
+    platform::window::LoadingBox* loadingBox_ = nullptr;
+    std::int64_t presentedFrames_ = 0;  // frames the script presented (the start-up frames excluded)
+    bool countFrames_ = false;          // false while create presents its three frames
+};
+
+// The one application object; its constructor sets it.
+extern Warpper* globalWarpper;
+
+}  // namespace render
