@@ -1,0 +1,155 @@
+// The graphics device: a GL context on one window, an off-screen back buffer of
+// the size and depth format it was created with, and the fixed-function state of
+// the interface the player was written against (render states, texture stages
+// and their samplers, transforms, lights, material, viewport), drawn by one
+// shader program that emulates it.
+//
+// Every value set is kept and answered by the get calls, also the ones the GL
+// emulation does not use. GL state is compared before it is touched and shader
+// uniforms are sent only when the states behind them changed; drawing allocates
+// nothing.
+//
+// Coordinates are those of the original interface: pixel (0, 0) is the top-left
+// of the back buffer, pixel centres are at integer coordinates, clip-space z runs
+// from 0 to w, and clockwise triangles on the screen are the front faces.
+//
+// Lost device: the window layer calls markLost() when the window is minimised and
+// markRestored() when it comes back. While lost, testCooperativeLevel answers
+// DeviceLost and present does nothing; after the restore it answers
+// DeviceNotReset until reset() runs. reset() rebuilds the back buffer and puts
+// every state back to its default, as device creation does; textures and buffers
+// stay valid.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/gfx/gfx_types.h"
+
+struct SDL_Window;
+
+namespace platform::gfx {
+
+class GraphicsSystem;
+class Texture;
+class VertexBuffer;
+class IndexBuffer;
+class GpuResource;
+struct DeviceImpl;
+
+// State blocks are named by handles; 0 is never a block.
+using StateBlockHandle = std::uint32_t;
+
+// Counters of work done, for tests and benchmarks.
+struct DeviceStats {
+    std::uint64_t drawCalls = 0;
+    std::uint64_t uniformUploads = 0;  // glUniform calls
+    std::uint64_t glStateChanges = 0;  // GL state calls the cache did not skip
+    std::uint64_t bufferUploads = 0;   // glBufferSubData calls
+};
+
+class Device {
+public:
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // ---- device, back buffer, presentation -------------------------------------------
+    Result testCooperativeLevel() const;
+    void markLost();
+    void markRestored();
+    Result reset(const PresentParams& params);
+
+    const PresentParams& presentParams() const;
+    const DeviceCaps& caps() const;
+    std::uint32_t behaviorFlags() const;
+    Result backBufferDesc(SurfaceDesc& desc) const;
+    bool headless() const;  // the window is on SDL's offscreen or dummy driver
+
+    Result beginScene();
+    Result endScene();
+    bool inScene() const;
+    // Clears the viewport (or the given rectangles, each cut to the viewport).
+    Result clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags, std::uint32_t color,
+                 float z, std::uint32_t stencil);
+    // Resolves the back buffer, scales it into the window with its aspect kept and
+    // black bars, and swaps. The rectangles and window override are not supported:
+    // the whole back buffer always goes to the whole window.
+    Result present();
+    // The back buffer as it is now (resolved first when multisampled), RGBA with
+    // 8 bits each, rows top first, alpha 255: width × height × 4 bytes into `rgba`.
+    Result readBackBuffer(std::uint8_t* rgba, std::uint32_t size);
+
+    // ---- states ---------------------------------------------------------------------
+    Result setRenderState(RenderState state, std::uint32_t value);
+    std::uint32_t renderState(RenderState state) const;
+    Result setTextureStageState(std::uint32_t stage, StageState state, std::uint32_t value);
+    std::uint32_t textureStageState(std::uint32_t stage, StageState state) const;
+    Result setTransform(TransformType type, const Matrix& matrix);
+    Matrix transform(TransformType type) const;
+    Result setLight(std::uint32_t index, const Light& light);
+    Result light(std::uint32_t index, Light& out) const;  // InvalidCall for a light never set
+    Result lightEnable(std::uint32_t index, bool enable);
+    bool lightEnabled(std::uint32_t index) const;
+    Result setMaterial(const Material& material);
+    const Material& material() const;
+    Result setViewport(const Viewport& viewport);  // InvalidCall when it leaves the back buffer
+    const Viewport& viewport() const;
+    Result setTexture(std::uint32_t stage, Texture* texture);
+    Texture* texture(std::uint32_t stage) const;
+
+    // ---- state blocks ---------------------------------------------------------------
+    // Between begin and end the state calls are recorded into the block instead of
+    // being applied. apply sets what the block recorded; capture replaces the
+    // recorded values with the device's current ones.
+    Result beginStateBlock();
+    Result endStateBlock(StateBlockHandle& handle);
+    Result applyStateBlock(StateBlockHandle handle);
+    Result captureStateBlock(StateBlockHandle handle);
+    Result deleteStateBlock(StateBlockHandle handle);
+
+    // ---- resources ------------------------------------------------------------------
+    // Levels 0 asks for the full chain. Null on failure (unsupported format, size 0,
+    // larger than caps().maxTextureWidth).
+    std::unique_ptr<Texture> createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                           std::uint32_t usage, Format format, Pool pool);
+    std::unique_ptr<VertexBuffer> createVertexBuffer(std::uint32_t length, std::uint32_t usage,
+                                                     std::uint32_t fvf, Pool pool);
+    std::unique_ptr<IndexBuffer> createIndexBuffer(std::uint32_t length, std::uint32_t usage, Format format,
+                                                   Pool pool);
+    // Resources of the Default pool still alive (the original interface refused
+    // a reset while any existed; here reset works anyway, this tells tests).
+    std::uint32_t liveDefaultPoolResources() const;
+
+    // ---- drawing --------------------------------------------------------------------
+    // The vertex format of the next draws (a flexible-vertex-format code).
+    Result setVertexShader(std::uint32_t fvf);
+    std::uint32_t vertexShader() const;
+    Result setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t stride);
+    VertexBuffer* streamSource(std::uint32_t stream, std::uint32_t& stride) const;
+    Result setIndices(IndexBuffer* buffer, std::uint32_t baseVertexIndex);
+    IndexBuffer* indices(std::uint32_t& baseVertexIndex) const;
+
+    Result drawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount);
+    Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                                std::uint32_t startIndex, std::uint32_t primitiveCount);
+    // Vertices from memory, streamed through one buffer of the device. Leaves the
+    // stream source unset, as the original does.
+    Result drawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
+                           std::uint32_t stride);
+
+    const DeviceStats& stats() const;
+    void resetStats();
+
+private:
+    friend class GraphicsSystem;
+    friend class GpuResource;
+    friend class Texture;
+    friend class VertexBuffer;
+    friend class IndexBuffer;
+    Device();
+    DeviceImpl& impl() { return *impl_; }
+    std::unique_ptr<DeviceImpl> impl_;
+};
+
+}  // namespace platform::gfx
