@@ -1,0 +1,64 @@
+// The chunk frame of scene files: every reader of the format opens and closes
+// its chunks here and reads its fields through these helpers, all through the
+// global FileReader. A chunk is a four-character id (compared as one
+// little-endian 32-bit word), an int32 size counting the bytes after the size
+// field, then the content. Every failure is raised (see chunk_messages.h);
+// nothing is skipped or resynchronised.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace scene {
+
+// A chunk id: the four characters as one little-endian word, so "Msh " is 0x2068734D.
+using ChunkId = std::uint32_t;
+
+constexpr ChunkId chunkId(const char (&text)[5]) {
+    return static_cast<ChunkId>(static_cast<unsigned char>(text[0])) |
+           static_cast<ChunkId>(static_cast<unsigned char>(text[1])) << 8 |
+           static_cast<ChunkId>(static_cast<unsigned char>(text[2])) << 16 |
+           static_cast<ChunkId>(static_cast<unsigned char>(text[3])) << 24;
+}
+
+// The absolute read position at which a chunk ends.
+using ChunkEnd = std::int32_t;
+
+// Longest string a scene file may hold in a name or file-name field: the
+// fields are 256 bytes including the terminating zero.
+inline constexpr std::size_t kMaxStringLength = 255;
+inline constexpr std::size_t kStringFieldSize = kMaxStringLength + 1;
+
+// Reads the id and the size; raises the identification message (naming the id
+// as read) when the id is not the expected one, before the size is read.
+// Returns size + tell() taken right after the size field.
+ChunkEnd openChunk(ChunkId expected);
+
+// Reads the id and the size without comparing the id (object chunks, whose
+// kind is decided by the caller). Returns the chunk end; the id goes to id.
+ChunkEnd openAnyChunk(ChunkId& id);
+
+// Raises the size message (id, chunk end minus tell()) unless the reader
+// stands exactly at the chunk end.
+void closeChunk(ChunkId id, ChunkEnd chunkEnd);
+
+// Moves the reader to an absolute position (a chunk end), skipping what lies between.
+void skipTo(ChunkEnd position);
+
+// One read of count bytes into destination; a short read raises the read message.
+void readField(void* destination, std::int32_t count);
+std::int32_t readInt32();
+float readFloat();
+
+// Reads a zero-terminated string one byte at a time into destination until
+// the zero byte is stored. A string that does not fit in capacity bytes
+// (terminator included) raises the string message naming fieldName; the
+// destination is never written past capacity.
+void readString(char* destination, std::size_t capacity, const char* fieldName);
+
+template <std::size_t N>
+void readString(char (&destination)[N], const char* fieldName) {
+    readString(destination, N, fieldName);
+}
+
+}  // namespace scene
