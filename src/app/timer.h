@@ -1,0 +1,38 @@
+// Timer: the show's one clock, in whole milliseconds since its origin, over
+// the clock source of app/show_clock.h (the wall clock, or the frame clock of
+// --fps). The entry point makes one, starts it at once and binds it to the
+// script name timer; the frame-rate display reads it through globalTimer.
+#pragma once
+
+#include <cstdint>
+
+#include "script/script_object.h"
+
+namespace app {
+
+class Timer : public script::ScriptObject {
+public:
+    Timer();  // reads the clock's frequency; globalStart sets the origin
+
+    ScriptObject* createInstance() override;
+    script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
+                                    script::ScriptValue* arguments) override;
+    const char* className() const override { return "Timer"; }
+    ~Timer() override;
+
+    void globalStart();           // origin = now; mark = 0
+    std::int32_t elapsed() const;  // (counter - origin) × 1000 / frequency, truncated
+    void start();                  // mark = elapsed
+    std::int32_t sinceMark() const;  // elapsed - mark
+
+private:
+    std::int32_t markTime_ = 0;
+    std::int64_t origin_ = 0;
+    double frequency_ = 1.0;
+};
+
+// The one Timer, set by its constructor (the last one constructed) and
+// cleared by its destructor.
+extern Timer* globalTimer;
+
+}  // namespace app

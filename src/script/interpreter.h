@@ -1,0 +1,127 @@
+// Interpreter: the script language. It holds the name tables (keywords,
+// registered native classes, variables), turns a script into tokens and runs
+// it by evaluating while it parses: there is no syntax tree, every reading
+// function returns (fills) the value of what it has read.
+//
+// The class is split by concept over several files:
+//   name_tables.cpp        keywords, classes, variables, registerObject
+//   lexer.cpp              tokenize
+//   variable_reference.cpp variableReference, assign, the two declaration forms
+//   expression.cpp         the operator levels and the operands
+//   built_in_functions.cpp the functions and constants of primary
+//   variable_expression.cpp use, assignment and member calls of a variable
+//   skipping.cpp           passing over code without running it
+//   statement.cpp          statements
+//   script_runner.cpp      runScript
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "scene/grow_array.h"
+#include "script/script_object.h"
+#include "script/script_value.h"
+#include "script/token.h"
+#include "script/variable.h"
+
+namespace script {
+
+class Interpreter {
+public:
+    Interpreter();  // fills the keyword table; no classes, no variables
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // From now on the lexer turns the prototype's class name into token kind
+    // 51 + its index, and declarations of it call its createInstance. The
+    // prototype is not owned.
+    void registerClass(ScriptObject* prototype);
+    // Index of the class whose name equals name on at most 32 bytes, or -1.
+    int findClass(const char* name) const;
+    int classCount() const { return static_cast<int>(classes_.count()); }
+
+    // The global variable name (found or created) holds an Object value
+    // pointing to object, which is not owned.
+    void registerObject(const char* name, ScriptObject* object);
+
+    Variable* findVariable(const char* name) const;
+    Variable* findOrCreateVariable(const char* name);
+
+    // Reads name (disk first, then the archive), turns NUL bytes into spaces
+    // and runs the text. Every failure is raised to the caller.
+    void runScript(const std::string& name);
+    // Tokenises text and runs its statements to the end: the part of
+    // runScript after the file has been read.
+    void runText(const char* text);
+
+    // The tokens of text; raises the lexer's messages. Leaves currentLine at 1.
+    TokenList tokenize(const char* text);
+
+private:
+    struct KeywordSlot {
+        const char* word = nullptr;
+        std::int32_t kind = kNullToken;
+    };
+    static constexpr int kKeywordSlots = 51;
+
+    void addKeyword(const char* word, std::int32_t kind);
+    std::int32_t keywordKind(const char* word) const;  // kNullToken when none
+
+    // Lexer pieces (lexer.cpp); each returns the bytes it consumed.
+    std::size_t scanIdentifier(const char* at, TokenList& tokens, Token& token);
+    std::size_t scanMemberName(const char* at, TokenList& tokens, Token& token);
+    std::size_t scanString(const char* at, TokenList& tokens, Token& token);
+    std::size_t scanCharacter(const char* at, Token& token);
+
+    // Statements (statement.cpp).
+    void statement(ScriptValue& result);
+    void ifStatement(ScriptValue& result);
+    void whileStatement(ScriptValue& result);
+    void block(ScriptValue& result);
+    void expressionStatement(ScriptValue& result);
+    float condition();  // ( expression ), which must be a number
+
+    // Expressions (expression.cpp). The level functions take the already
+    // evaluated left operand in value and leave their result there.
+    void expression(ScriptValue& result);
+    void primary(ScriptValue& result);
+    void conditional(ScriptValue& value);
+    void andLevel(ScriptValue& value);
+    void comparison(ScriptValue& value);
+    void additive(ScriptValue& value);
+    void term(ScriptValue& value);
+    float numberOperand();
+    void expect(std::int32_t kind);
+
+    // Built-in functions and constants (built_in_functions.cpp).
+    void builtInFunction(std::int32_t kind, ScriptValue& result);
+    float randomFunction();
+
+    // Variables (variable_expression.cpp, variable_reference.cpp).
+    void variableExpression(ScriptValue& result);
+    int readArguments(ScriptValue* arguments);
+    Variable* variableReference();
+    void declareTyped(const ScriptValue& initial, ScriptValue& result);
+    void declareObjects(int classIndex, ScriptValue& result);
+    void assign(ScriptValue& target, const ScriptValue& value);
+
+    // Passing over tokens without evaluating them (skipping.cpp).
+    void skipStatement();
+    void skipExpression();
+    void skipAlternative();  // one primary and the operators of levels 2 to 5
+    void skipPrimary();
+    void skipVariable();
+    void skipBalanced(std::int32_t open, std::int32_t close);
+
+    bool at(std::int32_t kind) const { return cursor_ != nullptr && cursor_->kind == kind; }
+    void advance() { cursor_ = cursor_->next; }
+
+    std::array<KeywordSlot, kKeywordSlots> keywords_{};
+    scene::GrowArray<ScriptObject*> classes_;
+    Variable* variables_ = nullptr;  // newest first
+    const Token* cursor_ = nullptr;
+};
+
+}  // namespace script

@@ -1,0 +1,36 @@
+// Variable: a named holder of script values, a scalar or a table, reached from
+// tokens directly (the lexer resolves every identifier before anything runs).
+#pragma once
+
+#include <cstdint>
+
+#include "scene/grow_array.h"
+#include "script/script_value.h"
+
+namespace script {
+
+enum class VariableKind : std::int32_t { Unset = 0, Scalar = 1, Table = 2 };
+
+inline constexpr int kMaxNameBytes = 32;  // significant bytes of a name
+
+struct Variable {
+    explicit Variable(const char* name);
+
+    // The element of that index, growing the storage to 2 × index when the
+    // index reaches the capacity; "Error intentando acceder a un indice
+    // negativo." for a negative one, "Memoria insuficiente" when the storage
+    // cannot be had.
+    ScriptValue& element(std::int64_t index);
+
+    Variable* next = nullptr;                    // the Interpreter's list
+    VariableKind kind = VariableKind::Unset;
+    // The element the last reference selected. Stays valid: a table's storage
+    // covers its size from the reference that made it, so later references
+    // never grow it.
+    ScriptValue* current = nullptr;
+    scene::GrowArray<ScriptValue> elements;
+    std::int64_t size = 0;                       // elements of a table; 0 for a scalar
+    char name[kMaxNameBytes + 1] = {};
+};
+
+}  // namespace script
