@@ -1,8 +1,11 @@
-// The messages the animation code raises. The read failures of track chunks
-// are the chunk frame's own messages (scene/chunk_messages.h).
+// The messages the animation code raises, defined once.
 #pragma once
 
 namespace anim {
+
+// A short read, a failed allocation or an impossible count, rate or sample
+// count in a track chunk: the chunk frame's read message.
+inline constexpr const char* kTrackReadMessage = "Error de lectura o memoria insuficiente.";
 
 // Keyed float and vector evaluation: the eased segment parameter left [0, 1].
 inline constexpr const char* kKeyFloatBelowZeroMessage = "time < 0 in a key float.";

@@ -1,0 +1,87 @@
+#include "anim/rotation_track.h"
+
+#include "anim/key_search.h"
+#include "anim/track_chunk.h"
+
+namespace anim {
+
+namespace {
+
+// Samples are absolute orientations stored w, x, y, z. They are read one
+// record at a time so that the storage grows only with the bytes that are
+// really there; a short read fails exactly where one read of them all would.
+Quat readSample() {
+    const float w = scene::readFloat();
+    const float x = scene::readFloat();
+    const float y = scene::readFloat();
+    const float z = scene::readFloat();
+    return {w, x, y, z};
+}
+
+// One key record after its parameters: the axis x, y, z and the angle of the
+// turn from the previous key's orientation, which then gives its own.
+void readTurn(RotationKey& key, const Quat& previous) {
+    const float x = scene::readFloat();
+    const float y = scene::readFloat();
+    const float z = scene::readFloat();
+    key.axis = {x, y, z};
+    key.angle = scene::readFloat();
+    key.orientation = quatMultiply(previous, fromAxisAngle(x, y, z, key.angle));
+}
+
+}  // namespace
+
+RotationTrack::~RotationTrack() { count = 0; }
+
+void RotationTrack::read() {
+    const scene::ChunkEnd end = scene::openChunk(kRotationTrackId);
+    const std::int32_t recordCount = readTrackCount();
+    keys.release();
+    samples.release();
+    lastKey = -1;
+    if (recordCount == kSampledForm) {
+        const SampledHeader header = readSampledHeader();
+        startTime = header.startTime;
+        samplePeriod = header.samplePeriod;
+        endTime = header.endTime;
+        samples.start(header.sampleCount);
+        for (std::int32_t i = 0; i < header.sampleCount; ++i) samples.slot(i) = readSample();
+        count = header.sampleCount;
+        current = samples[0];
+    } else if (recordCount > 0) {
+        keys.start(recordCount);
+        Quat orientation;  // the identity before the first key
+        for (std::int32_t i = 0; i < recordCount; ++i) {
+            RotationKey& key = keys.slot(i);
+            readKeyParameters(key);
+            readTurn(key, orientation);
+            orientation = key.orientation;
+        }
+        count = recordCount;
+        current = keys[0].orientation;
+    } else {
+        count = 0;
+    }
+    scene::closeChunk(kRotationTrackId, end);
+}
+
+Quat RotationTrack::evaluate(std::int32_t t) {
+    if (count == 0) return current;
+    if (isSampled()) {
+        const SamplePlace place = findSample(count, startTime, endTime, samplePeriod, t);
+        const Quat& first = samples[place.index];
+        current = place.between ? slerp(first, samples[place.index + 1], place.fraction) : first;
+        return current;
+    }
+    if (count == 1) return current = keys[0].orientation;
+    const KeySegment segment = findKeySegment(keys, count, lastKey, t);
+    if (segment.place != KeySegment::Place::Between) return current = keys[segment.to].orientation;
+    const RotationKey& a = keys[segment.to - 1];
+    const RotationKey& b = keys[segment.to];
+    const float s = easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo);
+    return current = slerp(a.orientation, b.orientation, s);
+}
+
+Matrix4 RotationTrack::evaluateMatrix(std::int32_t t) { return fromQuat(evaluate(t)); }
+
+}  // namespace anim

@@ -1,0 +1,51 @@
+// RotationTrack: an animated orientation, read from a "Rot " chunk and
+// evaluated at a time by spherical interpolation between stored absolute
+// orientations. Keys store the turn from the previous key as axis and angle;
+// reading accumulates them into each key's orientation, so evaluation never
+// composes rotations. Held by value in its node.
+#pragma once
+
+#include <cstdint>
+
+#include "anim/matrix4.h"
+#include "anim/quat.h"
+#include "anim/record_array.h"
+#include "anim/track_keys.h"
+
+namespace anim {
+
+class RotationTrack {
+public:
+    RotationTrack() = default;
+    virtual ~RotationTrack();
+    RotationTrack(RotationTrack&&) noexcept = default;
+    RotationTrack& operator=(RotationTrack&&) noexcept = default;
+
+    // Reads one "Rot " chunk at the global reader's position: keys (axis and
+    // angle, accumulated in file order) or absolute samples (w, x, y, z).
+    // Leaves current at the orientation the track starts with. Raises as
+    // FloatTrack::read does.
+    void read();
+
+    // The orientation at time t (ms), also left in current: slerp between
+    // neighbouring samples, or between the orientations of the keys around t
+    // with the parameter eased. No keys or samples: current as it stands.
+    // Raises only slerp's range messages. Allocates nothing.
+    Quat evaluate(std::int32_t t);
+
+    // The rotation matrix (no translation) of evaluate(t).
+    Matrix4 evaluateMatrix(std::int32_t t);
+
+    bool isSampled() const { return samples.present(); }
+
+    std::int32_t lastKey = -1;
+    std::int32_t count = 0;
+    std::int32_t startTime = 0;
+    std::int32_t endTime = 0;
+    std::int32_t samplePeriod = 0;
+    RecordArray<RotationKey> keys;
+    Quat current;  // the identity until read
+    RecordArray<Quat> samples;
+};
+
+}  // namespace anim

@@ -1,0 +1,67 @@
+// The parts of a track chunk that every track kind reads alike: the chunk ids,
+// the record count that picks the form, the optional key parameters and the
+// header of the sampled form. All of it reads through the chunk frame and
+// therefore through the global FileReader; every short read, and every count,
+// rate or sample count that no track can have, raises kTrackReadMessage.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/chunk_reader.h"
+
+namespace anim {
+
+inline constexpr scene::ChunkId kFloatTrackId = scene::chunkId("Flt ");
+inline constexpr scene::ChunkId kPositionTrackId = scene::chunkId("Pos ");
+inline constexpr scene::ChunkId kScaleTrackId = scene::chunkId("Scl ");
+inline constexpr scene::ChunkId kRotationTrackId = scene::chunkId("Rot ");
+
+// The count that selects the sampled form in place of a key count.
+inline constexpr std::int32_t kSampledForm = -1;
+
+// Reads the record count: a key count >= 0, or kSampledForm. Anything below
+// -1 is rejected.
+std::int32_t readTrackCount();
+
+// The parameters that may follow a key's time and flags.
+struct KeyParameters {
+    std::int32_t time = 0;
+    float tension = 0.0f;
+    float continuity = 0.0f;
+    float bias = 0.0f;
+    float easeTo = 0.0f;
+    float easeFrom = 0.0f;
+};
+
+// Reads the time, the flags word and the parameters whose flag bits (0
+// tension, 1 continuity, 2 bias, 3 ease-to, 4 ease-from) are set; higher bits
+// are ignored and absent parameters are 0.
+KeyParameters readKeyParameters();
+
+template <typename Key>
+void readKeyParameters(Key& key) {
+    const KeyParameters p = readKeyParameters();
+    key.time = p.time;
+    key.tension = p.tension;
+    key.continuity = p.continuity;
+    key.bias = p.bias;
+    key.easeTo = p.easeTo;
+    key.easeFrom = p.easeFrom;
+}
+
+// The header of the sampled form, with what follows from it.
+struct SampledHeader {
+    std::int32_t startTime = 0;
+    std::int32_t samplePeriod = 0;  // 1000 / rate, truncated
+    std::int32_t sampleCount = 0;
+    std::int32_t endTime = 0;       // startTime + (sampleCount - 1) × samplePeriod
+};
+
+// Reads start, rate and sample count. A rate of 0 or below and a sample count
+// below 1 are rejected. A rate above 1000 gives a period of 0 and an end time
+// equal to the start, so evaluation shows the first sample up to the start
+// and the last one after it, never dividing by the period. An end time beyond the int32 range is held at its
+// limit: times are int32, so every time before it still finds its samples.
+SampledHeader readSampledHeader();
+
+}  // namespace anim

@@ -1,0 +1,72 @@
+#include "anim/vector_track.h"
+
+#include "anim/hermite.h"
+#include "anim/key_search.h"
+#include "anim/track_chunk.h"
+
+namespace anim {
+
+namespace {
+
+Vec4 readVector() {
+    const float x = scene::readFloat();
+    const float y = scene::readFloat();
+    const float z = scene::readFloat();
+    return {x, y, z};
+}
+
+}  // namespace
+
+VectorTrack::~VectorTrack() { count = 0; }
+
+void VectorTrack::read(scene::ChunkId chunkId) {
+    const scene::ChunkEnd end = scene::openChunk(chunkId);
+    const std::int32_t recordCount = readTrackCount();
+    keys.release();
+    samples.release();
+    lastKey = -1;
+    if (recordCount == kSampledForm) {
+        const SampledHeader header = readSampledHeader();
+        startTime = header.startTime;
+        samplePeriod = header.samplePeriod;
+        endTime = header.endTime;
+        samples.start(header.sampleCount);
+        for (std::int32_t i = 0; i < header.sampleCount; ++i) samples.slot(i) = readVector();
+        count = header.sampleCount;
+        current = samples[0];
+    } else if (recordCount > 0) {
+        keys.start(recordCount);
+        for (std::int32_t i = 0; i < recordCount; ++i) {
+            VectorKey& key = keys.slot(i);
+            readKeyParameters(key);
+            key.value = readVector();
+        }
+        computeTangents(keys, recordCount);
+        count = recordCount;
+        current = keys[0].value;
+    } else {
+        count = 0;
+    }
+    scene::closeChunk(chunkId, end);
+}
+
+Vec4 VectorTrack::evaluate(std::int32_t t) {
+    if (count == 0) return current;
+    if (isSampled()) {
+        const SamplePlace place = findSample(count, startTime, endTime, samplePeriod, t);
+        const Vec4& first = samples[place.index];
+        current = place.between ? add(first, scale(subtract(samples[place.index + 1], first), place.fraction))
+                                : first;
+        return current;
+    }
+    if (count == 1) return current = keys[0].value;
+    const KeySegment segment = findKeySegment(keys, count, lastKey, t);
+    if (segment.place != KeySegment::Place::Between) return current = keys[segment.to].value;
+    const VectorKey& a = keys[segment.to - 1];
+    const VectorKey& b = keys[segment.to];
+    const float s = easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo);
+    checkKeyFloatParameter(s);
+    return current = hermiteBlend(hermiteWeights(s), a.value, a.outTangent, b.value, b.inTangent);
+}
+
+}  // namespace anim
