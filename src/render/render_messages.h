@@ -11,6 +11,7 @@ inline constexpr const char* kCreateEnvironmentMessage = "Error inicializando el
 inline constexpr const char* kWindowGoneMessage = "Ventana eliminada";
 inline constexpr const char* kQuitMessage = "okk";
 inline constexpr const char* kQuietEndMessage = "ok";
+inline constexpr const char* kCreateWindowMessage = "Error creando la ventana '%s'.";
 inline constexpr const char* kCaptureWriteMessage = "Error escribiendo la captura '%s'.";
 
 // Device choice: when only the reference rasteriser would qualify.

@@ -8,7 +8,8 @@
 //   warpper.cpp            construction, create/initialize, createDevice/resetDevice/closeDevice, shutdown
 //   warpper_frame.cpp      flip, pumpMessages, capture and the frame limit
 //   warpper_window_proc.cpp the window procedure's table, keyPressed, pause
-//   warpper_resources.cpp  release and rebuild of the device resources, createMesh, the font hooks
+//   warpper_resources.cpp  release and rebuild of the device resources, createMesh
+//   warpper_font.cpp       createFont, deleteFont and the font's part of a reset
 //   render_state.cpp       defaults, clear, viewports, blend, fill, culling, material, textures
 //   camera_transforms.cpp  setViewFromCamera, setWorld, boxOutsideView, viewDepth
 //   lights.cpp             lightsOn, setLight, disableLights
@@ -23,16 +24,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "anim/matrix4.h"
 #include "anim/vec4.h"
 #include "app/command_line.h"
+#include "platform/gfx/gfx_types.h"
+#include "render/device_selection.h"
 #include "render/texture_table.h"
 #include "render/warpper_mesh.h"
 #include "scene/grow_array.h"
 
 namespace platform::gfx {
-class Direct3D;
+class GraphicsSystem;
 class Device;
 }  // namespace platform::gfx
 
@@ -43,13 +47,6 @@ struct Message;
 }  // namespace platform::window
 
 namespace render {
-
-struct DeviceChoice;  // render/device_selection.h
-struct DeviceObjects;  // what of the device the Warpper keeps (presentation parameters, caps, back buffer)
-
-struct Rect {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
 
 class Warpper {
 public:
@@ -83,7 +80,7 @@ public:
     void flip();
     void pumpMessages();
     // The window procedure: what each message does to this object.
-    void windowProcedure(const platform::window::Message& message);
+    std::intptr_t windowProcedure(const platform::window::Message& message);
     // Whether the key went down since it was last asked for; clears it.
     bool keyPressed(int code);
 
@@ -131,8 +128,8 @@ public:
     std::int32_t meshCount() const { return meshCount_; }
     WarpperMesh* meshAt(std::int32_t index) { return meshes.at(index); }
 
-    platform::gfx::Device* gfxDevice() const { return device; }
-    platform::window::Window* showWindow() const { return window; }
+    platform::gfx::Device* gfxDevice() const { return device.get(); }
+    platform::window::Window* showWindow() const { return window.get(); }
     std::int64_t presentedFrames() const { return presentedFrames_; }
 
     // --- fields ------------------------------------------------------------
@@ -146,11 +143,15 @@ public:
     bool useDepthBuffer = true;
     std::int32_t minDepthBits = 16;
     std::int32_t minStencilBits = 0;
-    platform::window::Window* window = nullptr;       // null once destroyed
-    platform::window::Window* focusWindow = nullptr;  // equal to window
-    Rect windowRect, clientRect;                      // right after creation
-    platform::gfx::Direct3D* d3d = nullptr;
-    platform::gfx::Device* device = nullptr;
+    std::unique_ptr<platform::window::Window> window;  // null once destroyed
+    platform::window::Window* focusWindow = nullptr;   // equal to window
+    platform::gfx::Rect windowRect, clientRect;        // right after creation
+    std::unique_ptr<platform::gfx::GraphicsSystem> d3d;
+    std::unique_ptr<platform::gfx::Device> device;
+    platform::gfx::PresentParams presentParams;        // kept for resets
+    platform::gfx::DeviceCaps caps;                    // read after creation
+    std::uint32_t behaviorFlags = 0;
+    platform::gfx::SurfaceDesc backBufferDesc;         // of the back buffer, after creation and reset
     std::int32_t viewportX = 0, viewportY = 0;        // the drawable area: base of every viewport and text position
     std::int32_t viewportWidth = 0, viewportHeight = 0;
     bool active = false;   // neither minimised nor hidden
@@ -167,8 +168,7 @@ public:
 
     static std::int32_t pauseCount;  // menu-loop pauses, process-wide
 
-    std::unique_ptr<DeviceChoice> choice;     // adapters, devices and modes, and the one chosen
-    std::unique_ptr<DeviceObjects> objects;   // presentation parameters, caps, back-buffer description
+    DeviceChoice choice;  // adapters, devices and modes, and the one chosen
 
 protected:
     TextureTable textures;
@@ -178,16 +178,21 @@ protected:
 private:
     void openWindow();
     void showLoadingBox();
-    void closeLoadingBox();
     void dispatchPending();
-    void afterPresent();
+    void present();
+    void countPresentedFrame();
     void captureFrame();
-    void defaultWindowProcedure(const platform::window::Message& message);
+    void releaseFontResources();
+    void rebuildFontResources();
+    // Device state calls; skipped while there is no device.
+    void renderState(platform::gfx::RenderState state, std::uint32_t value);
+    void stageState(std::uint32_t stage, platform::gfx::StageState state, std::uint32_t value);
 
     app::Options options_;
-    platform::window::LoadingBox* loadingBox_ = nullptr;
+    std::unique_ptr<platform::window::LoadingBox> loadingBox_;
     std::int64_t presentedFrames_ = 0;  // frames the script presented (the start-up frames excluded)
     bool countFrames_ = false;          // false while create presents its three frames
+    std::vector<std::uint8_t> captureBuffer_;  // one back buffer of RGBA, sized once
 };
 
 // The one application object; its constructor sets it.

@@ -1,0 +1,61 @@
+// Lights: scenes install theirs as they update, one index after the other, and
+// switch them all off after drawing.
+#include "app/error.h"
+#include "platform/gfx/device.h"
+#include "render/render_messages.h"
+#include "render/warpper.h"
+
+namespace render {
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453294f;
+
+gfx::LightType lightTypeOf(int type) {
+    if (type == 1) return gfx::LightType::Spot;
+    if (type == 2) return gfx::LightType::Directional;
+    return gfx::LightType::Point;
+}
+
+}  // namespace
+
+void Warpper::lightsOn(bool on) {
+    renderState(gfx::RenderState::Lighting, on ? 1 : 0);
+    lightsEnabled = on;
+}
+
+// type 0 point, 1 spot, 2 directional; hotspot and falloff are full cone angles in degrees.
+void Warpper::setLight(int type, const anim::Vec4& color, const anim::Vec4& position, const anim::Vec4& direction,
+                       float multiplier, float hotspot, float falloff) {
+    gfx::Light light;
+    light.type = lightTypeOf(type);
+    light.diffuse = {color.x * multiplier, color.y * multiplier, color.z * multiplier, color.w * multiplier};
+    light.specular = light.diffuse;
+    light.ambient = {0, 0, 0, 0};
+    light.position = {position.x, position.y, position.z};
+    light.direction = {-direction.x, -direction.y, -direction.z};
+    light.range = 1e10f;
+    light.falloff = 1.0f;
+    light.attenuation0 = 1.0f;
+    light.attenuation1 = 0.01f;
+    light.attenuation2 = 0.00001f;
+    light.theta = hotspot * kDegreesToRadians;
+    light.phi = falloff * kDegreesToRadians;
+    if (device) {
+        if (gfx::failed(device->setLight(static_cast<std::uint32_t>(lightCount), light)))
+            app::raiseError(kSetLightMessage);
+        device->lightEnable(static_cast<std::uint32_t>(lightCount), true);
+    }
+    ++lightCount;
+}
+
+void Warpper::disableLights() {
+    while (lightCount > 0) {
+        --lightCount;
+        if (device) device->lightEnable(static_cast<std::uint32_t>(lightCount), false);
+    }
+}
+
+}  // namespace render

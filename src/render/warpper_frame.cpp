@@ -1,0 +1,88 @@
+// The frame loop's primitives: flip presents a frame after processing the
+// window's messages, surviving a lost device on the way.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/error.h"
+#include "app/show_clock.h"
+#include "platform/gfx/device.h"
+#include "platform/image/image.h"
+#include "platform/window/window.h"
+#include "render/render_messages.h"
+#include "render/warpper.h"
+
+namespace render {
+
+namespace gfx = platform::gfx;
+namespace win = platform::window;
+
+// Between two flips a scene is always open, so drawing may be issued at any time after create.
+void Warpper::flip() {
+    pumpMessages();
+    if (!ready) app::raiseError(kQuietEndMessage);
+    if (inScene) device->endScene();
+    present();
+    device->beginScene();
+    inScene = true;
+    // --frames N: the show ends quietly right after the script's N-th frame.
+    if (countFrames_ && options_.frameLimit > 0 && presentedFrames_ >= options_.frameLimit)
+        app::raiseError(kQuietEndMessage);
+}
+
+// The frame the script presents is captured as the device shows it, then counted on the show clock.
+void Warpper::present() {
+    if (countFrames_ && !options_.captureDir.empty()) captureFrame();
+    device->present();  // its result is not looked at
+    if (countFrames_) countPresentedFrame();
+}
+
+void Warpper::countPresentedFrame() {
+    ++presentedFrames_;
+    app::countPresentedFrame();
+}
+
+// DIR/000001.png for the script's first frame, at the back buffer's size, top row first.
+void Warpper::captureFrame() {
+    const std::uint32_t width = presentParams.backBufferWidth, height = presentParams.backBufferHeight;
+    const std::size_t size = std::size_t{width} * height * 4;
+    if (captureBuffer_.size() != size) {
+        captureBuffer_.assign(size, 0);
+        std::error_code ignored;
+        std::filesystem::create_directories(options_.captureDir, ignored);
+    }
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/%06lld.png", options_.captureDir.c_str(),
+                  static_cast<long long>(presentedFrames_ + 1));
+    if (gfx::failed(device->readBackBuffer(captureBuffer_.data(), static_cast<std::uint32_t>(size))) ||
+        !platform::image::writePng(path, captureBuffer_.data(), width, height, std::size_t{width} * 4))
+        app::raiseError(kCaptureWriteMessage, path);
+}
+
+// Drains the window's messages without waiting while the show is active and the
+// device usable; while minimised or lost it sleeps in the blocking wait until a
+// message comes, and a device that asks to be reset is reset here.
+void Warpper::pumpMessages() {
+    gfx::Result status = gfx::result::Ok;
+    for (;;) {
+        if (!window) app::raiseError(kWindowGoneMessage);
+        win::Message message;
+        if (status != gfx::result::DeviceLost && active) {
+            // The filter is read again before each call: the procedure may destroy the window.
+            while (win::peekMessage(message, window.get())) {
+                win::translateMessage(message);
+                win::dispatchMessage(message);
+            }
+        } else {
+            if (!win::getMessage(message, window.get())) app::raiseError(kQuitMessage);
+            win::translateMessage(message);
+            win::dispatchMessage(message);
+        }
+        if (!ready) return;
+        status = device->testCooperativeLevel();
+        if (status == gfx::result::Ok) return;
+        if (status == gfx::result::DeviceNotReset) resetDevice();  // a failure is tried again next pass
+    }
+}
+
+}  // namespace render
