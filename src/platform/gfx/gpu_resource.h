@@ -29,6 +29,7 @@ protected:
 
 private:
     friend class Device;
+    friend struct DeviceImpl;
     Device* device_;
     Pool pool_;
     GpuResource* prev_ = nullptr;

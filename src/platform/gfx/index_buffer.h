@@ -25,6 +25,7 @@ public:
 
 private:
     friend class Device;
+    friend struct DeviceImpl;
     IndexBuffer(Device& device, std::uint32_t length, std::uint32_t usage, Pool pool);
     bool createGl();
     void releaseGl() override;
@@ -34,6 +35,7 @@ private:
     std::uint32_t lockOffset_ = 0, lockSize_ = 0;
     bool locked_ = false;
     unsigned name_ = 0;
+    std::uint64_t serial_;  // never reused, unlike GL names
 };
 
 }  // namespace platform::gfx

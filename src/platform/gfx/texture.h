@@ -44,6 +44,7 @@ public:
 
 private:
     friend class Device;
+    friend struct DeviceImpl;
     struct Level {
         std::uint32_t width, height;
         std::vector<std::uint8_t> pixels;
@@ -59,6 +60,7 @@ private:
     std::vector<Level> levels_;
     std::vector<std::uint8_t> scratch_;  // converted pixels for formats GL cannot take as they are
     std::int32_t lockedLevel_ = -1;
+    bool readOnlyLock_ = false;
     unsigned name_ = 0;
 };
 

@@ -26,6 +26,7 @@ public:
 
 private:
     friend class Device;
+    friend struct DeviceImpl;
     VertexBuffer(Device& device, std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, Pool pool);
     bool createGl();
     void releaseGl() override;
@@ -41,7 +42,7 @@ private:
     // with, so drawing the same buffer again binds one object.
     unsigned vao_ = 0;
     std::uint32_t vaoFvf_ = 0, vaoStride_ = 0;
-    unsigned vaoIndexBuffer_ = 0;  // GL name of the index buffer the VAO holds
+    std::uint64_t vaoIndexSerial_ = 0;  // serial of the index buffer the VAO holds (0 none)
 };
 
 }  // namespace platform::gfx

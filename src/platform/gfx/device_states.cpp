@@ -1,0 +1,380 @@
+// The device's states: their defaults, the set and get calls, and which derived
+// GL state or uniforms each change makes stale. A state set to the value it
+// already has changes nothing.
+#include <cmath>
+#include <cstring>
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/device_impl.h"
+#include "platform/gfx/texture.h"
+
+namespace platform::gfx {
+
+namespace {
+
+std::uint32_t floatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+int transformSlot(TransformType type) {
+    switch (type) {
+    case TransformType::World: return 0;
+    case TransformType::View: return 1;
+    case TransformType::Projection: return 2;
+    case TransformType::Texture0: return 3;
+    case TransformType::Texture1: return 4;
+    default: return -1;
+    }
+}
+
+bool validLightType(LightType type) {
+    return type == LightType::Point || type == LightType::Spot || type == LightType::Directional;
+}
+
+// The light a slot gets when it is switched on without ever being set.
+Light defaultLight() {
+    Light light;
+    light.type = LightType::Directional;
+    light.diffuse = {1, 1, 1, 0};
+    light.direction = {0, 0, 1};
+    return light;
+}
+
+}  // namespace
+
+void DeviceImpl::setDefaultState() {
+    DeviceState& s = state;
+    auto rs = [&s](RenderState state, std::uint32_t value) { s.renderStates[static_cast<std::uint32_t>(state)] = value; };
+    std::memset(s.renderStates, 0, sizeof s.renderStates);
+    rs(RenderState::ZEnable, params.enableAutoDepthStencil ? zbuffer::True : zbuffer::False);
+    rs(RenderState::FillMode, fill::Solid);
+    rs(RenderState::ShadeMode, shade::Gouraud);
+    rs(RenderState::ZWriteEnable, 1);
+    rs(RenderState::LastPixel, 1);
+    rs(RenderState::SrcBlend, blend::One);
+    rs(RenderState::DestBlend, blend::Zero);
+    rs(RenderState::CullMode, cull::CounterClockwise);
+    rs(RenderState::ZFunc, cmp::LessEqual);
+    rs(RenderState::AlphaFunc, cmp::Always);
+    rs(RenderState::FogEnd, floatBits(1.0f));
+    rs(RenderState::FogDensity, floatBits(1.0f));
+    rs(RenderState::StencilFail, 1);
+    rs(RenderState::StencilZFail, 1);
+    rs(RenderState::StencilPass, 1);
+    rs(RenderState::StencilFunc, cmp::Always);
+    rs(RenderState::StencilMask, 0xFFFFFFFFu);
+    rs(RenderState::StencilWriteMask, 0xFFFFFFFFu);
+    rs(RenderState::TextureFactor, 0xFFFFFFFFu);
+    rs(RenderState::Clipping, 1);
+    rs(RenderState::Lighting, 1);
+    rs(RenderState::ColorVertex, 1);
+    rs(RenderState::LocalViewer, 1);
+    rs(RenderState::DiffuseMaterialSource, mcs::Color1);
+    rs(RenderState::SpecularMaterialSource, mcs::Color2);
+    rs(RenderState::SoftwareVertexProcessing, (behavior & behavior::SoftwareVertexProcessing) ? 1 : 0);
+    rs(RenderState::PointSize, floatBits(1.0f));
+    rs(RenderState::MultisampleAntialias, 1);
+    rs(RenderState::MultisampleMask, 0xFFFFFFFFu);
+    rs(RenderState::ColorWriteEnable, 0xF);
+    rs(RenderState::BlendOp, blendop::Add);
+
+    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
+        std::uint32_t* t = s.stageStates[stage];
+        std::memset(t, 0, sizeof s.stageStates[stage]);
+        auto tss = [t](StageState state, std::uint32_t value) { t[static_cast<std::uint32_t>(state)] = value; };
+        tss(StageState::ColorOp, stage == 0 ? top::Modulate : top::Disable);
+        tss(StageState::ColorArg1, ta::Texture);
+        tss(StageState::ColorArg2, ta::Current);
+        tss(StageState::AlphaOp, stage == 0 ? top::SelectArg1 : top::Disable);
+        tss(StageState::AlphaArg1, ta::Texture);
+        tss(StageState::AlphaArg2, ta::Current);
+        tss(StageState::TexCoordIndex, stage);
+        tss(StageState::AddressU, taddress::Wrap);
+        tss(StageState::AddressV, taddress::Wrap);
+        tss(StageState::AddressW, taddress::Wrap);
+        tss(StageState::MagFilter, texf::Point);
+        tss(StageState::MinFilter, texf::Point);
+        tss(StageState::MipFilter, texf::None);
+        tss(StageState::MaxAnisotropy, 1);
+        tss(StageState::ColorArg0, ta::Current);
+        tss(StageState::AlphaArg0, ta::Current);
+        tss(StageState::ResultArg, ta::Current);
+        s.textures[stage] = nullptr;
+    }
+    for (auto& m : s.transforms) m = Matrix::identity();
+    for (std::uint32_t i = 0; i < kLightSlots; ++i) {
+        s.lights[i] = Light{};
+        s.lightSet[i] = s.lightOn[i] = false;
+    }
+    s.material = gfx::Material{};
+    s.viewport = gfx::Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0.0f, 1.0f};
+    s.fvf = 0;
+    s.stream = nullptr;
+    s.stride = 0;
+    s.indexBuffer = nullptr;
+    s.baseVertex = 0;
+    dirtyBits = dirty::All;
+}
+
+void DeviceImpl::markRenderState(RenderState s) {
+    switch (s) {
+    case RenderState::ZEnable:
+    case RenderState::ZWriteEnable:
+    case RenderState::ZFunc:
+    case RenderState::SrcBlend:
+    case RenderState::DestBlend:
+    case RenderState::AlphaBlendEnable:
+    case RenderState::CullMode:
+    case RenderState::FillMode:
+    case RenderState::ColorWriteEnable:
+    case RenderState::BlendOp: dirtyBits |= dirty::Raster; break;
+    case RenderState::Lighting: dirtyBits |= dirty::VertexMode; break;
+    case RenderState::Ambient: dirtyBits |= dirty::Material; break;
+    case RenderState::ColorVertex:
+    case RenderState::NormalizeNormals:
+    case RenderState::LocalViewer:
+    case RenderState::DiffuseMaterialSource: dirtyBits |= dirty::Lights; break;
+    case RenderState::SpecularEnable: dirtyBits |= dirty::Lights | dirty::PixelMisc; break;
+    case RenderState::AlphaTestEnable:
+    case RenderState::AlphaRef:
+    case RenderState::AlphaFunc:
+    case RenderState::TextureFactor:
+    case RenderState::ShadeMode: dirtyBits |= dirty::PixelMisc; break;
+    default: break;  // kept and answered, not emulated
+    }
+}
+
+void DeviceImpl::markStageState(std::uint32_t stage, StageState s) {
+    switch (s) {
+    case StageState::ColorOp:
+    case StageState::ColorArg1:
+    case StageState::ColorArg2:
+    case StageState::AlphaOp:
+    case StageState::AlphaArg1:
+    case StageState::AlphaArg2: dirtyBits |= dirty::Stages; break;
+    case StageState::TexCoordIndex: dirtyBits |= dirty::TexSource; break;
+    case StageState::AddressU:
+    case StageState::AddressV:
+    case StageState::BorderColor:
+    case StageState::MagFilter:
+    case StageState::MinFilter:
+    case StageState::MipFilter:
+    case StageState::MipmapLodBias:
+    case StageState::MaxMipLevel:
+    case StageState::MaxAnisotropy: dirtyBits |= stage == 0 ? dirty::Sampler0 : dirty::Sampler1; break;
+    default: break;
+    }
+}
+
+Result Device::setRenderState(RenderState s, std::uint32_t value) {
+    DeviceImpl& d = *impl_;
+    const std::uint32_t index = static_cast<std::uint32_t>(s);
+    if (index >= kRenderStateSlots) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->renderMask.set(index);
+        d.recordingBlock->renderStates[index] = value;
+        return result::Ok;
+    }
+    if (d.state.renderStates[index] == value) return result::Ok;
+    d.state.renderStates[index] = value;
+    d.markRenderState(s);
+    return result::Ok;
+}
+
+std::uint32_t Device::renderState(RenderState s) const {
+    const std::uint32_t index = static_cast<std::uint32_t>(s);
+    return index < kRenderStateSlots ? impl_->state.renderStates[index] : 0;
+}
+
+Result Device::setTextureStageState(std::uint32_t stage, StageState s, std::uint32_t value) {
+    DeviceImpl& d = *impl_;
+    const std::uint32_t index = static_cast<std::uint32_t>(s);
+    if (stage >= kStageCount || index >= kStageStateSlots) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->stageMask[stage] |= 1u << index;
+        d.recordingBlock->stageStates[stage][index] = value;
+        return result::Ok;
+    }
+    if (d.state.stageStates[stage][index] == value) return result::Ok;
+    d.state.stageStates[stage][index] = value;
+    d.markStageState(stage, s);
+    return result::Ok;
+}
+
+std::uint32_t Device::textureStageState(std::uint32_t stage, StageState s) const {
+    const std::uint32_t index = static_cast<std::uint32_t>(s);
+    if (stage >= kStageCount || index >= kStageStateSlots) return 0;
+    return impl_->state.stageStates[stage][index];
+}
+
+Result Device::setTransform(TransformType type, const Matrix& matrix) {
+    DeviceImpl& d = *impl_;
+    const int slot = transformSlot(type);
+    if (slot < 0) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->transformMask |= 1u << slot;
+        d.recordingBlock->transforms[slot] = matrix;
+        return result::Ok;
+    }
+    if (d.state.transforms[slot] == matrix) return result::Ok;
+    d.state.transforms[slot] = matrix;
+    if (slot <= 2) d.dirtyBits |= dirty::Transform;
+    if (type == TransformType::View) d.dirtyBits |= dirty::Lights;  // lights live in view space
+    return result::Ok;
+}
+
+Matrix Device::transform(TransformType type) const {
+    const int slot = transformSlot(type);
+    return slot < 0 ? Matrix::identity() : impl_->state.transforms[slot];
+}
+
+Result Device::setLight(std::uint32_t index, const Light& light) {
+    DeviceImpl& d = *impl_;
+    if (index >= kLightSlots || !validLightType(light.type)) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->lights.emplace_back(index, light);
+        return result::Ok;
+    }
+    if (d.state.lightSet[index] && d.state.lights[index] == light) return result::Ok;
+    d.state.lights[index] = light;
+    d.state.lightSet[index] = true;
+    if (d.state.lightOn[index]) d.dirtyBits |= dirty::Lights;
+    return result::Ok;
+}
+
+Result Device::light(std::uint32_t index, Light& out) const {
+    if (index >= kLightSlots || !impl_->state.lightSet[index]) return result::InvalidCall;
+    out = impl_->state.lights[index];
+    return result::Ok;
+}
+
+Result Device::lightEnable(std::uint32_t index, bool enable) {
+    DeviceImpl& d = *impl_;
+    if (index >= kLightSlots) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->lightEnables.emplace_back(index, enable);
+        return result::Ok;
+    }
+    if (!d.state.lightSet[index]) {
+        d.state.lights[index] = defaultLight();
+        d.state.lightSet[index] = true;
+    }
+    if (d.state.lightOn[index] == enable) return result::Ok;
+    d.state.lightOn[index] = enable;
+    d.dirtyBits |= dirty::Lights;
+    return result::Ok;
+}
+
+bool Device::lightEnabled(std::uint32_t index) const { return index < kLightSlots && impl_->state.lightOn[index]; }
+
+Result Device::setMaterial(const Material& material) {
+    DeviceImpl& d = *impl_;
+    if (d.recording) {
+        d.recordingBlock->hasMaterial = true;
+        d.recordingBlock->material = material;
+        return result::Ok;
+    }
+    if (d.state.material == material) return result::Ok;
+    d.state.material = material;
+    d.dirtyBits |= dirty::Material;
+    return result::Ok;
+}
+
+const Material& Device::material() const { return impl_->state.material; }
+
+Result Device::setViewport(const Viewport& viewport) {
+    DeviceImpl& d = *impl_;
+    const std::uint64_t right = std::uint64_t(viewport.x) + viewport.width;
+    const std::uint64_t bottom = std::uint64_t(viewport.y) + viewport.height;
+    if (viewport.width == 0 || viewport.height == 0 || right > d.params.backBufferWidth ||
+        bottom > d.params.backBufferHeight || !(viewport.minZ >= 0 && viewport.minZ <= 1) ||
+        !(viewport.maxZ >= 0 && viewport.maxZ <= 1))
+        return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->hasViewport = true;
+        d.recordingBlock->viewport = viewport;
+        return result::Ok;
+    }
+    if (d.state.viewport == viewport) return result::Ok;
+    d.state.viewport = viewport;
+    d.dirtyBits |= dirty::Viewport;
+    return result::Ok;
+}
+
+const Viewport& Device::viewport() const { return impl_->state.viewport; }
+
+Result Device::setTexture(std::uint32_t stage, Texture* texture) {
+    DeviceImpl& d = *impl_;
+    if (stage >= kStageCount) return result::InvalidCall;
+    if (texture && texture->device() != this) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->textureMask |= 1u << stage;
+        d.recordingBlock->textures[stage] = texture;
+        return result::Ok;
+    }
+    if (d.state.textures[stage] == texture) return result::Ok;
+    d.state.textures[stage] = texture;
+    d.dirtyBits |= dirty::Stages;
+    return result::Ok;
+}
+
+Texture* Device::texture(std::uint32_t stage) const {
+    return stage < kStageCount ? impl_->state.textures[stage] : nullptr;
+}
+
+Result Device::setVertexShader(std::uint32_t fvfCode) {
+    DeviceImpl& d = *impl_;
+    if ((fvfCode & fvf::PositionMask) == 0) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->hasFvf = true;
+        d.recordingBlock->fvf = fvfCode;
+        return result::Ok;
+    }
+    if (d.state.fvf == fvfCode) return result::Ok;
+    d.state.fvf = fvfCode;
+    d.dirtyBits |= dirty::VertexMode;
+    return result::Ok;
+}
+
+std::uint32_t Device::vertexShader() const { return impl_->state.fvf; }
+
+Result Device::setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t stride) {
+    DeviceImpl& d = *impl_;
+    if (stream != 0) return result::InvalidCall;
+    if (d.recording) {
+        d.recordingBlock->hasStream = true;
+        d.recordingBlock->stream = buffer;
+        d.recordingBlock->stride = stride;
+        return result::Ok;
+    }
+    d.state.stream = buffer;
+    d.state.stride = stride;
+    return result::Ok;
+}
+
+VertexBuffer* Device::streamSource(std::uint32_t stream, std::uint32_t& stride) const {
+    stride = stream == 0 ? impl_->state.stride : 0;
+    return stream == 0 ? impl_->state.stream : nullptr;
+}
+
+Result Device::setIndices(IndexBuffer* buffer, std::uint32_t baseVertexIndex) {
+    DeviceImpl& d = *impl_;
+    if (d.recording) {
+        d.recordingBlock->hasIndices = true;
+        d.recordingBlock->indexBuffer = buffer;
+        d.recordingBlock->baseVertex = baseVertexIndex;
+        return result::Ok;
+    }
+    d.state.indexBuffer = buffer;
+    d.state.baseVertex = baseVertexIndex;
+    return result::Ok;
+}
+
+IndexBuffer* Device::indices(std::uint32_t& baseVertexIndex) const {
+    baseVertexIndex = impl_->state.baseVertex;
+    return impl_->state.indexBuffer;
+}
+
+}  // namespace platform::gfx

@@ -1,0 +1,60 @@
+#include "platform/gfx/index_buffer.h"
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/device_impl.h"
+
+namespace platform::gfx {
+
+namespace {
+std::uint64_t nextSerial = 1;
+}
+
+IndexBuffer::IndexBuffer(Device& device, std::uint32_t length, std::uint32_t usage, Pool pool)
+    : GpuResource(device, pool), data_(length, 0), usage_(usage), serial_(nextSerial++) {}
+
+IndexBuffer::~IndexBuffer() { releaseGl(); }
+
+bool IndexBuffer::createGl() {
+    DeviceImpl& d = device()->impl();
+    VK_GL(glGenBuffers(1, &name_));
+    // Filled through the copy-write target: binding it as an element buffer here
+    // would change whichever vertex array is bound.
+    d.gl.bindCopyWriteBuffer(name_);
+    VK_GL(glBufferData(GL_COPY_WRITE_BUFFER, data_.size(), data_.data(),
+                       (usage_ & usage::Dynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
+    return glGetError() == GL_NO_ERROR;
+}
+
+void IndexBuffer::releaseGl() {
+    if (Device* dev = device(); dev && name_) {
+        dev->impl().gl.forgetBuffer(name_);
+        glDeleteBuffers(1, &name_);
+    }
+    name_ = 0;
+}
+
+Result IndexBuffer::lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) {
+    if (!data || locked_) return result::InvalidCall;
+    const std::uint32_t length = this->length();
+    if (size == 0) size = offset <= length ? length - offset : 0;
+    if (offset > length || size > length - offset) return result::InvalidCall;
+    locked_ = true;
+    lockOffset_ = offset;
+    lockSize_ = (flags & lockflag::ReadOnly) ? 0 : size;
+    *data = data_.data() + offset;
+    return result::Ok;
+}
+
+Result IndexBuffer::unlock() {
+    if (!locked_) return result::InvalidCall;
+    locked_ = false;
+    Device* dev = device();
+    if (!dev || !name_ || lockSize_ == 0) return result::Ok;
+    DeviceImpl& d = dev->impl();
+    d.gl.bindCopyWriteBuffer(name_);
+    VK_GL(glBufferSubData(GL_COPY_WRITE_BUFFER, lockOffset_, lockSize_, data_.data() + lockOffset_));
+    ++d.stats.bufferUploads;
+    return result::Ok;
+}
+
+}  // namespace platform::gfx
