@@ -1,0 +1,70 @@
+#include "io/archive.h"
+
+#include <minizip/unzip.h>
+
+#include <new>
+
+#include "app/error.h"
+#include "io/block_limit.h"
+#include "io/io_messages.h"
+
+namespace io {
+
+namespace {
+
+// unzLocateFile's case-sensitivity argument for the lookup that ignores letter case.
+constexpr int kIgnoreCase = 2;
+
+unzFile handleOf(void* handle) { return static_cast<unzFile>(handle); }
+
+}  // namespace
+
+Archive::~Archive() { close(); }
+
+bool Archive::open(const std::string& path) {
+    close();
+    handle_ = unzOpen(path.c_str());
+    return handle_ != nullptr;
+}
+
+void Archive::close() {
+    if (handle_ == nullptr) return;
+    unzClose(handleOf(handle_));
+    handle_ = nullptr;
+}
+
+std::unique_ptr<std::uint8_t[]> Archive::extract(const std::string& name, std::int32_t& size) {
+    if (handle_ == nullptr) return nullptr;
+    unzFile zip = handleOf(handle_);
+    if (unzLocateFile(zip, name.c_str(), kIgnoreCase) != UNZ_OK) return nullptr;
+
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return nullptr;
+
+    // Sizes are 32-bit: a member beyond the limit cannot be held and counts
+    // as memory that cannot be had.
+    if (info.uncompressed_size > static_cast<std::uint64_t>(kMaxBlockSize)) app::raiseError(kOutOfMemoryMessage);
+    size = static_cast<std::int32_t>(info.uncompressed_size);
+
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+    if (block == nullptr) app::raiseError(kOutOfMemoryMessage);
+
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return nullptr;
+
+    int delivered = unzReadCurrentFile(zip, block.get(), static_cast<unsigned>(size));
+    if (delivered != size) {
+        // Leave the member closed so the next lookup starts clean; its own
+        // CRC verdict does not matter any more.
+        unzCloseCurrentFile(zip);
+        app::raiseError(kDecompressMessage, name.c_str());
+    }
+    if (unzCloseCurrentFile(zip) != UNZ_OK) app::raiseError(kCrcMessage, name.c_str());
+    return block;
+}
+
+Archive& globalArchive() {
+    static Archive archive;
+    return archive;
+}
+
+}  // namespace io

@@ -1,0 +1,100 @@
+#include "io/file_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "app/error.h"
+#include "io/archive.h"
+#include "io/io_messages.h"
+
+namespace io {
+
+namespace {
+
+// fopen accepts a directory on this platform; the player only reads files,
+// so a directory counts as absent from the disk.
+bool isDirectory(std::FILE* file) {
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::int32_t clampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+FileReader::~FileReader() { close(); }
+
+bool FileReader::open(const std::string& name) {
+    close();
+    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
+        if (!isDirectory(file)) {
+            file_ = file;
+            return false;
+        }
+        std::fclose(file);
+    }
+    std::int32_t size = 0;
+    std::unique_ptr<std::uint8_t[]> block = globalArchive().extract(name, size);
+    if (block == nullptr) app::raiseError(kFileNotFoundMessage, name.c_str());
+    block_ = std::move(block);
+    size_ = size;
+    position_ = 0;
+    return true;
+}
+
+void FileReader::close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+    block_.reset();
+    size_ = 0;
+    position_ = 0;
+}
+
+std::int32_t FileReader::read(void* destination, std::int32_t count) {
+    if (count < 0) return -1;
+    if (file_ != nullptr) {
+        return static_cast<std::int32_t>(std::fread(destination, 1, static_cast<std::size_t>(count), file_));
+    }
+    if (block_ == nullptr) return -1;
+    if (std::int64_t{position_} + count > size_) return -1;
+    if (count > 0) std::memcpy(destination, block_.get() + position_, static_cast<std::size_t>(count));
+    position_ += count;
+    return count;
+}
+
+std::int32_t FileReader::seek(std::int32_t offset, int whence) {
+    if (file_ != nullptr) return std::fseek(file_, offset, whence);
+    if (block_ == nullptr) return -1;
+    return seekMemory(offset, whence);
+}
+
+std::int32_t FileReader::seekMemory(std::int32_t offset, int whence) {
+    std::int64_t position = position_;
+    if (whence == kSeekStart) position = offset;
+    else if (whence == kSeekCurrent) position = std::int64_t{position_} + offset;
+    else if (whence == kSeekEnd) position = std::int64_t{size_} + offset;
+    if (position < 0) {
+        position_ = 0;
+        return -1;
+    }
+    position_ = clampToInt32(position);
+    return position_ < size_ ? 0 : -1;
+}
+
+std::int32_t FileReader::tell() const {
+    if (file_ != nullptr) return static_cast<std::int32_t>(std::ftell(file_));
+    if (block_ == nullptr) return -1;
+    return position_;
+}
+
+FileReader& globalReader() {
+    static FileReader reader;
+    return reader;
+}
+
+}  // namespace io

@@ -1,0 +1,67 @@
+// FileReader: reads one file found first on disk (by its name, relative to
+// the working directory) and else as a member of the global archive, which
+// is then held whole in memory. Callers read fixed-size fields and treat any
+// result of read other than the count they asked for as a failure.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace io {
+
+// Origins for seek, as the standard library numbers them.
+inline constexpr int kSeekStart = 0;
+inline constexpr int kSeekCurrent = 1;
+inline constexpr int kSeekEnd = 2;
+
+class FileReader {
+public:
+    FileReader() = default;
+    virtual ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Closes the current source, then opens name on disk (mode "rb") or
+    // extracts it from the global archive. Returns false for a disk file and
+    // true for an archive member. Raises "Archivo '%s' no encontrado!" when
+    // neither has it (the reader stays empty), and the archive's messages for
+    // a damaged member. A directory is not a file: it is looked up in the
+    // archive like a missing name.
+    bool open(const std::string& name);
+
+    // Closes the disk file and frees the block; safe on an empty reader.
+    void close();
+
+    // Disk: the bytes fread delivers (short at the end of the file).
+    // Memory: count, or -1 without copying or moving when the read would
+    // cross the end (there is no partial read).
+    // A negative count, or an empty reader, gives -1.
+    std::int32_t read(void* destination, std::int32_t count);
+
+    // whence kSeekStart, kSeekCurrent or kSeekEnd. Disk: fseek's result.
+    // Memory: the position moves (clamped to 0 when it would be negative,
+    // with result -1); then the result is 0 inside the block and -1 at or
+    // past its end, where the position stays. An empty reader gives -1.
+    std::int32_t seek(std::int32_t offset, int whence);
+
+    // Disk: ftell; memory: the position; an empty reader gives -1.
+    std::int32_t tell() const;
+
+    bool isOpen() const { return file_ != nullptr || block_ != nullptr; }
+    bool isMemory() const { return block_ != nullptr; }
+
+private:
+    std::int32_t seekMemory(std::int32_t offset, int whence);
+
+    std::int32_t position_ = 0;               // read position in block_
+    std::int32_t size_ = 0;                   // bytes in block_
+    std::unique_ptr<std::uint8_t[]> block_;   // the whole archive member
+    std::FILE* file_ = nullptr;               // the disk file
+};
+
+// The one reader through which the scene loader and every chunk reader read.
+FileReader& globalReader();
+
+}  // namespace io

@@ -1,0 +1,15 @@
+// Every text the file access layer raises, defined once.
+#pragma once
+
+namespace io {
+
+// Neither the disk nor the archive has the file (the name as asked for).
+inline constexpr const char* kFileNotFoundMessage = "Archivo '%s' no encontrado!";
+// A buffer for an archive member or a whole file cannot be had.
+inline constexpr const char* kOutOfMemoryMessage = "Error memoria insuficiente";
+// An archive member yields fewer bytes than its header announces.
+inline constexpr const char* kDecompressMessage = "Error descomprimiendo '%s'.";
+// The bytes read from an archive member do not match its stored CRC-32.
+inline constexpr const char* kCrcMessage = "Error de CRC en archivo comprimido '%s'.";
+
+}  // namespace io

@@ -1,0 +1,54 @@
+// Whole files as the script runner and the texture loader take them in.
+#include "io/whole_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "io/file_reader.h"
+#include "io_fixture.h"
+
+namespace {
+
+using iotest::IoTest;
+using iotest::raisedText;
+using iotest::writeFile;
+
+const std::string kBinary("PNG\0\x01\x02 zero bytes inside\0", 24);
+
+TEST_F(IoTest, WholeDiskFileKeepsEveryByteAndEndsWithAZero) {
+    writeFile(folder_ / "script.txt", kBinary);
+    std::string bytes = io::readWholeFile("script.txt");
+    EXPECT_EQ(bytes, kBinary);
+    EXPECT_EQ(bytes.c_str()[bytes.size()], '\0');
+}
+
+TEST_F(IoTest, WholeArchiveMemberAndEmptyFiles) {
+    openArchive({{"Textures/Rock.png", kBinary}, {"empty.txt", ""}});
+    EXPECT_EQ(io::readWholeFile("textures/rock.PNG"), kBinary);
+    EXPECT_EQ(io::readWholeFile("empty.txt"), "");
+    writeFile(folder_ / "blank.txt", "");
+    EXPECT_EQ(io::readWholeFile("blank.txt"), "");
+}
+
+TEST_F(IoTest, WholeFileLeavesTheGlobalReaderWhereItWas) {
+    openArchive({{"scene.vkx", "SCENEBYTES"}, {"wood.png", kBinary}});
+    io::FileReader& global = io::globalReader();
+    global.open("scene.vkx");
+    global.seek(5, io::kSeekStart);
+    EXPECT_EQ(io::readWholeFile("wood.png"), kBinary);
+    char bytes[5] = {};
+    EXPECT_EQ(global.read(bytes, 5), 5);
+    EXPECT_EQ(std::string(bytes, 5), "BYTES");
+}
+
+TEST_F(IoTest, WholeFileMissingOrTooLarge) {
+    EXPECT_EQ(raisedText([] { io::readWholeFile("script.txt"); }), "Archivo 'script.txt' no encontrado!");
+    // A sparse file beyond the largest block: refused before anything is allocated.
+    { std::ofstream create(folder_ / "huge.bin"); }
+    ASSERT_EQ(truncate((folder_ / "huge.bin").c_str(), (off_t{1} << 30) + 1), 0);
+    EXPECT_EQ(raisedText([] { io::readWholeFile("huge.bin"); }), "Error memoria insuficiente");
+}
+
+}  // namespace
