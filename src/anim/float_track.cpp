@@ -52,7 +52,7 @@ float FloatTrack::evaluate(std::int32_t t) {
     if (segment.place != KeySegment::Place::Between) return current = keys[segment.to].value;
     const FloatKey& a = keys[segment.to - 1];
     const FloatKey& b = keys[segment.to];
-    const float s = easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo);
+    const auto s = static_cast<float>(easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo));
     checkKeyFloatParameter(s);
     return current = hermiteBlend(hermiteWeights(s), a.value, a.outTangent, b.value, b.inTangent);
 }

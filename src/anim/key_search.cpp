@@ -5,20 +5,20 @@
 
 namespace anim {
 
-float easeParameter(float s, float easeFrom, float easeTo) {
-    float a = easeFrom;
-    float b = easeTo;
-    const float sum = a + b;
-    if (sum == 0.0f) return s;
-    if (sum > 1.0f) {
+double easeParameter(double s, float easeFrom, float easeTo) {
+    double a = easeFrom;
+    double b = easeTo;
+    const double sum = a + b;
+    if (sum == 0.0) return s;
+    if (sum > 1.0) {
         a /= sum;
         b /= sum;
     }
-    const float k = 1.0f / (2.0f - a - b);
+    const double k = 1.0 / (2.0 - a - b);
     if (s < a) return (k / a) * s * s;
-    if (s < 1.0f - b) return k * (2.0f * s - a);
-    const float rest = 1.0f - s;
-    return 1.0f - (k / b) * rest * rest;
+    if (s < 1.0 - b) return k * (2.0 * s - a);
+    const double rest = 1.0 - s;
+    return 1.0 - (k / b) * rest * rest;
 }
 
 void checkKeyFloatParameter(float s) {

@@ -31,11 +31,13 @@ KeySegment findKeySegment(const RecordArray<Key>& keys, std::int32_t count, std:
     return {KeySegment::Place::Between, i};
 }
 
-// The fraction of the way from key a to key b at t, as floating point.
+// The fraction of the way from key a to key b at t. It is kept in double
+// precision through the ease adjustment: with a float, a segment longer than
+// 2^24 ms would round a time just before b to exactly 1, where an ease-to of 0
+// divides zero by zero.
 template <typename Key>
-float segmentFraction(const Key& a, const Key& b, std::int32_t t) {
-    return static_cast<float>(static_cast<double>(std::int64_t{t} - a.time) /
-                              static_cast<double>(std::int64_t{b.time} - a.time));
+double segmentFraction(const Key& a, const Key& b, std::int32_t t) {
+    return static_cast<double>(std::int64_t{t} - a.time) / static_cast<double>(std::int64_t{b.time} - a.time);
 }
 
 // Reshapes s in [0, 1] by the ease away from the earlier key (easeFrom) and
@@ -43,8 +45,8 @@ float segmentFraction(const Key& a, const Key& b, std::int32_t t) {
 // segment, straight in the middle, quadratic over the last easeTo. Ease
 // values summing past 1 are scaled down to sum 1. A sum of exactly 0 leaves
 // s as it is. A non-finite ease value gives NaN, which the callers' range
-// checks turn into their messages.
-float easeParameter(float s, float easeFrom, float easeTo);
+// checks turn into their messages. The key search gives 0 <= s < 1.
+double easeParameter(double s, float easeFrom, float easeTo);
 
 // The range check of keyed float and vector evaluation: raises "time < 0 in
 // a key float." unless s >= 0 (so NaN too), and "time > 1 in a key float."

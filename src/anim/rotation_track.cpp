@@ -78,7 +78,7 @@ Quat RotationTrack::evaluate(std::int32_t t) {
     if (segment.place != KeySegment::Place::Between) return current = keys[segment.to].orientation;
     const RotationKey& a = keys[segment.to - 1];
     const RotationKey& b = keys[segment.to];
-    const float s = easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo);
+    const auto s = static_cast<float>(easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo));
     return current = slerp(a.orientation, b.orientation, s);
 }
 

@@ -64,7 +64,7 @@ Vec4 VectorTrack::evaluate(std::int32_t t) {
     if (segment.place != KeySegment::Place::Between) return current = keys[segment.to].value;
     const VectorKey& a = keys[segment.to - 1];
     const VectorKey& b = keys[segment.to];
-    const float s = easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo);
+    const auto s = static_cast<float>(easeParameter(segmentFraction(a, b, t), a.easeFrom, b.easeTo));
     checkKeyFloatParameter(s);
     return current = hermiteBlend(hermiteWeights(s), a.value, a.outTangent, b.value, b.inTangent);
 }
