@@ -70,7 +70,8 @@ private:
     std::int32_t keywordKind(const char* word) const;  // kNullToken when none
 
     // Lexer pieces (lexer.cpp); each returns the bytes it consumed.
-    std::size_t scanIdentifier(const char* at, TokenList& tokens, Token& token);
+    std::size_t scanToken(const char* at, TokenList& tokens, Token& token);
+    std::size_t scanIdentifier(const char* at, Token& token);
     std::size_t scanMemberName(const char* at, TokenList& tokens, Token& token);
     std::size_t scanString(const char* at, TokenList& tokens, Token& token);
     std::size_t scanCharacter(const char* at, Token& token);
@@ -96,11 +97,13 @@ private:
     void expect(std::int32_t kind);
 
     // Built-in functions and constants (built_in_functions.cpp).
+    static bool isBuiltIn(std::int32_t kind);
     void builtInFunction(std::int32_t kind, ScriptValue& result);
     float randomFunction();
 
     // Variables (variable_expression.cpp, variable_reference.cpp).
     void variableExpression(ScriptValue& result);
+    void memberCall(ScriptValue& element, const char* member, ScriptValue& result);
     int readArguments(ScriptValue* arguments);
     Variable* variableReference();
     void declareTyped(const ScriptValue& initial, ScriptValue& result);
@@ -111,9 +114,10 @@ private:
     void skipStatement();
     void skipExpression();
     void skipAlternative();  // one primary and the operators of levels 2 to 5
+    void skipOperatorsUpToAnd();
     void skipPrimary();
     void skipVariable();
-    void skipBalanced(std::int32_t open, std::int32_t close);
+    void skipArguments();
 
     bool at(std::int32_t kind) const { return cursor_ != nullptr && cursor_->kind == kind; }
     void advance() { cursor_ = cursor_->next; }

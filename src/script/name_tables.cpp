@@ -1,0 +1,78 @@
+// The Interpreter's name tables: keywords, registered classes, variables.
+#include <cstring>
+#include <new>
+
+#include "app/error.h"
+#include "script/interpreter.h"
+#include "script/script_messages.h"
+
+namespace script {
+
+Interpreter::Interpreter() {
+    // ORDER: the slots are searched first to last.
+    static constexpr KeywordSlot kKeywords[] = {
+        {"sqrt", kSqrt},   {"sin", kSin},   {"cos", kCos},     {"tan", kTan},     {"atan", kAtan},
+        {"log", kLog},     {"log10", kLog10}, {"exp", kExp},   {"pow", kPow},     {"abs", kAbs},
+        {"e", kE},         {"pi", kPi},     {"floor", kFloor}, {"rand", kRand},   {"if", kIf},
+        {"else", kElse},   {"while", kWhile}, {"float", kFloatType}, {"int", kFloatType},
+        {"String", kStringType},
+    };
+    for (const KeywordSlot& keyword : kKeywords) addKeyword(keyword.word, keyword.kind);
+}
+
+Interpreter::~Interpreter() {
+    while (variables_ != nullptr) {
+        Variable* next = variables_->next;
+        delete variables_;
+        variables_ = next;
+    }
+}
+
+// Takes the first empty slot.
+void Interpreter::addKeyword(const char* word, std::int32_t kind) {
+    for (KeywordSlot& slot : keywords_) {
+        if (slot.word == nullptr) {
+            slot = {word, kind};
+            return;
+        }
+    }
+}
+
+std::int32_t Interpreter::keywordKind(const char* word) const {
+    for (const KeywordSlot& slot : keywords_) {
+        if (slot.word != nullptr && std::strcmp(slot.word, word) == 0) return slot.kind;
+    }
+    return kNullToken;
+}
+
+void Interpreter::registerClass(ScriptObject* prototype) { classes_[classes_.count()] = prototype; }
+
+int Interpreter::findClass(const char* name) const {
+    for (std::int64_t i = 0; i < classes_.count(); ++i) {
+        if (std::strncmp(classes_.at(i)->className(), name, kMaxNameBytes) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Interpreter::registerObject(const char* name, ScriptObject* object) {
+    Variable* variable = findOrCreateVariable(name);
+    setObject(*variable->current, object);
+}
+
+Variable* Interpreter::findVariable(const char* name) const {
+    for (Variable* variable = variables_; variable != nullptr; variable = variable->next) {
+        if (std::strncmp(variable->name, name, kMaxNameBytes) == 0) return variable;
+    }
+    return nullptr;
+}
+
+Variable* Interpreter::findOrCreateVariable(const char* name) {
+    if (Variable* found = findVariable(name)) return found;
+    auto* variable = new (std::nothrow) Variable(name);
+    if (variable == nullptr) app::raiseError(messages::kOutOfMemory);
+    variable->next = variables_;
+    variables_ = variable;
+    return variable;
+}
+
+}  // namespace script

@@ -1,0 +1,42 @@
+#include "script/script_object.h"
+
+#include <cstring>
+
+#include "app/error.h"
+#include "script/conversions.h"
+
+namespace script {
+
+int findMember(const char* member, std::span<const char* const> names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (std::strcmp(member, names[i]) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void raiseUnknownMember(const char* member, int argumentCount) {
+    app::raiseError(messages::kUnknownMember, member, currentLine, argumentCount);
+}
+
+void requireArgumentCount(const char* member, int argumentCount, int required) {
+    if (argumentCount != required) app::raiseError(messages::kWrongArgumentCount, member, required, currentLine);
+}
+
+void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind kind) {
+    if (arguments[position].kind() != kind) app::raiseError(messages::kBadArgument, position, currentLine);
+}
+
+void requireArguments(const char* member, int argumentCount, const ScriptValue* arguments,
+                      std::initializer_list<ValueKind> kinds) {
+    requireArgumentCount(member, argumentCount, static_cast<int>(kinds.size()));
+    int position = 0;
+    for (ValueKind kind : kinds) requireArgumentKind(arguments, position++, kind);
+}
+
+std::int32_t integerArgument(const ScriptValue* arguments, int position) {
+    return truncateToInt(arguments[position].number());
+}
+
+void raiseUnknownError() { app::raiseError(messages::kUnknownError, currentLine); }
+
+}  // namespace script

@@ -1,0 +1,23 @@
+// The script runner: reads a script whole, tokenises it once and runs its
+// statements from the first token to the last.
+#include "io/whole_file.h"
+#include "script/interpreter.h"
+
+namespace script {
+
+void Interpreter::runScript(const std::string& name) {
+    std::string text = io::readWholeFile(name);
+    for (char& byte : text) {
+        if (byte == '\0') byte = ' ';
+    }
+    runText(text.c_str());
+}
+
+void Interpreter::runText(const char* text) {
+    const TokenList tokens = tokenize(text);
+    cursor_ = tokens.head();
+    ScriptValue result;
+    while (cursor_ != nullptr) statement(result);
+}
+
+}  // namespace script

@@ -1,0 +1,150 @@
+// Passing over code without running it: nothing is evaluated, nothing is
+// assigned, no member is called.
+#include "app/error.h"
+#include "script/current_line.h"
+#include "script/interpreter.h"
+#include "script/script_messages.h"
+
+namespace script {
+
+// Everything up to and including the next ';' outside braces, or one braced
+// block and a ';' right after it; it stops in front of a ':' outside braces.
+// Parentheses are not counted and an if with an else is not taken as a whole:
+// the language's statements rely on exactly this walk.
+void Interpreter::skipStatement() {
+    int depth = 0;
+    while (cursor_ != nullptr) {
+        const std::int32_t kind = cursor_->kind;
+        if (kind == kSemicolon && depth <= 0) break;
+        if (kind == kColon && depth == 0) break;
+        advance();
+        if (kind == kOpenBrace) {
+            ++depth;
+        } else if (kind == kCloseBrace && --depth <= 0) {
+            break;
+        }
+    }
+    if (at(kSemicolon)) advance();
+}
+
+// The false alternative of a conditional whose condition held: as far as it
+// would have been read on the false path, one primary and the operators of
+// levels 2 to 5. The ';' or ')' after it stays for the enclosing reader.
+void Interpreter::skipAlternative() {
+    skipPrimary();
+    skipOperatorsUpToAnd();
+}
+
+namespace {
+
+bool isOperatorUpToAnd(std::int32_t kind) {
+    return (kind >= kPlus && kind <= kAmpersand) || (kind >= kEqualEqual && kind <= kNotEqual);
+}
+
+}  // namespace
+
+void Interpreter::skipOperatorsUpToAnd() {
+    while (cursor_ != nullptr && isOperatorUpToAnd(cursor_->kind)) {
+        advance();
+        skipPrimary();
+    }
+}
+
+// The tokens expression would read, with the messages it raises for what is
+// missing (an operand, a closing token), but none that depends on a value.
+void Interpreter::skipExpression() {
+    skipPrimary();
+    if (cursor_ == nullptr) app::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
+    if (cursor_->kind == kComma || cursor_->kind == kSemicolon) return;
+    for (;;) {
+        skipOperatorsUpToAnd();
+        if (at(kQuestion)) {
+            advance();
+            skipAlternative();
+            if (at(kColon)) {
+                advance();
+                skipAlternative();
+            }
+        }
+        if (!at(kBar) && !at(kCaret)) return;
+        advance();
+        skipPrimary();
+    }
+}
+
+void Interpreter::skipPrimary() {
+    if (cursor_ == nullptr) app::raiseError(messages::kExpectedSomethingMore, currentLine);
+    const std::int32_t kind = cursor_->kind;
+    if (kind == kVariable) {
+        skipVariable();
+        return;
+    }
+    advance();
+    switch (kind) {
+        case kConstant:
+        case kStringLiteral:
+        case kE:
+        case kPi:
+            return;
+        case kOpenParen:
+            skipExpression();
+            expect(kCloseParen);
+            return;
+        case kPow:
+            expect(kOpenParen);
+            skipPrimary();
+            expect(kComma);
+            skipPrimary();
+            expect(kCloseParen);
+            return;
+        case kFloatType:
+        case kStringType:
+            for (skipVariable(); at(kComma); skipVariable()) advance();
+            return;
+        default:
+            break;
+    }
+    if (kind == kMinus || kind == kBang || isBuiltIn(kind)) {
+        skipPrimary();
+    } else if (kind >= kFirstClass && kind - kFirstClass < classCount()) {
+        for (skipVariable(); at(kComma); skipVariable()) advance();
+    } else {
+        app::raiseError(messages::kUnknownTokenKind, currentLine, kind);
+    }
+}
+
+// variable [ '[' expression ']' ] [ '=' expression | member [ '(' arguments ')' ] | '(' arguments ')' ]
+void Interpreter::skipVariable() {
+    if (!at(kVariable)) app::raiseError(messages::kExpectedVariable, currentLine);
+    advance();
+    if (at(kOpenBracket)) {
+        advance();
+        skipExpression();
+        expect(kCloseBracket);
+    }
+    if (at(kAssign)) {
+        advance();
+        skipExpression();
+    } else if (at(kMember)) {
+        advance();
+        if (at(kOpenParen)) {
+            skipArguments();
+            expect(kCloseParen);
+        }
+    } else if (at(kOpenParen)) {
+        skipArguments();
+        app::raiseError(messages::kFunctionsUnsupported);
+    }
+}
+
+void Interpreter::skipArguments() {
+    advance();
+    int count = 0;
+    while (cursor_ != nullptr && cursor_->kind != kCloseParen) {
+        skipExpression();
+        if (at(kComma)) advance();
+        if (++count == kMaxArguments) break;
+    }
+}
+
+}  // namespace script

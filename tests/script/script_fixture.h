@@ -1,0 +1,35 @@
+// The fixture of the script tests: an Interpreter with the Probe class
+// registered, and the global objects probe and timer, as the entry point
+// sets them up; scripts run through the runner's own path (runText).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/timer.h"
+#include "probe_object.h"
+#include "script/interpreter.h"
+
+class ScriptTest : public ::testing::Test {
+protected:
+    ScriptTest();
+
+    // Runs text; a raised message fails the test.
+    void run(const std::string& text);
+    // Runs text and returns the message it raised, or "(nothing raised)".
+    std::string raisedBy(const std::string& text);
+
+    script::Variable& variable(const char* name);
+    // The value of a scalar, or of a table's element.
+    const script::ScriptValue& value(const char* name, std::int64_t index = -1);
+    float number(const char* name, std::int64_t index = -1);
+
+    Probe prototype_;
+    Probe probe_;
+    app::Timer timer_;
+    std::unique_ptr<script::Interpreter> interpreter_ = std::make_unique<script::Interpreter>();
+};
+
+inline constexpr const char* kNothingRaised = "(nothing raised)";
