@@ -397,3 +397,27 @@ TEST(ImageDecode, TexturesCarryAlphaFlagAndFullMipChain) {
         }
     }
 }
+
+TEST(ImageDecode, DamagedBytesNeverCrashOrMisreportTheSize) {
+    SKIP_WITHOUT_IMAGES();
+    // Each file with one byte at a time overwritten, at positions spread over the
+    // headers and the data: the decoder either fails or hands back a whole picture.
+    for (const char* file : {"pngsuite/basn6a08.png", "pngsuite/basi3p02.png", "jpeg/ljt_testorig_progressive_jpegtran.jpg",
+                             "jpeg/pillow_hopper_gray.jpg", "bmp/bmpsuite_pal8rle.bmp", "bmp/bmpsuite_rgb16-565.bmp",
+                             "tga/200x32_p_bl_rle.tga", "tga/200x32_la_tl_rle.tga"}) {
+        const auto original = readImageFile(file);
+        ASSERT_FALSE(original.empty()) << file;
+        for (std::size_t at = 0; at < original.size(); at += (at < 64 ? 1 : 1 + original.size() / 97)) {
+            for (std::uint8_t value : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(original[at] ^ 0x55)}) {
+                auto bytes = original;
+                bytes[at] = value;
+                auto decoded = decodeImage(bytes.data(), bytes.size());
+                if (decoded) {
+                    ASSERT_EQ(decoded->image.pixels.size(), std::size_t(decoded->image.width) * decoded->image.height)
+                        << file << " byte " << at;
+                    ASSERT_NE(decoded->format, std::uint32_t(kFormatUnknown));
+                }
+            }
+        }
+    }
+}

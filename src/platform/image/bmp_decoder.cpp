@@ -3,6 +3,7 @@
 // X8R8G8B8 except a 32-bit one with a non-zero alpha byte somewhere, which is
 // A8R8G8B8.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/image/byte_fields.h"
@@ -186,8 +187,14 @@ std::optional<DecodedImage> decodeBmp(const std::uint8_t* data, std::size_t size
     if (header->compression == kCompressionRle8 || header->compression == kCompressionRle4) {
         return decodeRunLengths(*header, data, size);
     }
+    // Checked before stb allocates for what the header claims.
+    std::uint64_t width = std::uint64_t(std::abs(std::int64_t(header->width)));
+    std::uint64_t height = std::uint64_t(std::abs(std::int64_t(header->height)));
+    if (!imageSizeAcceptable(width, height)) {
+        return std::nullopt;
+    }
     auto pixels = decodeWithStb(data, size);
-    if (!pixels) {
+    if (!pixels || pixels->image.width != width || pixels->image.height != height) {
         return std::nullopt;
     }
     DecodedImage result;

@@ -78,7 +78,9 @@ struct SurfaceView {
 // The surface copy: the whole of `source` into the whole of `target`, box-filtered
 // to the target's size and converted to its format. Both formats must be among
 // those formatBytesPerTexel knows (21, 22, 23, 24, 25, 26, 28, 30, 50, 51).
-// Returns false, touching nothing, for an unknown format or an empty surface.
+// At equal sizes it is a plain format conversion (each target texel is its one
+// source texel). Returns false, touching nothing, for an unknown format or an
+// empty surface.
 bool copySurfaceBoxFiltered(const SurfaceView& source, const SurfaceView& target);
 
 // Writes `height` rows of `width` RGBA pixels (4 bytes each, R first), rows top

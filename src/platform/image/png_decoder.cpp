@@ -42,10 +42,10 @@ std::uint32_t formatOf(int colorType, bool hasTransparency) {
 }
 
 // Everything between png_read_info and the last row; false on any libpng error.
-// `rows` and `result` belong to the caller, so the longjmp leaves nothing of ours
+// Every object that owns memory belongs to the caller, so the longjmp leaves nothing of ours
 // half-built on this frame.
 bool readPng(png_structp png, png_infop info, PngSource* source, std::vector<std::uint8_t>* rows,
-             DecodedImage* result) {
+             std::vector<png_bytep>* rowPointers, DecodedImage* result) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -71,11 +71,11 @@ bool readPng(png_structp png, png_infop info, PngSource* source, std::vector<std
     }
 
     rows->resize(std::size_t(width) * height * 4);
-    std::vector<png_bytep> rowPointers(height);
+    rowPointers->resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        rowPointers[y] = rows->data() + std::size_t(y) * width * 4;
+        (*rowPointers)[y] = rows->data() + std::size_t(y) * width * 4;
     }
-    png_read_image(png, rowPointers.data());
+    png_read_image(png, rowPointers->data());
     // The end chunk is not required: a file whose image data is complete is accepted.
 
     result->format = formatOf(colorType, hasTransparency);
@@ -102,8 +102,9 @@ std::optional<DecodedImage> decodePng(const std::uint8_t* data, std::size_t size
     }
     PngSource source{data, size, 0};
     std::vector<std::uint8_t> rows;
+    std::vector<png_bytep> rowPointers;
     DecodedImage result;
-    bool ok = readPng(png, info, &source, &rows, &result);
+    bool ok = readPng(png, info, &source, &rows, &rowPointers, &result);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         return std::nullopt;

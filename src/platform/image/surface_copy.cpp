@@ -29,8 +29,9 @@ std::uint32_t luminance(std::uint32_t argb) {
     return (r * 77 + g * 150 + b * 29 + 128) >> 8;
 }
 
+// Reads exactly the texel's own bytes: the last texel of a row may end the surface.
 std::uint32_t loadTexel(const std::uint8_t* p, std::uint32_t format) {
-    std::uint32_t v16 = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
+    auto v16 = [p] { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); };
     switch (format) {
     case kFormatA8R8G8B8: {
         std::uint32_t v;
@@ -42,17 +43,21 @@ std::uint32_t loadTexel(const std::uint8_t* p, std::uint32_t format) {
         std::memcpy(&v, p, 4);
         return v | 0xFF000000u;
     }
-    case kFormatR5G6B5:
-        return 0xFF000000u | (widen((v16 >> 11) & 31, 5) << 16) | (widen((v16 >> 5) & 63, 6) << 8) | widen(v16 & 31, 5);
+    case kFormatR5G6B5: {
+        std::uint32_t v = v16();
+        return 0xFF000000u | (widen((v >> 11) & 31, 5) << 16) | (widen((v >> 5) & 63, 6) << 8) | widen(v & 31, 5);
+    }
     case kFormatX1R5G5B5:
     case kFormatA1R5G5B5: {
-        std::uint32_t a = format == kFormatA1R5G5B5 ? widen(v16 >> 15, 1) : 0xFF;
-        return (a << 24) | (widen((v16 >> 10) & 31, 5) << 16) | (widen((v16 >> 5) & 31, 5) << 8) | widen(v16 & 31, 5);
+        std::uint32_t v = v16();
+        std::uint32_t a = format == kFormatA1R5G5B5 ? widen(v >> 15, 1) : 0xFF;
+        return (a << 24) | (widen((v >> 10) & 31, 5) << 16) | (widen((v >> 5) & 31, 5) << 8) | widen(v & 31, 5);
     }
     case kFormatA4R4G4B4:
     case kFormatX4R4G4B4: {
-        std::uint32_t a = format == kFormatA4R4G4B4 ? widen(v16 >> 12, 4) : 0xFF;
-        return (a << 24) | (widen((v16 >> 8) & 15, 4) << 16) | (widen((v16 >> 4) & 15, 4) << 8) | widen(v16 & 15, 4);
+        std::uint32_t v = v16();
+        std::uint32_t a = format == kFormatA4R4G4B4 ? widen(v >> 12, 4) : 0xFF;
+        return (a << 24) | (widen((v >> 8) & 15, 4) << 16) | (widen((v >> 4) & 15, 4) << 8) | widen(v & 15, 4);
     }
     case kFormatA8: return std::uint32_t(p[0]) << 24 | 0x00FFFFFFu;
     case kFormatL8: return 0xFF000000u | p[0] * 0x010101u;
