@@ -1,0 +1,303 @@
+// The chunk frame of scene files, read through the global reader from a disk
+// file and from an archive member alike.
+#include "scene/chunk_reader.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "app/error.h"
+#include "io/archive.h"
+#include "io/file_reader.h"
+#include "scene_writer/chunk_writer.h"
+
+namespace {
+
+using scene::chunkId;
+using scene_writer::ChunkWriter;
+
+enum class Source { Disk, Archive };
+
+void PrintTo(Source source, std::ostream* out) { *out << (source == Source::Disk ? "disk" : "archive"); }
+
+std::string raised(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const app::RaisedError& error) {
+        return error.isNull() ? "<null>" : error.text();
+    }
+    return "<nothing raised>";
+}
+
+// Each test writes its bytes, then opens them on the global reader from the
+// source of the parameter.
+class ChunkFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vk_chunk_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        io::globalReader().close();
+        io::globalArchive().close();
+        std::filesystem::remove_all(folder_);
+    }
+
+    void openBytes(const std::vector<std::uint8_t>& bytes) {
+        const std::string name = "chunks.vkx";
+        if (source_ == Source::Disk) {
+            std::string path = (folder_ / name).string();
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+            EXPECT_FALSE(io::globalReader().open(path));
+        } else {
+            std::string zipPath = (folder_ / "data.vkz").string();
+            zipFile zip = zipOpen(zipPath.c_str(), APPEND_STATUS_CREATE);
+            ASSERT_NE(zip, nullptr);
+            zip_fileinfo info{};
+            ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 8, 6), ZIP_OK);
+            ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+            zipCloseFileInZip(zip);
+            zipClose(zip, nullptr);
+            ASSERT_TRUE(io::globalArchive().open(zipPath));
+            EXPECT_TRUE(io::globalReader().open(name));
+        }
+    }
+    void open(const ChunkWriter& writer) { openBytes(writer.bytes()); }
+
+    Source source_ = Source::Disk;
+    std::filesystem::path folder_;
+};
+
+class ChunkReaderTest : public ChunkFileTest, public ::testing::WithParamInterface<Source> {
+protected:
+    void SetUp() override {
+        source_ = GetParam();
+        ChunkFileTest::SetUp();
+    }
+};
+
+std::int32_t position() { return io::globalReader().tell(); }
+
+TEST(ChunkIdTest, IsTheFourCharactersAsALittleEndianWord) {
+    EXPECT_EQ(chunkId("Msh "), 0x2068734Du);
+    EXPECT_EQ(chunkId("vkix"), 0x78696B76u);
+}
+
+TEST_P(ChunkReaderTest, ChunkOfSizeZeroEndsRightAfterItsSizeField) {
+    ChunkWriter writer;
+    writer.writeInt32(77);  // something before, so the end is an absolute position
+    writer.openChunk("Flt ");
+    writer.closeChunk();
+    open(writer);
+    scene::readInt32();
+    const scene::ChunkEnd end = scene::openChunk(chunkId("Flt "));
+    EXPECT_EQ(end, 12);
+    EXPECT_EQ(position(), 12);
+    EXPECT_EQ(raised([&] { scene::closeChunk(chunkId("Flt "), end); }), "<nothing raised>");
+}
+
+TEST_P(ChunkReaderTest, NestedChunksKeepTheirOwnEnds) {
+    ChunkWriter writer;
+    writer.openChunk("vkix");
+    writer.writeInt32(-4800);
+    writer.openChunk("Pos ");
+    writer.writeFloat(1.5f);
+    writer.closeChunk();
+    writer.writeInt32(9);
+    writer.closeChunk();
+    open(writer);
+    const scene::ChunkEnd outer = scene::openChunk(chunkId("vkix"));
+    EXPECT_EQ(outer, 28);
+    EXPECT_EQ(scene::readInt32(), -4800);
+    const scene::ChunkEnd inner = scene::openChunk(chunkId("Pos "));
+    EXPECT_EQ(inner, 24);
+    EXPECT_EQ(scene::readFloat(), 1.5f);
+    scene::closeChunk(chunkId("Pos "), inner);
+    EXPECT_EQ(scene::readInt32(), 9);
+    scene::closeChunk(chunkId("vkix"), outer);
+}
+
+TEST_P(ChunkReaderTest, SizeLargerThanTheContentFailsAtTheCloseWithThePositiveDifference) {
+    ChunkWriter writer;
+    writer.openChunk("Mtl ");
+    writer.writeString("wood");
+    writer.writeInt32(1);
+    writer.closeChunkWithWrongSize(4);
+    writer.writeInt32(0);  // the four bytes the size claims, which belong to what follows
+    open(writer);
+    const scene::ChunkEnd end = scene::openChunk(chunkId("Mtl "));
+    char name[scene::kStringFieldSize];
+    scene::readString(name, "nombre");
+    EXPECT_STREQ(name, "wood");
+    scene::readInt32();
+    EXPECT_EQ(raised([&] { scene::closeChunk(chunkId("Mtl "), end); }), "Error en el tamaño de un paquete Mtl  4");
+}
+
+TEST_P(ChunkReaderTest, ReadingPastTheChunkEndGivesANegativeDifference) {
+    ChunkWriter writer;
+    writer.openChunk("Rot ");
+    writer.writeInt32(1);
+    writer.closeChunkWithWrongSize(-4);  // claims no content at all
+    open(writer);
+    const scene::ChunkEnd end = scene::openChunk(chunkId("Rot "));
+    scene::readInt32();
+    EXPECT_EQ(raised([&] { scene::closeChunk(chunkId("Rot "), end); }), "Error en el tamaño de un paquete Rot  -4");
+}
+
+TEST_P(ChunkReaderTest, WrongIdFailsBeforeTheSizeIsRead) {
+    ChunkWriter writer;
+    writer.openChunk("Pos ");
+    writer.closeChunk();
+    open(writer);
+    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Rot ")); }), "Error en la identificacion de un paquete Pos ");
+    EXPECT_EQ(position(), 4);
+}
+
+// Ids as the file has them and how the identification message shows them.
+struct IdCase {
+    const char* label;
+    std::vector<std::uint8_t> id;
+    const char* message;
+};
+
+class ChunkIdMessageTest : public ChunkFileTest,
+                           public ::testing::WithParamInterface<std::tuple<Source, IdCase>> {
+protected:
+    void SetUp() override {
+        source_ = std::get<0>(GetParam());
+        ChunkFileTest::SetUp();
+    }
+};
+
+TEST_P(ChunkIdMessageTest, ShowsAtMostFourCharactersStoppingAtAZeroByte) {
+    const IdCase& c = std::get<1>(GetParam());
+    ChunkWriter writer;
+    writer.writeBytes(c.id.data(), c.id.size());
+    writer.writeInt32(0);
+    open(writer);
+    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Msh ")); }), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChunkIdMessageTest,
+    ::testing::Combine(::testing::Values(Source::Disk, Source::Archive),
+                       ::testing::Values(IdCase{"SecondByteZero", {'M', 0, 's', 'h'}, "Error en la identificacion de un paquete M"},
+                                         IdCase{"FirstByteZero", {0, 'M', 's', 'h'}, "Error en la identificacion de un paquete "},
+                                         IdCase{"FourLetters", {'T', 'r', 'g', 't'}, "Error en la identificacion de un paquete Trgt"},
+                                         IdCase{"LetterCase", {'m', 's', 'h', ' '}, "Error en la identificacion de un paquete msh "})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == Source::Disk ? "Disk" : "Archive") + std::get<1>(info.param).label;
+    });
+
+TEST_P(ChunkReaderTest, FileEndingInsideTheSizeFieldIsAReadFailure) {
+    ChunkWriter writer;
+    writer.openChunk("Msh ");
+    writer.writeInt32(5);
+    writer.closeChunk();
+    writer.truncate(6);
+    open(writer);
+    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+}
+
+TEST_P(ChunkReaderTest, FileEndingInsideTheIdIsAReadFailure) {
+    ChunkWriter writer;
+    writer.writeBytes("Ms", 2);
+    open(writer);
+    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+}
+
+TEST_P(ChunkReaderTest, AnyChunkGivesItsIdAndCanBeSkippedByItsSize) {
+    ChunkWriter writer;
+    writer.openChunk("Xtra");
+    for (int i = 0; i < 25; ++i) writer.writeInt32(i);  // 100 bytes nobody reads
+    writer.closeChunk();
+    writer.openChunk("Cam ");
+    writer.closeChunk();
+    open(writer);
+    scene::ChunkId id = 0;
+    const scene::ChunkEnd end = scene::openAnyChunk(id);
+    EXPECT_EQ(id, chunkId("Xtra"));
+    EXPECT_EQ(end, 108);
+    scene::skipTo(end);
+    scene::closeChunk(id, end);
+    const scene::ChunkEnd next = scene::openChunk(chunkId("Cam "));
+    scene::closeChunk(chunkId("Cam "), next);
+}
+
+TEST_P(ChunkReaderTest, FieldsAreLittleEndian) {
+    ChunkWriter writer;
+    writer.writeBytes("\x01\x02\x03\x80", 4);
+    writer.writeBytes("\x00\x00\xc0\xbf", 4);  // -1.5f
+    writer.writeBytes("abcdefgh", 8);
+    open(writer);
+    EXPECT_EQ(scene::readInt32(), static_cast<std::int32_t>(0x80030201u));
+    EXPECT_EQ(scene::readFloat(), -1.5f);
+    char field[8];
+    scene::readField(field, 8);
+    EXPECT_EQ(std::string(field, 8), "abcdefgh");
+}
+
+TEST_P(ChunkReaderTest, ShortFieldIsAReadFailure) {
+    ChunkWriter writer;
+    writer.writeBytes("abc", 3);
+    open(writer);
+    EXPECT_EQ(raised([] { scene::readInt32(); }), "Error de lectura o memoria insuficiente.");
+}
+
+TEST_P(ChunkReaderTest, StringsFillTheirFieldUpToTheTerminator) {
+    const std::string longest(scene::kMaxStringLength, 'n');
+    ChunkWriter writer;
+    writer.writeString("");
+    writer.writeString(longest);
+    writer.writeString("Box01");
+    open(writer);
+    char name[scene::kStringFieldSize];
+    scene::readString(name, "nombre");
+    EXPECT_STREQ(name, "");
+    scene::readString(name, "nombre");
+    EXPECT_EQ(std::string(name), longest);
+    scene::readString(name, "nombre");
+    EXPECT_STREQ(name, "Box01");
+}
+
+TEST_P(ChunkReaderTest, StringLongerThanItsFieldIsRejectedWithoutOverrun) {
+    ChunkWriter writer;
+    writer.writeString(std::string(scene::kMaxStringLength + 1, 'n'));
+    writer.writeString("12345678");
+    open(writer);
+    struct {
+        char name[scene::kStringFieldSize];
+        char guard[8];
+    } fields;
+    std::memset(fields.guard, 'g', sizeof fields.guard);
+    EXPECT_EQ(raised([&] { scene::readString(fields.name, "nombre"); }),
+              "Error el texto del campo 'nombre' supera los 255 caracteres.");
+    EXPECT_EQ(std::string(fields.guard, 8), "gggggggg");
+
+    // A small field: seven characters fit in eight bytes, eight do not.
+    io::globalReader().seek(scene::kMaxStringLength + 2, io::kSeekStart);
+    char small[8];
+    EXPECT_EQ(raised([&] { scene::readString(small, "archivo"); }),
+              "Error el texto del campo 'archivo' supera los 7 caracteres.");
+}
+
+TEST_P(ChunkReaderTest, StringCutByTheEndOfTheFileIsAReadFailure) {
+    ChunkWriter writer;
+    writer.writeBytes("Camera", 6);
+    open(writer);
+    char name[scene::kStringFieldSize];
+    EXPECT_EQ(raised([&] { scene::readString(name, "nombre"); }), "Error de lectura o memoria insuficiente.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ChunkReaderTest, ::testing::Values(Source::Disk, Source::Archive),
+                         [](const auto& info) { return info.param == Source::Disk ? "Disk" : "Archive"; });
+
+}  // namespace
