@@ -87,7 +87,7 @@ void Warpper::clear(bool target, bool depth) {
 
 // Width and height are clamped to the whole drawable area, not to what is left
 // after x and y: the device may refuse such a viewport, and that is not reported.
-void Warpper::setViewport(float x, float y, float width, float height) {
+gfx::Viewport Warpper::viewportFor(float x, float y, float width, float height) const {
     std::int32_t left = static_cast<std::int32_t>(static_cast<float>(viewportWidth) * x + static_cast<float>(viewportX));
     std::int32_t top = static_cast<std::int32_t>(static_cast<float>(viewportHeight) * y + static_cast<float>(viewportY));
     std::int32_t w = static_cast<std::int32_t>(static_cast<float>(viewportWidth) * width);
@@ -103,7 +103,11 @@ void Warpper::setViewport(float x, float y, float width, float height) {
     viewport.height = static_cast<std::uint32_t>(h);
     viewport.minZ = 0;
     viewport.maxZ = 1;
-    if (device) device->setViewport(viewport);
+    return viewport;
+}
+
+void Warpper::setViewport(float x, float y, float width, float height) {
+    if (device) device->setViewport(viewportFor(x, y, width, height));
 }
 
 // The picture keeps 4:3 inside a wider aspect, centred between black bands.

@@ -94,6 +94,8 @@ public:
     void setRenderDefaults();
     void clear(bool target, bool depth);
     void setViewport(float x, float y, float width, float height);
+    // The device viewport setViewport asks for.
+    platform::gfx::Viewport viewportFor(float x, float y, float width, float height) const;
     void setDefaultViewport();
     void setViewAspect(float aspect);
     void setViewFromCamera(const anim::Matrix4& cameraWorld, float nearPlane, float farPlane, float fov);

@@ -1,0 +1,106 @@
+#include "render_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/error.h"
+#include "platform/gfx/device.h"
+#include "platform/image/image.h"
+
+namespace rendertest {
+
+std::string raisedText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const app::RaisedError& error) {
+        return error.text() ? error.text() : "(null)";
+    }
+    return "";
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vk-render-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+app::Options headlessOptions() {
+    app::Options options;
+    options.headless = true;
+    options.mute = true;
+    return options;
+}
+
+std::unique_ptr<render::Warpper> openShow(int width, int height, const app::Options& options, float aspect,
+                                          int modeWord) {
+    auto show = std::make_unique<render::Warpper>(options);
+    show->create("Vkplayer", width, height, aspect, modeWord);
+    return show;
+}
+
+std::uint32_t Pixels::rgb(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+}
+
+Pixels readBack(render::Warpper& show) {
+    Pixels pixels;
+    pixels.width = static_cast<int>(show.presentParams.backBufferWidth);
+    pixels.height = static_cast<int>(show.presentParams.backBufferHeight);
+    pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 4);
+    EXPECT_EQ(show.gfxDevice()->readBackBuffer(pixels.rgba.data(), static_cast<std::uint32_t>(pixels.rgba.size())),
+              platform::gfx::result::Ok);
+    return pixels;
+}
+
+void writeSolidPng(const std::string& path, int w, int h, std::uint32_t argb) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(argb >> 16);
+        rgba[i + 1] = static_cast<std::uint8_t>(argb >> 8);
+        rgba[i + 2] = static_cast<std::uint8_t>(argb);
+        rgba[i + 3] = static_cast<std::uint8_t>(argb >> 24);
+    }
+    ASSERT_TRUE(platform::image::writePng(path, rgba.data(), w, h, static_cast<std::size_t>(w) * 4));
+}
+
+void fillQuad(render::WarpperMesh& mesh, float x0, float y0, float x1, float y1, std::uint32_t argb,
+              bool withTexCoords) {
+    // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left; the triangles run
+    // counter-clockwise on the screen, the side the player's culling keeps.
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y1, y1, y0, y0};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        mesh.setPosition(i, xs[i], ys[i], 0.5f);
+        mesh.setColor(i, argb);
+        if (withTexCoords) mesh.setTexCoord(i, us[i], vs[i]);
+    }
+    const std::uint16_t corners[6] = {0, 3, 2, 0, 2, 1};
+    for (int i = 0; i < 6; ++i) mesh.setIndex(i, corners[i]);
+}
+
+void useClipSpace(render::Warpper& show) {
+    using platform::gfx::Matrix;
+    using platform::gfx::TransformType;
+    show.setWorld(anim::identity());
+    show.gfxDevice()->setTransform(TransformType::View, Matrix::identity());
+    show.gfxDevice()->setTransform(TransformType::Projection, Matrix::identity());
+    show.lightsOn(false);
+}
+
+bool near(std::uint32_t rgb, std::uint32_t expected, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = static_cast<int>((rgb >> shift) & 0xFF), b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+}  // namespace rendertest

@@ -1,0 +1,65 @@
+// Helpers of the rendering tests: raised texts, temporary folders, a show opened
+// headless on the real GL device, read-back pixels and a mesh that fills a
+// region of clip space.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "render/warpper.h"
+
+namespace rendertest {
+
+// The text an action raises; "" when it raises nothing, "(null)" for the null text.
+std::string raisedText(const std::function<void()>& action);
+
+// A fresh folder removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+app::Options headlessOptions();
+
+// The mode word without multisampling, 32 bits per pixel: pixel tests see whole pixels.
+inline constexpr int kPlainModeWord = 32;
+
+// A Warpper created headless: window, device and the three start-up frames.
+std::unique_ptr<render::Warpper> openShow(int width, int height, const app::Options& options = headlessOptions(),
+                                          float aspect = 1.3333334f, int modeWord = kPlainModeWord);
+
+// The back buffer as it is now, RGBA rows top first.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    // 0xRRGGBB of pixel (x, y).
+    std::uint32_t rgb(int x, int y) const;
+};
+Pixels readBack(render::Warpper& show);
+
+// Writes an RGBA PNG of w × h filled with one colour (0xAARRGGBB).
+void writeSolidPng(const std::string& path, int w, int h, std::uint32_t argb);
+
+// A quad of two counter-clockwise triangles (drawn under the default culling) from (x0, y0) to (x1, y1) in clip space
+// (y up), one colour, with or without texture coordinates (0,0 top-left).
+void fillQuad(render::WarpperMesh& mesh, float x0, float y0, float x1, float y1, std::uint32_t argb,
+              bool withTexCoords = false);
+
+// Identity world, view and projection: positions are clip space.
+void useClipSpace(render::Warpper& show);
+
+// Whether two colour channels differ by at most `tolerance` in every channel.
+bool near(std::uint32_t rgb, std::uint32_t expected, int tolerance = 2);
+
+}  // namespace rendertest
