@@ -15,7 +15,10 @@ const char* errorName(GLenum error) {
     default: return "unknown GL error";
     }
 }
+std::uint64_t errorCount = 0;
 }  // namespace
+
+std::uint64_t glErrorCount() { return errorCount; }
 
 bool reportGlErrors(const char* call, const char* file, int line) {
     bool any = false;
@@ -25,6 +28,7 @@ bool reportGlErrors(const char* call, const char* file, int line) {
         if (error == GL_NO_ERROR) break;
         std::fprintf(stderr, "GL error %s (0x%04X) after %s at %s:%d\n", errorName(error), error, call, file, line);
         any = true;
+        ++errorCount;
     }
     return any;
 }

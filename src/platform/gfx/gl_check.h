@@ -5,11 +5,16 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 namespace platform::gfx {
 
 // Prints "GL error NAME (0xCODE) after CALL at FILE:LINE" for every pending error;
 // returns whether there was one.
 bool reportGlErrors(const char* call, const char* file, int line);
+
+// How many GL errors reportGlErrors has seen in this process (tests expect none).
+std::uint64_t glErrorCount();
 
 }  // namespace platform::gfx
 

@@ -1,0 +1,168 @@
+// A real graphics device for the tests: SDL's offscreen video driver, a small
+// hidden window, and the device on it; pixels come back from the back buffer.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/gl_check.h"
+#include "platform/gfx/graphics_system.h"
+#include "platform/gfx/index_buffer.h"
+#include "platform/gfx/texture.h"
+#include "platform/gfx/vertex_buffer.h"
+
+namespace gfxtest {
+
+using namespace platform::gfx;
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Rgba&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+// Each channel within `tolerance` of the expected one.
+inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
+}
+
+inline std::uint32_t argb(int a, int r, int g, int b) {
+    return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+}
+
+struct TestDeviceOptions {
+    std::uint32_t width = 64, height = 64;
+    bool depth = true;
+    Format depthFormat = Format::D24X8;
+    MultisampleType samples = 0;
+};
+
+class TestDevice {
+public:
+    explicit TestDevice(const TestDeviceOptions& options = {}) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        system = GraphicsSystem::create();
+        if (!system) return;
+        window = SDL_CreateWindow("gfx test", 0, 0, int(options.width), int(options.height),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) return;
+        PresentParams p;
+        p.backBufferWidth = options.width;
+        p.backBufferHeight = options.height;
+        p.backBufferFormat = Format::X8R8G8B8;
+        p.enableAutoDepthStencil = options.depth;
+        p.autoDepthStencilFormat = options.depthFormat;
+        p.multiSampleType = options.samples;
+        system->createDevice(0, DeviceType::Hardware, window, behavior::HardwareVertexProcessing, p, device);
+    }
+    ~TestDevice() {
+        device.reset();
+        if (window) SDL_DestroyWindow(window);
+    }
+    TestDevice(const TestDevice&) = delete;
+    TestDevice& operator=(const TestDevice&) = delete;
+
+    bool ok() const { return device != nullptr; }
+    Device& operator*() { return *device; }
+    Device* operator->() { return device.get(); }
+
+    void read() {
+        const auto& p = device->presentParams();
+        width = p.backBufferWidth;
+        height = p.backBufferHeight;
+        pixels.resize(std::size_t(width) * height * 4);
+        ASSERT_EQ(device->readBackBuffer(pixels.data(), std::uint32_t(pixels.size())), result::Ok);
+    }
+    // From the last read(); (0, 0) is the top-left pixel.
+    Rgba at(std::uint32_t x, std::uint32_t y) const {
+        const std::uint8_t* p = pixels.data() + (std::size_t(y) * width + x) * 4;
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+    Rgba readAt(std::uint32_t x, std::uint32_t y) {
+        read();
+        return at(x, y);
+    }
+
+    std::unique_ptr<GraphicsSystem> system;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Device> device;
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0, height = 0;
+};
+
+// A fixture with a 64 × 64 device, lighting off (vertex colours as they are) and
+// culling off, so each test states only what it is about. It fails when a GL
+// call reported an error.
+class GfxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        errorsBefore_ = glErrorCount();
+        ASSERT_TRUE(dev.ok()) << "no graphics device on the offscreen driver";
+        dev->setRenderState(RenderState::Lighting, 0);
+        dev->setRenderState(RenderState::CullMode, cull::None);
+        dev->clear(0, nullptr, clearflag::Target | clearflag::ZBuffer, 0xFF000000u, 1.0f, 0);
+    }
+    void TearDown() override { EXPECT_EQ(glErrorCount(), errorsBefore_) << "GL reported errors"; }
+
+    TestDevice dev;
+
+private:
+    std::uint64_t errorsBefore_ = 0;
+};
+
+// Vertex layouts the tests draw with.
+struct ScreenVertex {  // XyzRhw | Diffuse
+    float x, y, z, rhw;
+    std::uint32_t color;
+    static constexpr std::uint32_t kFvf = fvf::XyzRhw | fvf::Diffuse;
+};
+struct ColorVertex {  // Xyz | Diffuse
+    float x, y, z;
+    std::uint32_t color;
+    static constexpr std::uint32_t kFvf = fvf::Xyz | fvf::Diffuse;
+};
+struct ColorTexVertex {  // Xyz | Diffuse | Tex1
+    float x, y, z;
+    std::uint32_t color;
+    float u, v;
+    static constexpr std::uint32_t kFvf = fvf::Xyz | fvf::Diffuse | fvf::Tex1;
+};
+struct NormalVertex {  // Xyz | Normal
+    float x, y, z, nx, ny, nz;
+    static constexpr std::uint32_t kFvf = fvf::Xyz | fvf::Normal;
+};
+
+// A quad of clip-space corners (x0, y0) top-left to (x1, y1) bottom-right as a fan.
+template <typename V>
+void drawFan(Device& d, const V* v, std::uint32_t count) {
+    d.setVertexShader(V::kFvf);
+    ASSERT_EQ(d.drawPrimitiveUP(PrimitiveType::TriangleFan, count - 2, v, sizeof(V)), result::Ok);
+}
+
+inline void fillScreen(Device& d, std::uint32_t color, float z = 0.5f) {
+    const ColorVertex quad[4] = {{-1, 1, z, color}, {1, 1, z, color}, {1, -1, z, color}, {-1, -1, z, color}};
+    drawFan(d, quad, 4);
+}
+
+// A texture of one colour per level (A8R8G8B8 words), or of the given texels.
+inline std::unique_ptr<Texture> makeTexture(Device& d, std::uint32_t w, std::uint32_t h, const std::vector<std::uint32_t>& texels,
+                                            std::uint32_t levels = 1, Format format = Format::A8R8G8B8) {
+    auto t = d.createTexture(w, h, levels, 0, format, Pool::Managed);
+    EXPECT_NE(t, nullptr);
+    if (t) EXPECT_EQ(t->uploadLevel(0, texels.data(), w * 4), result::Ok);
+    return t;
+}
+
+}  // namespace gfxtest
