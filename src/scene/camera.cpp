@@ -1,0 +1,60 @@
+#include "scene/camera.h"
+
+#include "anim/track_chunk.h"
+#include "app/error.h"
+#include "render/warpper.h"
+#include "scene/grow_array.h"
+#include "scene/scene.h"
+#include "scene/scene_messages.h"
+
+namespace scene {
+
+void linkTarget(SceneNode& node, Scene& scene) {
+    if (node.targetIndex == -1) return;
+    if (node.targetIndex < 0) app::raiseError(kNegativeIndexMessage);
+    if (node.targetIndex >= scene.nodeCount) app::raiseError(kTargetIndexMessage, node.name, node.targetIndex);
+    node.target = scene.node(node.targetIndex);
+}
+
+anim::Vec4 eyeWithParent(const anim::Vec4& eye, const SceneNode* parent) {
+    return parent ? anim::add(eye, translationOf(parent->world)) : eye;
+}
+
+// name, second string, target, Pos, [Rot], Scl, fov Flt, [roll Flt], near, far
+void Camera::read() {
+    char dropped[kStringFieldSize];
+    readString(name, "nombre");
+    readString(dropped, "nombre");
+    targetIndex = readInt32();
+    target = nullptr;
+    positionTrack.read(anim::kPositionTrackId);
+    if (targetIndex == -1) rotationTrack.read();
+    scaleTrack.read(anim::kScaleTrackId);
+    fovTrack.read();
+    if (targetIndex != -1) rollTrack.read();
+    nearPlane = readFloat();
+    farPlane = readFloat();
+}
+
+void Camera::link(Scene& owner) {
+    scene = &owner;
+    linkTarget(*this, owner);
+}
+
+anim::Matrix4 Camera::update(std::int32_t time) {
+    const anim::Vec4 eye = positionTrack.evaluate(time);
+    if (target != nullptr) {
+        const anim::Vec4 point = translationOf(target->update(time));
+        const float roll = rollTrack.evaluate(time);
+        world = anim::lookAt(eyeWithParent(eye, parent), point, anim::Vec4{0, 0, 1}, roll);
+    } else {
+        world = anim::multiply(rotationTrack.evaluateMatrix(time), anim::translation(eye.x, eye.y, eye.z));
+        if (parent != nullptr) world = anim::multiply(world, parent->world);
+    }
+    fov = fovTrack.evaluate(time);
+    return world;
+}
+
+void Camera::apply() { scene->warpper().setViewFromCamera(world, nearPlane, farPlane, fov); }
+
+}  // namespace scene

@@ -1,0 +1,34 @@
+#include "scene/field_reading.h"
+
+#include <bit>
+
+#include "app/error.h"
+#include "io/file_reader.h"
+#include "scene/chunk_messages.h"
+#include "scene/chunk_reader.h"
+
+namespace scene {
+
+static_assert(std::endian::native == std::endian::little, "scene lists are read as the machine stores them");
+
+namespace {
+
+// Bytes from the reader's position to the end of the file; the position is kept.
+std::int64_t bytesLeft() {
+    io::FileReader& reader = io::globalReader();
+    const std::int32_t position = reader.tell();
+    reader.seek(0, io::kSeekEnd);
+    const std::int32_t end = reader.tell();
+    reader.seek(position, io::kSeekStart);
+    return std::int64_t{end} - position;
+}
+
+}  // namespace
+
+void checkListFits(std::int32_t count, std::int32_t elementSize) {
+    if (count < 0 || std::int64_t{count} * elementSize > bytesLeft()) app::raiseError(kChunkReadMessage);
+}
+
+void readBytes(void* destination, std::int32_t count) { readField(destination, count); }
+
+}  // namespace scene

@@ -1,0 +1,58 @@
+#include "scene/light.h"
+
+#include "anim/track_chunk.h"
+#include "render/warpper.h"
+#include "scene/camera.h"
+#include "scene/scene.h"
+
+namespace scene {
+
+// name, second string, target, Pos, [Rot], Scl, colour Pos, type, multiplier,
+// hotspot, falloff, 6 reserved, 3 reserved switches
+void Light::read() {
+    char dropped[kStringFieldSize];
+    readString(name, "nombre");
+    readString(dropped, "nombre");
+    targetIndex = readInt32();
+    target = nullptr;
+    positionTrack.read(anim::kPositionTrackId);
+    if (targetIndex == -1) rotationTrack.read();
+    scaleTrack.read(anim::kScaleTrackId);
+    colorTrack.read(anim::kPositionTrackId);
+    lightType = readInt32();
+    multiplier = readFloat();
+    hotspot = readFloat();
+    falloff = readFloat();
+    for (std::int32_t& value : reserved) value = readInt32();
+    for (std::int32_t& value : reservedSwitches) value = readInt32();
+}
+
+void Light::link(Scene& owner) {
+    scene = &owner;
+    linkTarget(*this, owner);
+}
+
+anim::Matrix4 Light::update(std::int32_t time) {
+    const anim::Vec4 eye = positionTrack.evaluate(time);
+    if (target != nullptr) {
+        const anim::Vec4 point = translationOf(target->update(time));
+        world = anim::lookAt(eyeWithParent(eye, parent), point, anim::Vec4{0, 0, 1});
+    } else {
+        world = anim::multiply(rotationTrack.evaluateMatrix(time), anim::translation(eye.x, eye.y, eye.z));
+        if (parent != nullptr) world = anim::multiply(world, parent->world);
+    }
+    const anim::Vec4 color = colorTrack.evaluate(time);
+    settings_.type = lightType;
+    settings_.color = {color.x, color.y, color.z, 1};
+    settings_.position = translationOf(world);
+    settings_.direction = anim::normalize(anim::Vec4{world(2, 0), world(2, 1), world(2, 2)});
+    settings_.direction.w = 1;
+    settings_.multiplier = multiplier;
+    settings_.hotspot = hotspot;
+    settings_.falloff = falloff;
+    scene->warpper().setLight(settings_.type, settings_.color, settings_.position, settings_.direction,
+                              settings_.multiplier, settings_.hotspot, settings_.falloff);
+    return world;
+}
+
+}  // namespace scene

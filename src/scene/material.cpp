@@ -1,0 +1,77 @@
+#include "scene/material.h"
+
+#include <cctype>
+
+#include "app/error.h"
+#include "render/warpper.h"
+#include "scene/scene_messages.h"
+
+namespace scene {
+namespace {
+
+anim::Vec4 readColor(float alpha) {
+    const float r = readFloat(), g = readFloat(), b = readFloat();
+    return {r, g, b, alpha};
+}
+
+// A 4-byte switch of which only the lowest byte counts.
+bool readSwitch() { return (readInt32() & 0xFF) != 0; }
+
+}  // namespace
+
+// name, reserved, ambient, diffuse, specular, 2 reserved, transparency, blend
+// mode, 3 reserved, two-sided, wireframe, third switch, M maps (slot, file, amount)
+void Material::read() {
+    const ChunkEnd end = openChunk(chunkId("Mtl "));
+    readString(name, "nombre de material");
+    reserved0 = readInt32();
+    ambient = readColor(1);
+    diffuse = readColor(1);
+    specular = readColor(0);
+    for (std::int32_t& value : reserved1) value = readInt32();
+    transparency = readFloat();
+    blendMode = readInt32();
+    for (std::int32_t& value : reserved2) value = readInt32();
+    twoSided = readSwitch();
+    wireframe = readSwitch();
+    thirdSwitch = readSwitch();
+    const std::int32_t mapCount = readInt32();
+    for (std::int32_t i = 0; i < mapCount; ++i) {
+        const std::int32_t slot = readInt32();
+        if (slot < 0 || slot >= kMapSlots) app::raiseError(kMapSlotMessage, name, slot);
+        MaterialMap& map = maps[slot];
+        readString(map.fileName, "nombre de textura");
+        map.amount = readFloat();
+        map.slot = slot;
+    }
+    closeChunk(chunkId("Mtl "), end);
+}
+
+void Material::prepare(render::Warpper& warpper) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (MaterialMap& map : maps) {
+        warpper.addTexture(map.fileName);
+        map.textureId = warpper.findTexture(map.fileName);
+    }
+}
+
+bool Material::isTransparent(const render::Warpper& warpper) const {
+    return warpper.textureHasAlpha(maps[kBaseMapSlot].textureId);
+}
+
+void Material::apply(render::Warpper& warpper) const {
+    const MaterialMap& base = maps[kBaseMapSlot];
+    warpper.setTexture(base.textureId);
+    warpper.setReflectionTexture(maps[kReflectionMapSlot].textureId);
+    const anim::Vec4 black{0, 0, 0, 1};
+    // A textured material is lit white so that the texture shows its own colours.
+    if (base.fileName[0] != '\0' && base.amount > 0.005f)
+        warpper.setMaterial(anim::Vec4{1, 1, 1, 1}, black, black, 0);
+    else
+        warpper.setMaterial(diffuse, ambient, black, 0);
+    if (static_cast<double>(transparency) > 0.001) warpper.setBlendMode(blendMode);
+    warpper.setWireframe(wireframe);
+    warpper.setTwoSided(twoSided);
+}
+
+}  // namespace scene

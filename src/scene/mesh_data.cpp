@@ -1,0 +1,59 @@
+#include "scene/mesh_data.h"
+
+#include <algorithm>
+
+#include "app/error.h"
+#include "scene/chunk_reader.h"
+#include "scene/field_reading.h"
+#include "scene/scene_messages.h"
+
+namespace scene {
+namespace {
+
+static_assert(sizeof(Float3) == 12 && sizeof(Float2) == 8);
+
+// One index list of three indices a face, every index below listSize.
+void readIndices(std::vector<std::uint16_t>& indices, std::int32_t faceCount, std::int32_t listSize,
+                 const char* listName, const char* meshName) {
+    checkListFits(faceCount, 6);
+    readList(indices, 3 * faceCount);
+    for (std::uint16_t index : indices)
+        if (index >= listSize) app::raiseError(kMeshIndexMessage, listName, meshName, static_cast<int>(index));
+}
+
+}  // namespace
+
+std::uint32_t packColor(const Float3& color) {
+    auto channel = [](float value) {
+        return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+    };
+    return 0xFF000000u + channel(color.x) * 65536u + channel(color.y) * 256u + channel(color.z);
+}
+
+void MeshData::read(char* name, std::size_t nameCapacity) {
+    readString(name, nameCapacity, "nombre");
+    materialId = readInt32();
+    positionCount = readInt32();
+    faceCount = readInt32();
+    texCoordCount = readInt32();
+    colorCount = readInt32();
+    normalCount = readInt32();
+    readList(positions, positionCount);
+    readIndices(positionIndices, faceCount, positionCount, "posicion", name);
+    readList(faceExtra, 3 * faceCount);
+    if (texCoordCount > 0) {
+        readList(texCoords, texCoordCount);
+        readIndices(texCoordIndices, faceCount, texCoordCount, "coordenada de textura", name);
+        for (Float2& coordinate : texCoords) coordinate.v = -coordinate.v;
+    }
+    if (colorCount > 0) {
+        readList(colors, colorCount);
+        readIndices(colorIndices, faceCount, colorCount, "color", name);
+    }
+    if (normalCount > 0) {
+        readList(normals, normalCount);
+        readIndices(normalIndices, faceCount, normalCount, "normal", name);
+    }
+}
+
+}  // namespace scene

@@ -1,0 +1,168 @@
+#include "scene/scene.h"
+
+#include "app/error.h"
+#include "io/file_reader.h"
+#include "render/warpper.h"
+#include "scene/bone.h"
+#include "scene/camera.h"
+#include "scene/chunk_reader.h"
+#include "scene/light.h"
+#include "scene/mesh.h"
+#include "scene/scene_messages.h"
+#include "scene/skinned_mesh.h"
+#include "scene/target.h"
+
+namespace scene {
+namespace {
+
+inline constexpr const char* kNoDeviceMessage = "Error: la escena no tiene dispositivo grafico.";
+
+// The node an object chunk's id asks for; a plain node for any other id.
+std::unique_ptr<SceneNode> nodeForKind(ChunkId id) {
+    switch (id) {
+        case chunkId("Def "): return std::make_unique<SkinnedMesh>();
+        case chunkId("Msh "): return std::make_unique<Mesh>();
+        case chunkId("Skl "): return std::make_unique<Bone>();
+        case chunkId("Cam "): return std::make_unique<Camera>();
+        case chunkId("Trgt"): return std::make_unique<Target>();
+        case chunkId("Lght"): return std::make_unique<Light>();
+        default: return std::make_unique<SceneNode>();
+    }
+}
+
+bool isKnownKind(ChunkId id) {
+    switch (id) {
+        case chunkId("Def "):
+        case chunkId("Msh "):
+        case chunkId("Skl "):
+        case chunkId("Cam "):
+        case chunkId("Trgt"):
+        case chunkId("Lght"): return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Scene::Scene(render::Warpper* warpper) : warpper_(warpper) {}
+
+Scene::~Scene() = default;
+
+render::Warpper& Scene::warpper() const {
+    render::Warpper* device = warpper_ ? warpper_ : render::globalWarpper;
+    if (device == nullptr) app::raiseError(kNoDeviceMessage);
+    return *device;
+}
+
+void Scene::clear() {
+    camera = nullptr;
+    matrices.reset();
+    nodes.reset();
+    materials.reset();
+    deferredNodes.clearKeepingStorage();
+    deferredDepths.clearKeepingStorage();
+    nodeCount = 0;
+    materialCount = 0;
+}
+
+void Scene::load(const char* fileName) {
+    clear();
+    io::FileReader& reader = io::globalReader();
+    reader.open(fileName);
+    parse();
+    reader.close();
+    postLoad();
+}
+
+// vkix: start, end, N, N - 1 object chunks, MLst
+void Scene::parse() {
+    const ChunkEnd headerEnd = openChunk(chunkId("vkix"));
+    nodeCount = 0;
+    startTime = millisecondsFromTicks(readInt32());
+    endTime = millisecondsFromTicks(readInt32());
+    const std::int32_t objectCountField = readInt32();
+    for (std::int32_t i = 1; i < objectCountField; ++i) readObject();
+    readMaterials();
+    closeChunk(chunkId("vkix"), headerEnd);
+    matrices = std::make_unique<anim::Matrix4[]>(static_cast<std::size_t>(nodeCount));
+    chooseFirstCamera();
+}
+
+// object number, parent index, reserved, kind content. The parent must be a
+// node read before this one.
+void Scene::readObject() {
+    ChunkId id = 0;
+    const ChunkEnd objectEnd = openAnyChunk(id);
+    if (readInt32() != nodeCount) app::raiseError(kObjectNumberMessage);
+    nodes[nodeCount] = nullptr;
+    const std::int32_t parentIndex = readInt32();
+    readInt32();  // reserved
+    std::unique_ptr<SceneNode> created = nodeForKind(id);
+    if (!isKnownKind(id)) skipTo(objectEnd);
+    SceneNode& node = *created;
+    nodes[nodeCount] = std::move(created);
+    node.read();
+    if (parentIndex != -1) {
+        if (parentIndex < -1) app::raiseError(kNegativeIndexMessage);
+        if (parentIndex >= nodeCount) app::raiseError(kParentIndexMessage, node.name, nodeCount, parentIndex);
+        node.parentIndex = parentIndex;
+        node.parent = nodes.at(parentIndex).get();
+    }
+    ++nodeCount;
+    closeChunk(id, objectEnd);
+}
+
+// MLst: M, then M "Mtl " chunks
+void Scene::readMaterials() {
+    const ChunkEnd listEnd = openChunk(chunkId("MLst"));
+    const std::int32_t count = readInt32();
+    materialCount = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        materials[materialCount] = Material{};
+        materials[materialCount].read();
+        ++materialCount;
+    }
+    closeChunk(chunkId("MLst"), listEnd);
+}
+
+void Scene::chooseFirstCamera() {
+    camera = nullptr;
+    for (std::int32_t i = 0; i < nodeCount && camera == nullptr; ++i)
+        if (node(i)->kind == chunkId("Cam ")) camera = static_cast<Camera*>(node(i));
+}
+
+void Scene::postLoad() {
+    render::Warpper& device = warpper();
+    for (std::int32_t i = 0; i < materialCount; ++i) materials.at(i).prepare(device);
+    for (std::int32_t i = 0; i < nodeCount; ++i) node(i)->link(*this);
+    checkTargetCycles();
+}
+
+// A camera or light that (through other targets) looks at itself would
+// update itself without end; such a file is rejected naming the node.
+void Scene::checkTargetCycles() const {
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        const SceneNode* start = node(i);
+        const SceneNode* step = start->target;
+        for (std::int32_t hops = 0; step != nullptr && hops < nodeCount; ++hops, step = step->target)
+            if (step == start) app::raiseError(kTargetIndexMessage, start->name, start->targetIndex);
+    }
+}
+
+void Scene::updateNodes(std::int32_t time) {
+    for (std::int32_t i = 0; i < nodeCount; ++i) matrices[i] = node(i)->update(time);
+}
+
+// An id outside the list is opaque here; drawing it raises through applyMaterial.
+bool Scene::isTransparent(std::int32_t materialId) const {
+    if (materialId < 0 || materialId >= materialCount) return false;
+    return materials.at(materialId).isTransparent(warpper());
+}
+
+void Scene::applyMaterial(std::int32_t materialId) {
+    if (materialId == -1) return;
+    if (materialId < 0 || materialId >= materialCount) app::raiseError(kMaterialIdMessage);
+    materials.at(materialId).apply(warpper());
+}
+
+}  // namespace scene

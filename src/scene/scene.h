@@ -1,0 +1,84 @@
+// Scene: one animated 3D scene read from a scene file: its time range, its
+// node table (a node's index is its object number), its materials, the world
+// matrix of every node at the last evaluated time, and the current camera.
+//
+// The file: a "vkix" chunk holding the start and end times (ticks of 1/4800
+// s), the object count field N, N - 1 object chunks in object-number order
+// (each: object number, parent index, a reserved value, the kind content),
+// and an "MLst" chunk with the materials. Object chunks of unknown kind
+// become plain nodes and are skipped by their size.
+//
+// The scene reaches the graphics device through a Warpper (the global one
+// unless another is given); everything it computes works without a device.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "anim/matrix4.h"
+#include "scene/grow_array.h"
+#include "scene/material.h"
+#include "scene/scene_node.h"
+
+namespace render {
+class Warpper;
+}
+
+namespace scene {
+
+class Camera;
+
+class Scene {
+public:
+    explicit Scene(render::Warpper* warpper = nullptr);
+    virtual ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Reads the named file (disk, then archive) into the scene, replacing what
+    // it held; then prepares the materials and links every node. Every failure
+    // is raised; a failed load leaves the scene partly filled.
+    void load(const char* fileName);
+
+    // Every node's world matrix at a time (ms), in index order, into matrices.
+    // Lights hand their light to the device as they update. Allocates nothing.
+    void updateNodes(std::int32_t time);
+
+    // The base map of the material carries alpha.
+    bool isTransparent(std::int32_t materialId) const;
+    // -1 does nothing; another id outside the list raises "Id. de material no valido.".
+    void applyMaterial(std::int32_t materialId);
+
+    SceneNode* node(std::int32_t index) const { return nodes.at(index).get(); }
+    // The device the scene draws on; raises when there is none.
+    render::Warpper& warpper() const;
+
+    std::int32_t startTime = 0;  // ms; kept, used by nothing
+    std::int32_t endTime = 0;    // ms
+    std::int32_t nodeCount = 0;
+    GrowArray<std::unique_ptr<SceneNode>> nodes;
+    GrowArray<SceneNode*> deferredNodes;  // the transparent pass of a frame
+    GrowArray<float> deferredDepths;
+    std::int32_t materialCount = 0;
+    GrowArray<Material> materials;
+    std::unique_ptr<anim::Matrix4[]> matrices;  // nodeCount world matrices
+    Camera* camera = nullptr;                   // not owned; may be null
+
+private:
+    void clear();
+    void parse();
+    void readObject();
+    void readMaterials();
+    void chooseFirstCamera();
+    void postLoad();
+    void checkTargetCycles() const;
+
+    render::Warpper* warpper_;
+};
+
+// Scene header times are ticks of 1/4800 s: (ticks × 10) / 48 ms, in 32 bits.
+constexpr std::int32_t millisecondsFromTicks(std::int32_t ticks) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ticks) * 10u) / 48;
+}
+
+}  // namespace scene

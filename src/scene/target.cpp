@@ -1,0 +1,16 @@
+#include "scene/target.h"
+
+namespace scene {
+
+void Target::read() {
+    readString(name, "nombre");
+    tracks.read();
+}
+
+anim::Matrix4 Target::update(std::int32_t time) {
+    world = tracks.world(time, parentWorld());
+    geometry = anim::multiply(offset, world);
+    return world;
+}
+
+}  // namespace scene

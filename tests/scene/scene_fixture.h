@@ -1,0 +1,108 @@
+// Helpers of the scene tests: scene files written by the scene writer into a
+// temporary folder, loaded into a Scene on a Warpper without a device, and the
+// text a failing call raises.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/error.h"
+#include "render/warpper.h"
+#include "scene/scene.h"
+#include "scene_writer/chunk_writer.h"
+#include "scene_writer/scene_writer.h"
+
+namespace scene_test {
+
+namespace sw = scene_writer;
+
+// The text call raises, or "(nothing raised)".
+inline std::string raisedText(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const app::RaisedError& error) {
+        return error.isNull() ? "(null)" : error.text();
+    }
+    return "(nothing raised)";
+}
+
+// A fresh folder per test, removed afterwards; a Warpper without a device.
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vk_scene_" + std::string(info->test_suite_name()) + "_" + info->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~SceneTest() override { std::filesystem::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::string save(const sw::SceneFile& file, const std::string& name = "scene.vkx") {
+        sw::saveScene(file, path(name));
+        return path(name);
+    }
+    std::string saveBytes(const sw::ChunkWriter& writer, const std::string& name = "scene.vkx") {
+        writer.saveTo(path(name));
+        return path(name);
+    }
+
+    // Writes and loads the file into scene_.
+    scene::Scene& load(const sw::SceneFile& file) {
+        scene_.load(save(file).c_str());
+        return scene_;
+    }
+    // The text loading the file raises.
+    std::string loadFailure(const sw::SceneFile& file) {
+        const std::string saved = save(file);
+        return raisedText([&] { scene_.load(saved.c_str()); });
+    }
+    std::string loadFailure(const sw::ChunkWriter& writer) {
+        const std::string saved = saveBytes(writer);
+        return raisedText([&] { scene_.load(saved.c_str()); });
+    }
+
+    template <typename Node>
+    Node& nodeAs(std::int32_t index) {
+        auto* node = dynamic_cast<Node*>(scene_.node(index));
+        if (node == nullptr) ADD_FAILURE() << "node " << index << " is not of the expected kind";
+        return *node;
+    }
+
+    render::Warpper warpper_;
+    scene::Scene scene_{&warpper_};
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Matrix comparison with a tolerance, row by row in the failure text.
+inline ::testing::AssertionResult matrixNear(const anim::Matrix4& actual, const anim::Matrix4& expected,
+                                             float tolerance = 1e-5f) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::abs(actual.m[i] - expected.m[i]) > tolerance) {
+            auto result = ::testing::AssertionFailure() << "element " << i << ": ";
+            for (int j = 0; j < 16; ++j) result << actual.m[j] << (j % 4 == 3 ? " | " : " ");
+            return result;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult vecNear(const anim::Vec4& actual, const anim::Vec4& expected,
+                                          float tolerance = 1e-5f) {
+    if (std::abs(actual.x - expected.x) > tolerance || std::abs(actual.y - expected.y) > tolerance ||
+        std::abs(actual.z - expected.z) > tolerance || std::abs(actual.w - expected.w) > tolerance)
+        return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ", "
+                                             << actual.w << ")";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace scene_test
