@@ -1,0 +1,86 @@
+// A frame of scene evaluation allocates nothing: every node's update (keyed
+// and sampled tracks, bones, target cameras and lights) and the skinning of a
+// mesh, counted through a replaced global operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "scene/skinned_mesh.h"
+#include "scene_fixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free throughout.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace scene_test;
+
+class FrameAllocations : public SceneTest {};
+
+TEST_F(FrameAllocations, UpdatingAndSkinningAllocateNothing) {
+    sw::SceneFile file;
+    sw::TargetNode moving;
+    moving.name = "movil";
+    moving.position = sw::VectorTrack::keyed({{0, {0, 0, 0}, {}}, {500, {1, 2, 3}, {}}, {1000, {0, 5, 0}, {}}});
+    moving.rotation = sw::RotationTrack::keyed({{0, {0, 0, 1}, 0, {}}, {1000, {0, 0, 1}, 1.5f, {}}});
+    moving.scale = sw::VectorTrack::sampledAt(0, 10, {{1, 1, 1}, {2, 2, 2}, {1, 1, 1}});
+    file.nodes.push_back(moving);
+    sw::BoneNode bone;
+    bone.rate = 20;
+    bone.samples = {{{0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0}, {0, 0, 0, 1}}, {{2, 0, 0}, {1, 0, 0, 0}}};
+    file.nodes.push_back(bone);
+    sw::CameraNode camera;
+    camera.target = 0;
+    camera.position = sw::constantVector({0, -10, 0});
+    camera.fov = sw::FloatTrack::keyed({{0, 0.5f, {}}, {1000, 1.0f, {}}});
+    file.nodes.push_back(camera);
+    sw::LightNode light;
+    light.target = 0;
+    file.nodes.push_back(light);
+    sw::SkinnedMeshNode skinned;
+    skinned.mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    skinned.mesh.positionIndices = {0, 1, 2};
+    skinned.mesh.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    skinned.mesh.normalIndices = {0, 1, 2};
+    skinned.skin = {{{0, 0.5f, {1, 0, 0}}, {1, 0.5f, {0, 1, 0}}}, {{1, 1, {0, 0, 0}}}, {{0, 1, {0, 0, 1}}}};
+    file.nodes.push_back(skinned);
+    const long beforeLoad = allocations.load();
+    load(file);
+    ASSERT_GT(allocations.load(), beforeLoad) << "the counting operator new is not in use";
+    auto& mesh = nodeAs<scene::SkinnedMesh>(4);
+    scene_.updateNodes(0);
+    mesh.deform(scene_.matrices.get());
+    warpper_.disableLights();
+
+    const long before = allocations.load();
+    for (std::int32_t t = 0; t <= 1200; t += 7) {
+        scene_.updateNodes(t);
+        mesh.deform(scene_.matrices.get());
+        warpper_.disableLights();
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+}  // namespace
