@@ -1,0 +1,46 @@
+#include "sound/music_stream.h"
+
+#include <utility>
+
+#include "app/error.h"
+#include "platform/audio.h"
+#include "sound/sound_messages.h"
+
+namespace sound {
+
+MusicPlayer::MusicPlayer(std::string output) : output_(std::move(output)) {}
+
+MusicPlayer::~MusicPlayer() { freeSound(); }
+
+void MusicPlayer::initSound() {
+    if (!platform::audioInit(output_, kSoundFrequency)) app::raiseError(kInitSoundMessage);
+    platform::audioStart();
+    soundReady_ = true;
+}
+
+// Stop the output, then free the stream: the order the replaced stream needs.
+void MusicPlayer::releaseStream() {
+    if (stream_ == nullptr) return;
+    platform::audioStop();
+    platform::audioFreeMusic(stream_);
+    stream_ = nullptr;
+}
+
+void MusicPlayer::createStream(const std::string& name) {
+    releaseStream();
+    stream_ = platform::audioOpenMusic(name);
+    if (stream_ == nullptr) app::raiseError(kStreamNotFoundMessage, name.c_str());
+}
+
+void MusicPlayer::playStream() {
+    if (stream_ != nullptr && !platform::audioPlayMusic(stream_)) app::raiseError(kPlayStreamMessage);
+}
+
+void MusicPlayer::freeSound() {
+    if (!soundReady_) return;
+    releaseStream();
+    platform::audioClose();
+    soundReady_ = false;
+}
+
+}  // namespace sound

@@ -1,0 +1,63 @@
+// MusicPlayer: the show's music, one stream at a time from a file on disk
+// (never from the archive). The application object owns one and forwards the
+// script's initSound, createStream and playStream to it; freeSound runs at
+// shutdown and on destruction.
+#pragma once
+
+#include <string>
+
+namespace platform {
+struct Music;
+}
+
+namespace sound {
+
+// The output for a muted player: a silent output on which files are still
+// opened and decoded, so every message is the same as with sound.
+inline constexpr const char* kMutedOutput = "dummy";
+
+// The sample rate the sound system is started at.
+inline constexpr int kSoundFrequency = 44100;
+
+class MusicPlayer {
+public:
+    // output names the audio driver; empty leaves the choice to the platform
+    // (the SDL_AUDIODRIVER variable, else the first that works).
+    explicit MusicPlayer(std::string output = {});
+    ~MusicPlayer();
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    // Starts the sound system; raises "Can't initialize digital sound system"
+    // when it cannot be started (also when it is started already).
+    void initSound();
+
+    // Makes the file the current stream. The stream before it is stopped and
+    // freed first. Raises "Error '%s' no encontrado." with the name when the
+    // file cannot be opened as a stream; the player then has no stream.
+    void createStream(const std::string& name);
+
+    // Plays the current stream from its start; raises "Can't play stream"
+    // when it does not start. Without a stream nothing happens.
+    void playStream();
+
+    // Stops and frees the stream and releases the sound system. Does nothing
+    // when the sound system was never started, so a second call is harmless.
+    void freeSound();
+
+    bool soundReady() const { return soundReady_; }
+    bool hasStream() const { return stream_ != nullptr; }
+    platform::Music* stream() const { return stream_; }
+
+private:
+    void releaseStream();
+
+    std::string output_;
+    bool soundReady_ = false;
+    platform::Music* stream_ = nullptr;  // the current stream, null for none
+};
+
+// The output a player starts on: the silent one for --mute, else the platform's choice.
+inline std::string musicOutput(bool mute) { return mute ? kMutedOutput : std::string(); }
+
+}  // namespace sound

@@ -1,0 +1,12 @@
+// Every text the sound code raises, defined once.
+#pragma once
+
+namespace sound {
+
+inline constexpr const char* kInitSoundMessage = "Can't initialize digital sound system";
+// The music file cannot be opened as a stream, whatever the reason: missing
+// on disk, a format that cannot be decoded, or a sound system not started.
+inline constexpr const char* kStreamNotFoundMessage = "Error '%s' no encontrado.";
+inline constexpr const char* kPlayStreamMessage = "Can't play stream";
+
+}  // namespace sound

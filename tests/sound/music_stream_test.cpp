@@ -1,0 +1,245 @@
+// The music stream on real files through SDL2_mixer, on the silent output:
+// the files are opened and decoded as with sound.
+#include "sound/music_stream.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "app/error.h"
+#include "io/archive.h"
+#include "platform/audio.h"
+
+namespace {
+
+using sound::MusicPlayer;
+
+const std::filesystem::path kAudioDir = std::filesystem::path(VK_TESTDATA_DIR) / "audio";
+
+std::string raised(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const app::RaisedError& error) {
+        return error.isNull() ? "<null>" : error.text();
+    }
+    return "<nothing raised>";
+}
+
+// Waits (at most a few seconds) for the mixer's thread to get somewhere; the
+// result is whether it did, never how long it took.
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string audioFile(const char* name) { return (kAudioDir / name).string(); }
+
+class MusicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kAudioDir / "raylib_target.ogg")) GTEST_SKIP() << "no audio files in " << kAudioDir;
+        std::string pattern = (std::filesystem::temp_directory_path() / "vk_sound_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        player_.freeSound();
+        io::globalArchive().close();
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+        EXPECT_FALSE(platform::audioIsOpen());
+        EXPECT_EQ(platform::audioOpenMusicCount(), 0);
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        return (folder_ / name).string();
+    }
+
+    MusicPlayer player_{sound::kMutedOutput};
+    std::filesystem::path folder_;
+};
+
+TEST_F(MusicTest, MixerDecodesEveryFormatOfTheShows) {
+    player_.initSound();
+    std::vector<std::string> decoders = platform::audioMusicDecoders();
+    auto has = [&](const char* name) { return std::find(decoders.begin(), decoders.end(), name) != decoders.end(); };
+    EXPECT_TRUE(has("OGG"));
+    EXPECT_TRUE(has("WAVE"));
+    EXPECT_TRUE(has("FLAC"));
+    EXPECT_TRUE(has("MP3") || has("MPG123"));
+}
+
+struct MusicFileCase {
+    const char* file;
+    double seconds;  // length of the sound, from the files' description
+};
+
+void PrintTo(const MusicFileCase& c, std::ostream* out) { *out << c.file; }
+
+class MusicFileTest : public MusicTest, public ::testing::WithParamInterface<MusicFileCase> {};
+
+TEST_P(MusicFileTest, OpensPlaysAndDecodesOnTheSilentOutput) {
+    const MusicFileCase& c = GetParam();
+    player_.initSound();
+    EXPECT_EQ(platform::audioDriverName(), "dummy");
+    player_.createStream(audioFile(c.file));
+    ASSERT_TRUE(player_.hasStream());
+    EXPECT_NEAR(platform::audioMusicDuration(player_.stream()), c.seconds, 0.2);
+    player_.playStream();
+    EXPECT_TRUE(eventually([&] { return platform::audioMusicPosition(player_.stream()) > 0.0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MusicFileTest,
+                         ::testing::Values(MusicFileCase{"raylib_target.ogg", 2.0},
+                                           MusicFileCase{"freedesktop_complete.oga", 1.09},
+                                           MusicFileCase{"raylib_target.flac", 2.0},
+                                           MusicFileCase{"pygame_house_lo.mp3", 7.2},
+                                           MusicFileCase{"raylib_country_first30s.mp3", 29.99},
+                                           MusicFileCase{"cpython_pluck-pcm16.wav", 0.30}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+                             return name;
+                         });
+
+TEST_F(MusicTest, FileThatCannotBeAStreamIsNotFound) {
+    player_.initSound();
+    std::filesystem::create_directory(folder_ / "folder.ogg");
+    std::string noise(3000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::vector<std::string> names = {
+        (folder_ / "missing.ogg").string(), write("text.ogg", "not a sound at all\n"), write("noise.mp3", noise),
+        write("empty.wav", ""), (folder_ / "folder.ogg").string()};
+    for (const std::string& name : names) {
+        EXPECT_EQ(raised([&] { player_.createStream(name); }), "Error '" + name + "' no encontrado.") << name;
+        EXPECT_FALSE(player_.hasStream());
+    }
+}
+
+TEST_F(MusicTest, MusicIsNeverLookedUpInTheArchive) {
+    std::ifstream in(kAudioDir / "raylib_target.ogg", std::ios::binary);
+    std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string archive = (folder_ / "data.vkz").string();
+    zipFile zip = zipOpen(archive.c_str(), APPEND_STATUS_CREATE);
+    zip_fileinfo info{};
+    zipOpenNewFileInZip(zip, "music.ogg", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0);
+    zipWriteInFileInZip(zip, ogg.data(), static_cast<unsigned>(ogg.size()));
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+    ASSERT_TRUE(io::globalArchive().open(archive));
+
+    player_.initSound();
+    EXPECT_EQ(raised([&] { player_.createStream("music.ogg"); }), "Error 'music.ogg' no encontrado.");
+}
+
+TEST_F(MusicTest, PlayWithoutAStreamDoesNothing) {
+    player_.initSound();
+    EXPECT_EQ(raised([&] { player_.playStream(); }), "<nothing raised>");
+    EXPECT_FALSE(platform::audioMusicPlaying());
+}
+
+TEST_F(MusicTest, SecondStreamStopsAndFreesTheFirst) {
+    player_.initSound();
+    player_.createStream(audioFile("raylib_country_first30s.mp3"));
+    player_.playStream();
+    ASSERT_TRUE(eventually([] { return platform::audioMusicPlaying(); }));
+    player_.createStream(audioFile("raylib_target.ogg"));
+    EXPECT_FALSE(platform::audioMusicPlaying());
+    EXPECT_EQ(platform::audioOpenMusicCount(), 1);
+    player_.playStream();
+    EXPECT_TRUE(eventually([] { return platform::audioMusicPlaying(); }));
+    EXPECT_NEAR(platform::audioMusicDuration(player_.stream()), 2.0, 0.2);
+}
+
+TEST_F(MusicTest, FailedSecondStreamLeavesNoStream) {
+    player_.initSound();
+    player_.createStream(audioFile("raylib_target.ogg"));
+    player_.playStream();
+    EXPECT_EQ(raised([&] { player_.createStream("gone.mp3"); }), "Error 'gone.mp3' no encontrado.");
+    EXPECT_FALSE(player_.hasStream());
+    EXPECT_EQ(platform::audioOpenMusicCount(), 0);
+    EXPECT_EQ(raised([&] { player_.playStream(); }), "<nothing raised>");
+}
+
+TEST_F(MusicTest, WithoutInitSoundTheSoundSystemIsNeverStarted) {
+    {
+        MusicPlayer unused(sound::kMutedOutput);
+        EXPECT_EQ(raised([&] { unused.createStream(audioFile("raylib_target.ogg")); }),
+                  "Error '" + audioFile("raylib_target.ogg") + "' no encontrado.");
+        unused.playStream();
+        unused.freeSound();
+        EXPECT_FALSE(platform::audioIsOpen());
+    }
+    EXPECT_FALSE(platform::audioIsOpen());
+}
+
+TEST_F(MusicTest, FreeSoundReleasesEverythingOnceAndTheSystemCanStartAgain) {
+    player_.initSound();
+    player_.createStream(audioFile("raylib_target.flac"));
+    player_.playStream();
+    player_.freeSound();
+    EXPECT_FALSE(player_.soundReady());
+    EXPECT_FALSE(player_.hasStream());
+    EXPECT_FALSE(platform::audioIsOpen());
+    EXPECT_EQ(platform::audioOpenMusicCount(), 0);
+    player_.freeSound();
+    player_.initSound();
+    player_.createStream(audioFile("raylib_target.ogg"));
+    player_.playStream();
+}
+
+TEST_F(MusicTest, SecondInitSoundFailsAsAStartedSystemAnswers) {
+    player_.initSound();
+    EXPECT_EQ(raised([&] { player_.initSound(); }), "Can't initialize digital sound system");
+    EXPECT_TRUE(player_.soundReady());
+}
+
+// Sets an environment variable for the length of a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_.empty()) unsetenv(name_);
+        else setenv(name_, old_.c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+};
+
+TEST_F(MusicTest, OutputThatCannotStartRaisesTheInitMessage) {
+    MusicPlayer named("no-such-driver");
+    EXPECT_EQ(raised([&] { named.initSound(); }), "Can't initialize digital sound system");
+    EXPECT_FALSE(named.soundReady());
+    ScopedEnvironment environment("SDL_AUDIODRIVER", "no-such-driver");
+    MusicPlayer automatic(sound::musicOutput(false));
+    EXPECT_EQ(raised([&] { automatic.initSound(); }), "Can't initialize digital sound system");
+    EXPECT_FALSE(platform::audioIsOpen());
+}
+
+TEST_F(MusicTest, MutedOutputIsSilentWhateverTheEnvironmentAsks) {
+    ScopedEnvironment environment("SDL_AUDIODRIVER", "no-such-driver");
+    MusicPlayer muted(sound::musicOutput(true));
+    muted.initSound();
+    EXPECT_EQ(platform::audioDriverName(), "dummy");
+    muted.createStream(audioFile("pygame_house_lo.mp3"));
+    muted.playStream();
+    EXPECT_TRUE(eventually([&] { return platform::audioMusicPosition(muted.stream()) > 0.0; }));
+}
+
+}  // namespace
