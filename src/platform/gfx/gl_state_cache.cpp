@@ -66,16 +66,24 @@ void GlStateCache::forgetBuffer(GLuint buffer) {
     if (copyWriteBuffer_ == buffer) copyWriteBuffer_ = 0;
 }
 
+void GlStateCache::activeTexture(int unit) {
+    if (activeUnit_ == unit) return;
+    activeUnit_ = unit;
+    changed();
+    VK_GL(glActiveTexture(GL_TEXTURE0 + unit));
+}
+
 void GlStateCache::bindTexture(int unit, GLuint texture) {
     if (textures_[unit] == texture) return;
     textures_[unit] = texture;
-    if (activeUnit_ != unit) {
-        activeUnit_ = unit;
-        changed();
-        VK_GL(glActiveTexture(GL_TEXTURE0 + unit));
-    }
+    activeTexture(unit);
     changed();
     VK_GL(glBindTexture(GL_TEXTURE_2D, texture));
+}
+
+void GlStateCache::bindTextureToFill(GLuint texture) {
+    bindTexture(kUploadUnit, texture);
+    activeTexture(kUploadUnit);  // the texture calls that follow act on the active unit
 }
 
 void GlStateCache::bindSampler(int unit, GLuint sampler) {

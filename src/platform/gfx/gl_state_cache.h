@@ -28,6 +28,8 @@ public:
     void bindCopyWriteBuffer(GLuint buffer);
     void forgetBuffer(GLuint buffer);
     void bindTexture(int unit, GLuint texture);
+    // Binds on the fill unit and makes it the active one, for glTexImage2D and the like.
+    void bindTextureToFill(GLuint texture);
     void bindSampler(int unit, GLuint sampler);
     GLuint boundTexture(int unit) const { return textures_[unit]; }
     // A GL name that is being deleted must not stay cached as bound.
@@ -54,6 +56,7 @@ public:
 private:
     enum Cap { kDepthTest, kBlend, kCull, kScissor, kStencil, kCapCount };
     static int capIndex(GLenum capability);
+    void activeTexture(int unit);
     void changed() { ++changes_; }
 
     std::uint64_t& changes_;

@@ -41,7 +41,7 @@ bool Texture::createGl() {
     if (f.converted) scratch_.resize(std::size_t(levels_[0].width) * levels_[0].height * f.glBytesPerPixel);
     DeviceImpl& d = device()->impl();
     VK_GL(glGenTextures(1, &name_));
-    d.gl.bindTexture(GlStateCache::kUploadUnit, name_);
+    d.gl.bindTextureToFill(name_);
     VK_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0));
     VK_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1));
     VK_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle));
@@ -68,7 +68,7 @@ void Texture::uploadToGl(std::uint32_t level) {
         convertForGl(format_, l.pixels.data(), scratch_.data(), l.width * l.height);
         pixels = scratch_.data();
     }
-    dev->impl().gl.bindTexture(GlStateCache::kUploadUnit, name_);
+    dev->impl().gl.bindTextureToFill(name_);
     VK_GL(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
                           static_cast<GLsizei>(l.height), f.format, f.type, pixels));
 }

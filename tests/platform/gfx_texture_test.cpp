@@ -1,0 +1,219 @@
+// Textures: each format's texels as sampled, a mip chain chosen by size, the
+// mip-level states, box-filtered levels, and writes through a lock.
+#include <cstring>
+
+#include "gfx_fixture.h"
+
+using namespace gfxtest;
+
+namespace {
+
+class GfxTextures : public GfxTest {
+protected:
+    void SetUp() override {
+        GfxTest::SetUp();
+        dev->setTextureStageState(0, StageState::ColorOp, top::SelectArg1);
+        dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture);
+        dev->setTextureStageState(0, StageState::AlphaOp, top::SelectArg1);
+        dev->setTextureStageState(0, StageState::AlphaArg1, ta::Texture);
+    }
+
+    // A pre-transformed quad of `size` pixels at the top-left showing the whole texture.
+    void drawSized(float size) {
+        struct V {
+            float x, y, z, rhw;
+            std::uint32_t c;
+            float u, v;
+        };
+        const std::uint32_t c = 0xFFFFFFFFu;
+        const V quad[4] = {{-0.5f, -0.5f, 0.5f, 1, c, 0, 0}, {size - 0.5f, -0.5f, 0.5f, 1, c, 1, 0},
+                           {size - 0.5f, size - 0.5f, 0.5f, 1, c, 1, 1}, {-0.5f, size - 0.5f, 0.5f, 1, c, 0, 1}};
+        dev->setVertexShader(fvf::XyzRhw | fvf::Diffuse | fvf::Tex1);
+        ASSERT_EQ(dev->drawPrimitiveUP(PrimitiveType::TriangleFan, 2, quad, sizeof quad[0]), result::Ok);
+    }
+
+    // The texel of a 1 × 1 texture as sampled: colour, then alpha (replicated into the colour).
+    std::pair<Rgba, int> sample(Format format, const void* texel) {
+        auto t = dev->createTexture(1, 1, 1, 0, format, Pool::Managed);
+        EXPECT_NE(t, nullptr);
+        if (!t) return {};
+        EXPECT_EQ(t->uploadLevel(0, texel, bytesPerPixel(format)), result::Ok);
+        dev->setTexture(0, t.get());
+        dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture);
+        fillScreenTextured();
+        const Rgba colour = dev.readAt(32, 32);
+        dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture | ta::AlphaReplicate);
+        fillScreenTextured();
+        const int alpha = dev.readAt(32, 32).r;
+        dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture);
+        dev->setTexture(0, nullptr);
+        return {colour, alpha};
+    }
+
+    void fillScreenTextured() {
+        const std::uint32_t c = 0xFFFFFFFFu;
+        const ColorTexVertex quad[4] = {{-1, 1, 0.5f, c, 0, 0}, {1, 1, 0.5f, c, 1, 0}, {1, -1, 0.5f, c, 1, 1}, {-1, -1, 0.5f, c, 0, 1}};
+        drawFan(*dev, quad, 4);
+    }
+};
+
+}  // namespace
+
+TEST_F(GfxTextures, EachFormatSamplesItsTexel) {
+    struct Case {
+        const char* name;
+        Format format;
+        std::uint32_t bits;  // the texel, little-endian in its bytes
+        Rgba colour;
+        int alpha;
+    };
+    const Case cases[] = {
+        {"A8R8G8B8", Format::A8R8G8B8, 0x80112233u, {0x11, 0x22, 0x33, 255}, 0x80},
+        {"X8R8G8B8 ignores its fourth byte", Format::X8R8G8B8, 0x00112233u, {0x11, 0x22, 0x33, 255}, 255},
+        {"R5G6B5", Format::R5G6B5, 0xF81Fu, {255, 0, 255, 255}, 255},
+        {"A1R5G5B5", Format::A1R5G5B5, 0x7C00u, {255, 0, 0, 255}, 0},
+        {"X1R5G5B5", Format::X1R5G5B5, 0x03E0u, {0, 255, 0, 255}, 255},
+        {"A4R4G4B4", Format::A4R4G4B4, 0x8F0Fu, {255, 0, 255, 255}, 0x88},
+        {"L8", Format::L8, 0x7Fu, {0x7F, 0x7F, 0x7F, 255}, 255},
+        {"A8L8", Format::A8L8, 0x40C0u, {0xC0, 0xC0, 0xC0, 255}, 0x40},
+        {"A8", Format::A8, 0x99u, {0, 0, 0, 255}, 0x99},
+        {"A8R3G3B2", Format::A8R3G3B2, 0x20E3u, {255, 0, 255, 255}, 0x20},
+    };
+    for (const Case& c : cases) {
+        const auto [colour, alpha] = sample(c.format, &c.bits);
+        EXPECT_TRUE(near(colour, c.colour, 1)) << c.name;
+        EXPECT_NEAR(alpha, c.alpha, 1) << c.name;
+    }
+}
+
+TEST_F(GfxTextures, TheMipLevelFollowsTheSizeOnScreen) {
+    const std::uint32_t colours[5] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu};
+    auto t = dev->createTexture(16, 16, 0, 0, Format::A8R8G8B8, Pool::Managed);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->levelCount(), 5u);
+    for (std::uint32_t level = 0; level < 5; ++level) {
+        const std::uint32_t side = t->width(level);
+        ASSERT_EQ(side, 16u >> level);
+        std::vector<std::uint32_t> texels(side * side, colours[level]);
+        ASSERT_EQ(t->uploadLevel(level, texels.data(), side * 4), result::Ok);
+    }
+    dev->setTexture(0, t.get());
+    dev->setTextureStageState(0, StageState::MinFilter, texf::Point);
+    dev->setTextureStageState(0, StageState::MagFilter, texf::Point);
+    dev->setTextureStageState(0, StageState::MipFilter, texf::Point);
+    struct Case {
+        float size;
+        std::uint32_t level;
+    };
+    for (const Case& c : {Case{16, 0}, Case{8, 1}, Case{4, 2}, Case{2, 3}}) {
+        dev->clear(0, nullptr, clearflag::Target, 0xFF000000u, 1, 0);
+        drawSized(c.size);
+        const Rgba want{int((colours[c.level] >> 16) & 0xFF), int((colours[c.level] >> 8) & 0xFF),
+                        int(colours[c.level] & 0xFF), 255};
+        EXPECT_EQ(dev.readAt(0, 0), want) << "quad of " << c.size << " pixels";
+    }
+    // The most detailed level allowed, and a bias of one level (a float in the state's bits).
+    dev->setTextureStageState(0, StageState::MaxMipLevel, 2);
+    drawSized(16);
+    EXPECT_EQ(dev.readAt(0, 0), (Rgba{0, 0, 255, 255}));
+    dev->setTextureStageState(0, StageState::MaxMipLevel, 0);
+    const float bias = 1.0f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &bias, 4);
+    dev->setTextureStageState(0, StageState::MipmapLodBias, bits);
+    drawSized(16);
+    EXPECT_EQ(dev.readAt(0, 0), (Rgba{0, 255, 0, 255}));
+    // Without a mip filter only level 0 is used.
+    dev->setTextureStageState(0, StageState::MipFilter, texf::None);
+    drawSized(4);
+    EXPECT_EQ(dev.readAt(0, 0), (Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(GfxTextures, FilteredLevelsAreTheBoxAverageOfTheLevelAbove) {
+    // A 4 × 2 texture: a black and white checker on the left, grey 90 on the right.
+    const std::uint32_t k = 0xFF000000u, w = 0xFFFFFFFFu, g = 0xFF5A5A5Au;
+    auto t = makeTexture(*dev, 4, 2, {k, w, g, g, w, k, g, g}, 0);
+    ASSERT_EQ(t->levelCount(), 3u);
+    ASSERT_EQ(t->filterAllLevels(), result::Ok);
+    LockedRect locked;
+    ASSERT_EQ(t->lockRect(1, locked, lockflag::ReadOnly), result::Ok);
+    std::uint32_t level1[2];
+    std::memcpy(level1, locked.bits, 8);
+    ASSERT_EQ(t->unlockRect(1), result::Ok);
+    EXPECT_EQ(level1[0], 0xFF808080u);  // (0 + 255 + 255 + 0 + 2) / 4 = 128
+    EXPECT_EQ(level1[1], 0xFF5A5A5Au);
+    ASSERT_EQ(t->lockRect(2, locked, lockflag::ReadOnly), result::Ok);
+    std::uint32_t level2;
+    std::memcpy(&level2, locked.bits, 4);
+    t->unlockRect(2);
+    EXPECT_EQ(level2, 0xFF6D6D6Du);  // (128 + 90 + 1) / 2
+    // What is drawn is what the levels hold.
+    dev->setTexture(0, t.get());
+    dev->setTextureStageState(0, StageState::MipFilter, texf::Point);
+    drawSized(2);  // 4 texels on 2 pixels: level 1
+    EXPECT_EQ(dev.readAt(0, 0), (Rgba{128, 128, 128, 255}));
+    EXPECT_EQ(dev.readAt(1, 0), (Rgba{90, 90, 90, 255}));
+}
+
+TEST_F(GfxTextures, FilteringKeepsTheFormatAndItsAlpha) {
+    // A4R4G4B4, the font's format: white, with alpha 15 and 0 in a 2 × 1 texture.
+    const std::uint16_t texels[2] = {0xFFFF, 0x0FFF};
+    auto t = dev->createTexture(2, 1, 0, 0, Format::A4R4G4B4, Pool::Managed);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->uploadLevel(0, texels, 4), result::Ok);
+    ASSERT_EQ(t->levelCount(), 2u);
+    ASSERT_EQ(t->filterLevelFromAbove(1), result::Ok);
+    LockedRect locked;
+    ASSERT_EQ(t->lockRect(1, locked, lockflag::ReadOnly), result::Ok);
+    std::uint16_t texel;
+    std::memcpy(&texel, locked.bits, 2);
+    t->unlockRect(1);
+    EXPECT_EQ(texel, 0x8FFF);  // alpha (255 + 0 + 1) / 2 = 128 → 8 of 15
+    EXPECT_EQ(t->filterLevelFromAbove(0), result::InvalidCall);
+    EXPECT_EQ(t->filterLevelFromAbove(2), result::InvalidCall);
+}
+
+TEST_F(GfxTextures, WritesThroughALockReachTheScreen) {
+    auto t = makeTexture(*dev, 2, 2, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u});
+    dev->setTexture(0, t.get());
+    fillScreenTextured();
+    EXPECT_EQ(dev.readAt(32, 32), (Rgba{255, 0, 0, 255}));
+    LockedRect locked;
+    ASSERT_EQ(t->lockRect(0, locked), result::Ok);
+    EXPECT_EQ(locked.pitch, 8);
+    for (int y = 0; y < 2; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.bits) + y * locked.pitch);
+        row[0] = row[1] = 0xFF00FF00u;
+    }
+    EXPECT_EQ(t->lockRect(0, locked), result::InvalidCall);  // one lock at a time
+    ASSERT_EQ(t->unlockRect(0), result::Ok);
+    fillScreenTextured();
+    EXPECT_EQ(dev.readAt(32, 32), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(GfxTextures, SizesNeedNotBePowersOfTwoAndBadRequestsGetNothing) {
+    auto t = dev->createTexture(5, 3, 0, 0, Format::X8R8G8B8, Pool::Managed);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->levelCount(), 3u);  // 5×3, 2×1, 1×1
+    EXPECT_EQ(t->width(1), 2u);
+    EXPECT_EQ(t->height(1), 1u);
+    EXPECT_EQ(t->width(2), 1u);
+    EXPECT_EQ(dev->createTexture(0, 4, 1, 0, Format::A8R8G8B8, Pool::Managed), nullptr);
+    EXPECT_EQ(dev->createTexture(4, 4, 1, 0, Format::D16, Pool::Managed), nullptr);
+    EXPECT_EQ(dev->createTexture(dev->caps().maxTextureWidth + 1, 4, 1, 0, Format::A8R8G8B8, Pool::Managed), nullptr);
+}
+
+TEST_F(GfxTextures, WrapAndClampAddressing) {
+    // Texels: red, green. Coordinates 0..2 across the screen.
+    auto t = makeTexture(*dev, 2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    dev->setTexture(0, t.get());
+    const std::uint32_t c = 0xFFFFFFFFu;
+    const ColorTexVertex quad[4] = {{-1, 1, 0.5f, c, 0, 0}, {1, 1, 0.5f, c, 2, 0}, {1, -1, 0.5f, c, 2, 1}, {-1, -1, 0.5f, c, 0, 1}};
+    drawFan(*dev, quad, 4);
+    dev.read();
+    EXPECT_EQ(dev.at(40, 32), (Rgba{255, 0, 0, 255}));  // u 1.25: wrapped to red
+    EXPECT_EQ(dev.at(56, 32), (Rgba{0, 255, 0, 255}));
+    dev->setTextureStageState(0, StageState::AddressU, taddress::Clamp);
+    drawFan(*dev, quad, 4);
+    EXPECT_EQ(dev.readAt(40, 32), (Rgba{0, 255, 0, 255}));  // clamped to the last texel
+}
