@@ -34,7 +34,7 @@ anim::Quat boneInterpolate(const anim::Quat& a, const anim::Quat& b, float f) {
 
 // name, start, rate, n, n × (position x y z, rotation w x y z)
 void Bone::read() {
-    readString(name, "nombre");
+    readName();
     startTime = readInt32();
     const std::int32_t rate = readInt32();
     if (rate <= 0 || rate > 1000) app::raiseError(kBoneRateMessage, name, rate);

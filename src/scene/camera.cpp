@@ -22,9 +22,8 @@ anim::Vec4 eyeWithParent(const anim::Vec4& eye, const SceneNode* parent) {
 
 // name, second string, target, Pos, [Rot], Scl, fov Flt, [roll Flt], near, far
 void Camera::read() {
-    char dropped[kStringFieldSize];
-    readString(name, "nombre");
-    readString(dropped, "nombre");
+    readName();
+    readDroppedName();
     targetIndex = readInt32();
     target = nullptr;
     positionTrack.read(anim::kPositionTrackId);

@@ -10,9 +10,8 @@ namespace scene {
 // name, second string, target, Pos, [Rot], Scl, colour Pos, type, multiplier,
 // hotspot, falloff, 6 reserved, 3 reserved switches
 void Light::read() {
-    char dropped[kStringFieldSize];
-    readString(name, "nombre");
-    readString(dropped, "nombre");
+    readName();
+    readDroppedName();
     targetIndex = readInt32();
     target = nullptr;
     positionTrack.read(anim::kPositionTrackId);

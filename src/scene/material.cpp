@@ -21,9 +21,9 @@ bool readSwitch() { return (readInt32() & 0xFF) != 0; }
 
 // name, reserved, ambient, diffuse, specular, 2 reserved, transparency, blend
 // mode, 3 reserved, two-sided, wireframe, third switch, M maps (slot, file, amount)
-void Material::read() {
+void Material::read(std::int32_t materialNumber) {
     const ChunkEnd end = openChunk(chunkId("Mtl "));
-    readString(name, "nombre de material");
+    readString(name, app::formatText("nombre del material %d", materialNumber).c_str());
     reserved0 = readInt32();
     ambient = readColor(1);
     diffuse = readColor(1);
@@ -40,7 +40,7 @@ void Material::read() {
         const std::int32_t slot = readInt32();
         if (slot < 0 || slot >= kMapSlots) app::raiseError(kMapSlotMessage, name, slot);
         MaterialMap& map = maps[slot];
-        readString(map.fileName, "nombre de textura");
+        readString(map.fileName, app::formatText("textura %d del material '%s'", slot, name).c_str());
         map.amount = readFloat();
         map.slot = slot;
     }

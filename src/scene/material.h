@@ -41,9 +41,9 @@ struct Material {
     bool thirdSwitch = false;  // kept, not used
     MaterialMap maps[kMapSlots];
 
-    // Reads one "Mtl " chunk. A map slot outside 0 to 11 is rejected naming
-    // the material.
-    void read();
+    // Reads one "Mtl " chunk, the material numbered materialNumber in the
+    // list. A map slot outside 0 to 11 is rejected naming the material.
+    void read(std::int32_t materialNumber);
     // After the file is closed: the name in upper case, and every map's file
     // registered in the texture table (which loads it) and its id taken.
     void prepare(render::Warpper& warpper);

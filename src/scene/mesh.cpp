@@ -8,7 +8,7 @@ namespace scene {
 
 // mesh data, Pos, Rot, Scl, offset rows (4 × 3 floats)
 void Mesh::read() {
-    mesh.read(name, sizeof name);
+    mesh.read(name, sizeof name, nameField().c_str());
     tracks.read();
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 3; ++column) offset(row, column) = readFloat();

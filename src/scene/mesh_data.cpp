@@ -30,8 +30,8 @@ std::uint32_t packColor(const Float3& color) {
     return 0xFF000000u + channel(color.x) * 65536u + channel(color.y) * 256u + channel(color.z);
 }
 
-void MeshData::read(char* name, std::size_t nameCapacity) {
-    readString(name, nameCapacity, "nombre");
+void MeshData::read(char* name, std::size_t nameCapacity, const char* nameField) {
+    readString(name, nameCapacity, nameField);
     materialId = readInt32();
     positionCount = readInt32();
     faceCount = readInt32();

@@ -100,6 +100,7 @@ void Scene::readObject() {
     std::unique_ptr<SceneNode> created = nodeForKind(id);
     if (!isKnownKind(id)) skipTo(objectEnd);
     SceneNode& node = *created;
+    node.objectNumber = nodeCount;
     nodes[nodeCount] = std::move(created);
     node.read();
     if (parentIndex != -1) {
@@ -119,7 +120,7 @@ void Scene::readMaterials() {
     materialCount = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         materials[materialCount] = Material{};
-        materials[materialCount].read();
+        materials[materialCount].read(materialCount);
         ++materialCount;
     }
     closeChunk(chunkId("MLst"), listEnd);

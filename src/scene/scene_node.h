@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "anim/matrix4.h"
 #include "scene/chunk_reader.h"
@@ -43,6 +44,7 @@ public:
     // Hands the node's view to the device (cameras only).
     virtual void apply();
 
+    std::int32_t objectNumber = 0;     // its index in the node table, set before read
     char name[kStringFieldSize] = {};  // empty for plain nodes
     ChunkId kind;                      // the chunk id of the kind; kNoKind for lights and plain nodes
     std::int32_t parentIndex = 0;      // set by the loader only when the file names a parent
@@ -54,6 +56,13 @@ public:
     anim::Matrix4 offset;              // object offset put in front of world (meshes)
 
 protected:
+    // The node's name, and the second string cameras and lights carry (read
+    // and dropped); a string too long for its field is rejected naming the object.
+    void readName();
+    void readDroppedName();
+    // The field label of the node's name in messages.
+    std::string nameField() const;
+
     // The parent's world matrix as it stands, identity for a root node.
     const anim::Matrix4* parentWorld() const { return parent ? &parent->world : nullptr; }
 };

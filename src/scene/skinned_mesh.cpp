@@ -37,7 +37,7 @@ Float3 normalized(const Float3& v) {
 
 // mesh data, then per position: n, n × (bone, weight, offset x y z)
 void SkinnedMesh::read() {
-    mesh.read(name, sizeof name);
+    mesh.read(name, sizeof name, nameField().c_str());
     skin.first.assign(1, 0);
     skin.influences.clear();
     std::vector<SkinInfluence> stored;

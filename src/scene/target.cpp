@@ -3,7 +3,7 @@
 namespace scene {
 
 void Target::read() {
-    readString(name, "nombre");
+    readName();
     tracks.read();
 }
 

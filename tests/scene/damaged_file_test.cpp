@@ -107,14 +107,22 @@ TEST_F(DamagedFiles, BoneWithoutSamplePeriodOrSamplesIsRejected) {
     }
 }
 
-TEST_F(DamagedFiles, NameLongerThanItsFieldIsRejected) {
+TEST_F(DamagedFiles, StringLongerThanItsFieldIsRejectedNamingTheObject) {
     sw::SceneFile file;
-    sw::TargetNode node;
-    node.name = std::string(256, 'n');
-    file.nodes.push_back(node);
-    const std::string text = loadFailure(file);
-    EXPECT_NE(text, "(nothing raised)");
+    file.nodes.push_back(sw::TargetNode{});
+    sw::CameraNode camera;
+    camera.secondName = std::string(256, 's');
+    file.nodes.push_back(camera);
+    EXPECT_EQ(loadFailure(file), "Error el texto del campo 'segundo nombre del objeto 1' supera los 255 caracteres.");
+    sw::SceneFile material;
+    sw::Material m;
+    m.name = "piedra";
+    m.maps.push_back({4, std::string(300, 'f'), 1});
+    material.materials = {sw::Material{}, m};
+    EXPECT_EQ(loadFailure(material),
+              "Error el texto del campo 'textura 4 del material 'piedra'' supera los 255 caracteres.");
     sw::SceneFile fits;
+    sw::TargetNode node;
     node.name = std::string(255, 'n');
     fits.nodes.push_back(node);
     load(fits);
