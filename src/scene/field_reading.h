@@ -20,6 +20,20 @@ void readList(std::vector<T>& list, std::int32_t count);
 
 void readBytes(void* destination, std::int32_t count);
 
+// While one exists, the end of the file being read is taken as known, so the
+// checks above cost no seeks (a seek on a disk file drops its read buffer).
+// The loader holds one from open to close.
+class KnownFileEnd {
+public:
+    KnownFileEnd();
+    ~KnownFileEnd();
+    KnownFileEnd(const KnownFileEnd&) = delete;
+    KnownFileEnd& operator=(const KnownFileEnd&) = delete;
+
+private:
+    std::int64_t previous_;
+};
+
 template <typename T>
 void readList(std::vector<T>& list, std::int32_t count) {
     checkListFits(count, static_cast<std::int32_t>(sizeof(T)));

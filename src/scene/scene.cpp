@@ -6,6 +6,7 @@
 #include "scene/bone.h"
 #include "scene/camera.h"
 #include "scene/chunk_reader.h"
+#include "scene/field_reading.h"
 #include "scene/light.h"
 #include "scene/mesh.h"
 #include "scene/scene_messages.h"
@@ -69,7 +70,10 @@ void Scene::load(const char* fileName) {
     clear();
     io::FileReader& reader = io::globalReader();
     reader.open(fileName);
-    parse();
+    {
+        const KnownFileEnd fileEnd;
+        parse();
+    }
     reader.close();
     postLoad();
 }
