@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/error.h"
 #include "scene/field_reading.h"
@@ -41,7 +42,10 @@ void Bone::read() {
     samplePeriod = 1000 / rate;
     sampleCount = readInt32();
     if (sampleCount < 1) app::raiseError(kSampleCountMessage, name, sampleCount);
-    endTime = startTime + (sampleCount - 1) * samplePeriod;
+    // Held at the int32 limit when it lies beyond: every time before it still
+    // finds its samples, and no sum overflows.
+    endTime = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{startTime} + std::int64_t{sampleCount - 1} * samplePeriod, INT32_MAX));
     std::vector<StoredSample> stored;
     readList(stored, sampleCount);
     positionSamples.assign(stored.size(), anim::Vec4{});
@@ -58,8 +62,10 @@ void Bone::read() {
 anim::Matrix4 Bone::update(std::int32_t time) {
     const std::int32_t t = std::max(time, startTime);
     const std::int32_t last = sampleCount - 1;
-    const std::int32_t d = t - startTime;
-    const std::int32_t k = d / samplePeriod;
+    // In 64 bits so no difference overflows; k is only used below the end time,
+    // where it is below the last sample.
+    const std::int64_t d = std::int64_t{t} - startTime;
+    const std::int32_t k = static_cast<std::int32_t>(std::min<std::int64_t>(d / samplePeriod, last));
     const float f = static_cast<float>(d % samplePeriod) / static_cast<float>(samplePeriod);
     anim::Vec4 p = positionSamples[last];
     if (t < endTime) {
@@ -72,7 +78,7 @@ anim::Matrix4 Bone::update(std::int32_t time) {
              hermite(p0.z, p0.z - pPrev.z, p1.z, pNext.z - p1.z, f)};
     }
     anim::Quat q = rotationSamples[last];
-    if (t < endTime - samplePeriod) q = boneInterpolate(rotationSamples[k], rotationSamples[k + 1], f);
+    if (std::int64_t{t} < std::int64_t{endTime} - samplePeriod) q = boneInterpolate(rotationSamples[k], rotationSamples[k + 1], f);
     world = anim::multiply(anim::fromQuat(q), anim::translation(p.x, p.y, p.z));
     geometry = world;
     return world;

@@ -163,3 +163,24 @@ TEST(BoneInterpolation, NegativeDotIsUsedAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace scene_test;
+
+// Times far apart do not overflow: a bone starting near the int32 minimum
+// shows its last sample at a late time, and its first one before it starts.
+TEST_F(Nodes, BoneTimesFarApartStayWithinTheSamples) {
+    sw::SceneFile file;
+    sw::BoneNode bone;
+    bone.startTime = -2000000000;
+    bone.rate = 1;
+    bone.samples = {{{1, 0, 0}, {}}, {{2, 0, 0}, {}}, {{3, 0, 0}, {}}};
+    file.nodes.push_back(bone);
+    load(file);
+    scene::Bone& loaded = nodeAs<scene::Bone>(0);
+    EXPECT_TRUE(vecNear(scene::translationOf(loaded.update(2000000000)), {3, 0, 0}));
+    EXPECT_TRUE(vecNear(scene::translationOf(loaded.update(-2147483647 - 1)), {1, 0, 0}));
+}
+
+}  // namespace
