@@ -1,0 +1,308 @@
+// The frame loop on the real device, headless: flip and its message pump with
+// injected keyboard and window events, the key table, the release-and-rebuild
+// cycle after a minimise, the frame limit, frame capture and the cursor.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/error.h"
+#include "app/show_clock.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/texture.h"
+#include "platform/image/image.h"
+#include "platform/window/virtual_keys.h"
+#include "platform/window/window.h"
+#include "render/warpper.h"
+#include "render_fixture.h"
+
+using namespace rendertest;
+using render::Warpper;
+namespace win = platform::window;
+namespace gfx = platform::gfx;
+
+namespace {
+
+class FrameLoop : public ::testing::Test {
+protected:
+    void SetUp() override { show = openShow(64, 48); }
+    win::Window& window() { return *show->showWindow(); }
+    std::string flip() {
+        return raisedText([&] { show->flip(); });
+    }
+    std::unique_ptr<Warpper> show;
+};
+
+}  // namespace
+
+TEST_F(FrameLoop, ClearAndFlipAgainAndAgain) {
+    const std::int64_t before = app::presentedFrames();
+    for (int i = 0; i < 20; ++i) {
+        show->clear(true, true);
+        ASSERT_EQ(flip(), "") << i;
+    }
+    EXPECT_EQ(show->presentedFrames(), 20);
+    EXPECT_EQ(app::presentedFrames() - before, 20);
+    EXPECT_TRUE(show->inScene);
+}
+
+TEST_F(FrameLoop, EscapeClosesTheWindowAndTheFlipEndsQuietly) {
+    win::injectKeyDown(window(), win::kVkEscape);
+    const std::string text = flip();
+    EXPECT_EQ(text, "ok");
+    EXPECT_TRUE(app::isQuietEnd(text.c_str()));
+    EXPECT_EQ(show->keyState[27], 1.0f);
+    EXPECT_EQ(show->showWindow(), nullptr);
+    EXPECT_EQ(show->gfxDevice(), nullptr);
+    EXPECT_FALSE(show->ready);
+    EXPECT_FALSE(show->active);
+    // The window is gone: a further flip has nothing to pump.
+    EXPECT_EQ(flip(), "Ventana eliminada");
+}
+
+TEST_F(FrameLoop, ACloseRequestAndAltF4EndTheShowTheSameWay) {
+    win::injectCloseRequest(window());
+    EXPECT_EQ(flip(), "ok");
+    show.reset();
+    show = openShow(64, 48);
+    win::injectKeyDown(window(), win::kVkF4, true);
+    EXPECT_EQ(flip(), "ok");
+    EXPECT_EQ(show->keyState[win::kVkF4], 0.0f);  // a system key
+}
+
+TEST_F(FrameLoop, SystemKeysAreNotRecordedAndOpenNoMenu) {
+    win::injectKeyDown(window(), win::kVkMenu, true);
+    win::injectKeyDown(window(), 'X', true);
+    win::injectKeyDown(window(), win::kVkSpace, true);
+    win::injectKeyUp(window(), win::kVkMenu, false);
+    win::injectKeyDown(window(), win::kVkF10);
+    win::injectKeyUp(window(), win::kVkF10);
+    ASSERT_EQ(flip(), "");
+    EXPECT_TRUE(show->ready);
+    for (int code : {int(win::kVkMenu), int('X'), int(win::kVkSpace), int(win::kVkF10)})
+        EXPECT_FALSE(show->keyPressed(code)) << code;
+}
+
+TEST_F(FrameLoop, KeyPressedReportsEachKeyDownOnce) {
+    win::injectKeyDown(window(), 'A');
+    ASSERT_EQ(flip(), "");
+    EXPECT_TRUE(show->keyPressed(65));
+    EXPECT_FALSE(show->keyPressed(65));
+    // A tap between two flips leaves nothing.
+    win::injectKeyDown(window(), 'B');
+    win::injectKeyUp(window(), 'B');
+    ASSERT_EQ(flip(), "");
+    EXPECT_FALSE(show->keyPressed(66));
+    // Holding a key: each repeat sets it again.
+    win::injectKeyDown(window(), 'C');
+    ASSERT_EQ(flip(), "");
+    EXPECT_TRUE(show->keyPressed(67));
+    win::injectKeyDown(window(), 'C', false, true);
+    ASSERT_EQ(flip(), "");
+    EXPECT_TRUE(show->keyPressed(67));
+    EXPECT_FALSE(show->keyPressed(-1));
+    EXPECT_FALSE(show->keyPressed(256));
+    EXPECT_FALSE(show->keyPressed(300));
+}
+
+TEST_F(FrameLoop, KeysArriveWithTheirVirtualKeyCodes) {
+    std::vector<std::uint32_t> codes = {13, 32, 37, 38, 39, 40, 8, 9, 16, 17, 46, 45, 36, 35, 33, 34};
+    for (std::uint32_t c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
+    for (std::uint32_t c = '0'; c <= '9'; ++c) codes.push_back(c);
+    for (std::uint32_t c = 112; c <= 123; ++c)
+        if (c != win::kVkF10) codes.push_back(c);  // F10 is a system key
+    for (std::uint32_t c = 96; c <= 105; ++c) codes.push_back(c);
+    for (std::uint32_t code : codes) {
+        win::injectKeyDown(window(), code);
+        ASSERT_EQ(flip(), "") << code;
+        EXPECT_TRUE(show->keyPressed(static_cast<int>(code))) << code;
+        for (int other = 0; other < 256; ++other)
+            if (other != static_cast<int>(code)) EXPECT_FALSE(show->keyPressed(other)) << code << " " << other;
+    }
+}
+
+TEST_F(FrameLoop, MinimisingAndRestoringResetsTheDeviceAndRebuildsItsResources) {
+    TempDir dir;
+    writeSolidPng(dir.file("t.png"), 4, 4, 0xFFFFFFFF);
+    show->addTexture(dir.file("t.png").c_str());
+    auto mesh = show->createMesh();
+    fillQuad(*mesh, -1, -1, 1, 1, 0xFF4080C0);
+    mesh->commit();
+    show->lightsOn(false);
+    show->forceWire(true);
+    show->gfxDevice()->setRenderState(gfx::RenderState::FogEnable, 1);  // forgotten by a reset
+
+    win::injectMinimize(window());
+    win::injectRestore(window());
+    ASSERT_EQ(flip(), "");
+    gfx::Device& device = *show->gfxDevice();
+    EXPECT_EQ(device.testCooperativeLevel(), gfx::result::Ok);
+    EXPECT_EQ(device.renderState(gfx::RenderState::FogEnable), 0u);
+    EXPECT_EQ(device.renderState(gfx::RenderState::Lighting), 1u);  // on again, whatever lightsEnabled says
+    EXPECT_FALSE(show->lightsEnabled);
+    EXPECT_EQ(device.renderState(gfx::RenderState::FillMode), gfx::fill::Solid);
+    EXPECT_FALSE(show->forceWireFlag);
+    EXPECT_TRUE(show->active);
+    ASSERT_NE(show->textureTable().entry(0).texture, nullptr);
+    ASSERT_NE(mesh->vertexBuffer, nullptr);
+
+    // The mesh draws as before with no action from its owner.
+    useClipSpace(*show);
+    show->setTexture(-1);
+    show->clear(true, true);
+    mesh->render();
+    EXPECT_EQ(readBack(*show).rgb(32, 24), 0x4080C0u);
+    EXPECT_EQ(flip(), "");
+}
+
+TEST_F(FrameLoop, WhileMinimisedTheFlipWaitsForTheRestore) {
+    win::injectMinimize(window());
+    // The restore comes while the pump waits for messages.
+    std::thread restorer([w = show->showWindow()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        win::injectRestore(*w);
+    });
+    const std::string text = flip();
+    restorer.join();
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(show->active);
+    EXPECT_EQ(show->gfxDevice()->testCooperativeLevel(), gfx::result::Ok);
+    EXPECT_EQ(show->presentedFrames(), 1);
+}
+
+TEST_F(FrameLoop, APauseEndsTheNextFlip) {
+    show->windowProcedure({show->showWindow(), win::kWmEnterMenuLoop, 0, 0});
+    EXPECT_FALSE(show->ready);
+    EXPECT_EQ(Warpper::pauseCount, 1);
+    EXPECT_EQ(flip(), "ok");
+    show->windowProcedure({show->showWindow(), win::kWmExitMenuLoop, 0, 0});
+    EXPECT_EQ(Warpper::pauseCount, 0);
+    EXPECT_TRUE(show->ready);
+}
+
+TEST_F(FrameLoop, TheWindowProcedureTable) {
+    win::Window* w = show->showWindow();
+    for (std::uint32_t command : {win::kScSize, win::kScMove, win::kScMaximize, win::kScKeyMenu,
+                                  win::kScMonitorPower, win::kScMove | 2})
+        EXPECT_EQ(show->windowProcedure({w, win::kWmSysCommand, command, 0}), 1) << command;
+    EXPECT_EQ(show->windowProcedure({w, win::kWmPowerBroadcast, win::kPbtQuerySuspend, 0}), 1);
+    EXPECT_EQ(show->windowProcedure({w, win::kWmPowerBroadcast, win::kPbtResumeSuspend, 0}), 1);
+    EXPECT_EQ(show->windowProcedure({w, win::kWmPowerBroadcast, 4, 0}), 0);
+    EXPECT_EQ(show->windowProcedure({w, win::kWmNcHitTest, 0, 0}), win::kHtClient);
+    win::MinMaxInfo limits;
+    win::Message ask{w, win::kWmGetMinMaxInfo, 0, 0};
+    ask.minMax = &limits;
+    show->windowProcedure(ask);
+    EXPECT_EQ(limits.minTrackWidth, 100);
+    EXPECT_EQ(limits.minTrackHeight, 100);
+    const std::pair<std::uint32_t, bool> sizes[] = {{win::kSizeMinimized, false}, {win::kSizeRestored, true},
+                                                    {win::kSizeMaxHide, false}, {win::kSizeMaximized, true},
+                                                    {win::kSizeMaxShow, true}};
+    for (auto [type, active] : sizes) {
+        show->windowProcedure({w, win::kWmSize, type, 0});
+        EXPECT_EQ(show->active, active) << type;
+    }
+    show->windowProcedure({w, win::kWmKeyDown, 'Q', 1});
+    EXPECT_EQ(show->keyState['Q'], 1.0f);
+    show->windowProcedure({w, win::kWmKeyUp, 'Q', 1});
+    EXPECT_EQ(show->keyState['Q'], 0.0f);
+    show->windowProcedure({w, win::kWmKeyDown, 300, 1});  // beyond the table: ignored
+}
+
+TEST_F(FrameLoop, TheCursorHidesOverTheShowAndComesBackAtTheEnd) {
+    win::injectMouseMotion(window(), 10, 10);
+    ASSERT_EQ(flip(), "");
+    EXPECT_FALSE(win::cursorVisible());
+    show->shutdown();
+    EXPECT_TRUE(win::cursorVisible());
+}
+
+TEST_F(FrameLoop, ShutdownTwiceAndAFlipWithoutAWindow) {
+    show->shutdown();
+    show->shutdown();
+    EXPECT_EQ(show->showWindow(), nullptr);
+    EXPECT_EQ(flip(), "Ventana eliminada");
+    Warpper never;
+    EXPECT_EQ(raisedText([&] { never.flip(); }), "Ventana eliminada");
+}
+
+TEST(FrameLimit, TheShowEndsRightAfterTheNthFrame) {
+    app::Options options = headlessOptions();
+    options.frameLimit = 3;
+    auto show = openShow(64, 48, options);  // the three start-up frames do not count
+    EXPECT_EQ(raisedText([&] { show->flip(); }), "");
+    EXPECT_EQ(raisedText([&] { show->flip(); }), "");
+    EXPECT_EQ(raisedText([&] { show->flip(); }), "ok");
+    EXPECT_EQ(show->presentedFrames(), 3);
+}
+
+TEST(FrameCapture, EachPresentedFrameIsWrittenTopRowFirst) {
+    TempDir dir;
+    app::Options options = headlessOptions();
+    options.captureDir = dir.file("frames");
+    auto show = openShow(64, 48, options);
+    useClipSpace(*show);
+    show->setTexture(-1);
+    auto mesh = show->createMesh();
+    fillQuad(*mesh, -1, 0, 1, 1, 0xFFFF8000);  // the top half
+    show->clear(true, true);
+    mesh->render();
+    ASSERT_EQ(raisedText([&] { show->flip(); }), "");
+    show->clear(true, true);
+    ASSERT_EQ(raisedText([&] { show->flip(); }), "");
+
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(options.captureDir))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files, (std::vector<std::string>{"000001.png", "000002.png"}));
+
+    auto decode = [&](const std::string& name) {
+        std::ifstream in(options.captureDir + "/" + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return platform::image::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    };
+    const auto first = decode("000001.png");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->image.width, 64u);
+    EXPECT_EQ(first->image.height, 48u);
+    EXPECT_EQ(first->image.at(5, 2) & 0xFFFFFF, 0xFF8000u);
+    EXPECT_EQ(first->image.at(5, 45) & 0xFFFFFF, 0u);
+    const auto second = decode("000002.png");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->image.at(5, 2) & 0xFFFFFF, 0u);
+}
+
+TEST(FrameCapture, AFolderThatCannotBeWrittenIsReported) {
+    TempDir dir;
+    { std::ofstream(dir.file("plain")) << "a file, not a folder"; }
+    app::Options options = headlessOptions();
+    options.captureDir = dir.file("plain");
+    auto show = openShow(64, 48, options);
+    EXPECT_EQ(raisedText([&] { show->flip(); }), "Error escribiendo la captura '" + dir.file("plain") + "/000001.png'.");
+}
+
+TEST(DeviceCreation, TheRealSystemGivesTheHardwareDeviceInTheAskedMode) {
+    auto show = openShow(640, 480, headlessOptions(), 1.3333334f, 96);
+    EXPECT_GE(show->choice.adapterCount, 1);
+    const render::DeviceRecord& device = show->choice.chosenDevice();
+    EXPECT_EQ(device.deviceType, gfx::DeviceType::Hardware);
+    EXPECT_EQ(show->choice.chosenMode().width, 640u);
+    EXPECT_EQ(show->choice.chosenMode().height, 480u);
+    EXPECT_EQ(show->choice.chosenMode().format, gfx::Format::X8R8G8B8);
+    EXPECT_EQ(show->presentParams.multiSampleType, device.multisampleType);
+    EXPECT_LE(device.multisampleType, 8u);
+    EXPECT_TRUE(show->wantMultisample);
+    EXPECT_EQ(show->bitsPerPixel, 32);
+    EXPECT_EQ(show->backBufferDesc.width, 640u);
+    EXPECT_EQ(show->backBufferDesc.height, 480u);
+}
+
+TEST(DeviceCreation, AnAskedSizeOutsideTheCommonOnesIsOffered) {
+    auto show = openShow(200, 150);
+    EXPECT_EQ(show->presentParams.backBufferWidth, 200u);
+    EXPECT_EQ(show->presentParams.backBufferHeight, 150u);
+    EXPECT_EQ(show->viewportWidth, 200);
+    EXPECT_EQ(show->viewportHeight, 150);
+}
