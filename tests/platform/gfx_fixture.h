@@ -47,6 +47,7 @@ struct TestDeviceOptions {
     bool depth = true;
     Format depthFormat = Format::D24X8;
     MultisampleType samples = 0;
+    Format backBufferFormat = Format::X8R8G8B8;
 };
 
 class TestDevice {
@@ -61,7 +62,7 @@ public:
         PresentParams p;
         p.backBufferWidth = options.width;
         p.backBufferHeight = options.height;
-        p.backBufferFormat = Format::X8R8G8B8;
+        p.backBufferFormat = options.backBufferFormat;
         p.enableAutoDepthStencil = options.depth;
         p.autoDepthStencilFormat = options.depthFormat;
         p.multiSampleType = options.samples;
