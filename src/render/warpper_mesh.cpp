@@ -1,5 +1,6 @@
 #include "render/warpper_mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/error.h"
@@ -165,13 +166,20 @@ void WarpperMesh::uploadIndices() {
     std::memcpy(data, indices.data(), static_cast<std::size_t>(count) * 2);
     indexBuffer->unlock();
     indexState = kListUploaded;
+    highestIndex_ = 0;
+    for (std::uint16_t index : indices) highestIndex_ = std::max<std::int32_t>(highestIndex_, index);
 }
 
 // --- drawing -----------------------------------------------------------------------------
 
+// Fewer than three indices make no triangle: nothing is drawn. An index past the
+// vertices would make the device read outside the buffer: the draw is refused.
 void WarpperMesh::render() {
     commit();
     if (vertexBuffer == nullptr || indexBuffer == nullptr) return;
+    const std::int32_t triangles = indexCount() / 3;
+    if (triangles == 0) return;
+    if (highestIndex_ >= vertexCount()) app::raiseError(kDrawMessage);
     gfx::Device& device = *owner_->gfxDevice();
     if (gfx::failed(device.setVertexShader(vertexFormat)) ||
         gfx::failed(device.setStreamSource(0, vertexBuffer, static_cast<std::uint32_t>(stride))) ||
@@ -179,7 +187,7 @@ void WarpperMesh::render() {
         app::raiseError(kSetStreamsMessage);
     if (gfx::failed(device.drawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0,
                                                 static_cast<std::uint32_t>(vertexCount()), 0,
-                                                static_cast<std::uint32_t>(indexCount() / 3))))
+                                                static_cast<std::uint32_t>(triangles))))
         app::raiseError(kDrawMessage);
 }
 

@@ -63,7 +63,8 @@ public:
     // vertices or indices, or another component set).
     void commit();
     // commit, then draws all indices as a triangle list with the current device
-    // state; draws nothing while either buffer is missing.
+    // state; draws nothing while either buffer is missing or there is no whole
+    // triangle. An index past the last vertex raises the draw's message.
     void render();
     // Before a device reset: releases both buffers, marking the uploaded lists changed.
     void releaseBuffers();
@@ -106,6 +107,7 @@ private:
     Warpper* owner_;                    // the device that made it; null once it is gone
     std::int32_t vertexBufferBytes_ = 0;  // size the vertex buffer was created with
     std::int32_t indexBufferCount_ = 0;   // indices the index buffer was created for
+    std::int32_t highestIndex_ = 0;       // the highest vertex number uploaded
 };
 
 }  // namespace render

@@ -184,6 +184,20 @@ TEST_F(MeshOnDevice, FiveIndicesDrawOneTriangle) {
     EXPECT_EQ(p.rgb(60, 4), 0u);
 }
 
+TEST_F(MeshOnDevice, FewerThanThreeIndicesDrawNothingAndAStrayIndexIsRefused) {
+    auto mesh = show->createMesh();
+    for (int i = 0; i < 3; ++i) mesh->setPosition(i, static_cast<float>(i) - 1, 1, 0.5f);
+    mesh->setIndex(0, 0);
+    mesh->setIndex(1, 1);
+    const auto draws = show->gfxDevice()->stats().drawCalls;
+    EXPECT_EQ(raisedText([&] { mesh->render(); }), "");
+    EXPECT_EQ(show->gfxDevice()->stats().drawCalls, draws);
+    mesh->setIndex(2, 3);  // one past the last vertex
+    EXPECT_EQ(raisedText([&] { mesh->render(); }), kDrawMessage);
+    mesh->setIndex(2, 2);
+    EXPECT_EQ(raisedText([&] { mesh->render(); }), "");
+}
+
 TEST_F(MeshOnDevice, ALaterCommitWithMoreVerticesOrAnotherLayoutMakesNewBuffers) {
     auto mesh = show->createMesh();
     fillQuad(*mesh, -1, 0, 0, 1, 0xFFFF0000);  // four vertices, six indices
