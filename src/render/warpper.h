@@ -31,6 +31,7 @@
 #include "app/command_line.h"
 #include "platform/gfx/gfx_types.h"
 #include "render/device_selection.h"
+#include "render/text_renderer.h"
 #include "render/texture_table.h"
 #include "render/warpper_mesh.h"
 #include "scene/grow_array.h"
@@ -171,6 +172,8 @@ public:
     static std::int32_t pauseCount;  // menu-loop pauses, process-wide
 
     DeviceChoice choice;  // adapters, devices and modes, and the one chosen
+
+    std::unique_ptr<FontTexture> font;  // made with the device, deleted when it goes (warpper_font.cpp)
 
 protected:
     TextureTable textures;
