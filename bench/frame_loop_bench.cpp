@@ -1,0 +1,60 @@
+// The frame loop's cost on the GL device, headless: clear and flip, and a mesh
+// drawn through WarpperMesh each frame with only its colours changing.
+#include <benchmark/benchmark.h>
+
+#include "app/command_line.h"
+#include "render/warpper.h"
+
+namespace {
+
+std::unique_ptr<render::Warpper> openHeadless(int width, int height) {
+    app::Options options;
+    options.headless = true;
+    auto show = std::make_unique<render::Warpper>(options);
+    show->create("Vkplayer", width, height, 1.3333334f, 32);
+    return show;
+}
+
+void ClearAndFlip(benchmark::State& state) {
+    auto show = openHeadless(640, 480);
+    for (auto _ : state) {
+        show->clear(true, true);
+        show->flip();
+    }
+}
+BENCHMARK(ClearAndFlip)->Unit(benchmark::kMicrosecond);
+
+void AnimatedMeshFrame(benchmark::State& state) {
+    auto show = openHeadless(640, 480);
+    auto mesh = show->createMesh();
+    const int side = static_cast<int>(state.range(0));
+    for (int y = 0; y <= side; ++y)
+        for (int x = 0; x <= side; ++x) {
+            const int v = y * (side + 1) + x;
+            mesh->setPosition(v, 2.0f * x / side - 1, 2.0f * y / side - 1, 0.5f);
+            mesh->setColor(v, 0xFF000000u | static_cast<std::uint32_t>(v));
+        }
+    int i = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int v = y * (side + 1) + x;
+            const std::uint16_t quad[6] = {std::uint16_t(v), std::uint16_t(v + 1), std::uint16_t(v + side + 2),
+                                           std::uint16_t(v), std::uint16_t(v + side + 2), std::uint16_t(v + side + 1)};
+            for (std::uint16_t index : quad) mesh->setIndex(i++, index);
+        }
+    show->lightsOn(false);
+    show->setTwoSided(true);
+    std::uint32_t frame = 0;
+    for (auto _ : state) {
+        show->clear(true, true);
+        mesh->setColor(0, 0xFF000000u | ++frame);
+        mesh->render();
+        show->flip();
+    }
+    state.SetItemsProcessed(state.iterations() * side * side * 2);
+}
+BENCHMARK(AnimatedMeshFrame)->Arg(16)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
