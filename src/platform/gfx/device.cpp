@@ -54,10 +54,7 @@ bool DeviceImpl::init(SDL_Window* w, const PresentParams& p) {
     anisotropySupported = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                           epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     gl.invalidate();
-    VK_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-    VK_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
-    VK_GL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
-    gl.frontFace(GL_CCW);  // the original's clockwise front faces, seen through the y-flip
+    setFixedGlState();
 
     if (!program.build()) return false;
     VK_GL(glGenSamplers(kStageCount, samplers));
@@ -69,6 +66,13 @@ bool DeviceImpl::init(SDL_Window* w, const PresentParams& p) {
     if (!createBackBuffer()) return false;
     setDefaultState();
     return true;
+}
+
+void DeviceImpl::setFixedGlState() {
+    // Rows of texels and pixels are tightly packed; flat shading takes the first vertex's colour.
+    VK_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    VK_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    VK_GL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
 }
 
 bool DeviceImpl::createBackBuffer() {
@@ -393,5 +397,16 @@ Result Device::readBackBuffer(std::uint8_t* rgba, std::uint32_t size) {
 
 const DeviceStats& Device::stats() const { return impl_->stats; }
 void Device::resetStats() { impl_->stats = DeviceStats{}; }
+
+void Device::forgetGlState() {
+    DeviceImpl& d = *impl_;
+    d.gl.invalidate();
+    d.setFixedGlState();
+    for (auto& p : d.samplerParams) p = SamplerParams{};
+    d.streamFvf = 0xFFFFFFFFu;  // the stream's vertex array may have been changed too
+    for (GpuResource* r = d.resources; r; r = r->next_)
+        if (auto* vb = dynamic_cast<VertexBuffer*>(r)) vb->vaoFvf_ = 0xFFFFFFFFu, vb->vaoIndexSerial_ = 0;
+    d.dirtyBits = dirty::All;
+}
 
 }  // namespace platform::gfx

@@ -140,6 +140,9 @@ public:
 
     const DeviceStats& stats() const;
     void resetStats();
+    // For code that has called GL itself on this context: the device forgets what
+    // it believed GL held and sets everything again at the next draw.
+    void forgetGlState();
 
 private:
     friend class GraphicsSystem;

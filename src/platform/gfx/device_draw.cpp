@@ -196,6 +196,7 @@ void DeviceImpl::applyRaster() {
     // Clockwise triangles of the screen reach GL counter-clockwise (the rows are
     // flipped), and GL's front faces are the counter-clockwise ones.
     const std::uint32_t cullMode = at(RenderState::CullMode);
+    gl.frontFace(GL_CCW);
     gl.enable(GL_CULL_FACE, cullMode == cull::Clockwise || cullMode == cull::CounterClockwise);
     if (cullMode == cull::Clockwise) gl.cullFace(GL_FRONT);
     if (cullMode == cull::CounterClockwise) gl.cullFace(GL_BACK);

@@ -141,6 +141,7 @@ struct DeviceImpl {
     GpuResource* resources = nullptr;  // list of live resources
 
     bool init(SDL_Window* window, const PresentParams& params);
+    void setFixedGlState();
     bool createBackBuffer();
     void destroyBackBuffer();
     void destroy();
