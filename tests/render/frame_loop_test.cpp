@@ -117,8 +117,9 @@ TEST_F(FrameLoop, KeysArriveWithTheirVirtualKeyCodes) {
         win::injectKeyDown(window(), code);
         ASSERT_EQ(flip(), "") << code;
         EXPECT_TRUE(show->keyPressed(static_cast<int>(code))) << code;
-        for (int other = 0; other < 256; ++other)
+        for (int other = 0; other < 256; ++other) {
             if (other != static_cast<int>(code)) EXPECT_FALSE(show->keyPressed(other)) << code << " " << other;
+        }
     }
 }
 
