@@ -118,7 +118,8 @@ TEST_F(FrameLoop, KeysArriveWithTheirVirtualKeyCodes) {
         ASSERT_EQ(flip(), "") << code;
         EXPECT_TRUE(show->keyPressed(static_cast<int>(code))) << code;
         for (int other = 0; other < 256; ++other) {
-            if (other != static_cast<int>(code)) EXPECT_FALSE(show->keyPressed(other)) << code << " " << other;
+            if (other == static_cast<int>(code)) continue;
+            EXPECT_FALSE(show->keyPressed(other)) << code << " " << other;
         }
     }
 }
