@@ -1,6 +1,7 @@
 // The script's two conversions from its 32-bit floats to integers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace script {
@@ -8,9 +9,16 @@ namespace script {
 // Toward zero to a 64-bit integer, of which the low 32 bits are taken as a
 // signed 32-bit integer. Below 2^31 in magnitude that is simply the truncated
 // value; infinities, NaN and magnitudes of 2^63 or more give 0.
-std::int32_t truncateToInt(double value);
+inline std::int32_t truncateToInt(double value) {
+    // Beyond the 64-bit range (and for infinities and NaN) the conversion
+    // yields the integer indefinite, whose low 32 bits are 0.
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(std::fabs(value) < kLimit)) return 0;
+    const auto wide = static_cast<std::int64_t>(value);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+}
 
 // floor(value + 0.5), then truncateToInt.
-std::int32_t roundToInt(double value);
+inline std::int32_t roundToInt(double value) { return truncateToInt(std::floor(value + 0.5)); }
 
 }  // namespace script

@@ -8,12 +8,15 @@
 //   7 expression:  | ^                left to right, one level, on integers
 // Every level receives its already evaluated left operand in value and
 // leaves its result there; right operands are read with primary, so unary
-// operators and functions take one operand, not an expression.
+// operators and functions take one operand, not an expression. Levels 2 to 5
+// are one precedence-climbing loop over the level table below.
 #include "app/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
+#include "script/expression_fast_path.h"
+#include "script/operator_levels.h"
 
 namespace script {
 
@@ -22,8 +25,6 @@ namespace {
 void requireNumbers(const ScriptValue& left, const ScriptValue& right, const char* message) {
     if (!left.isNumber() || !right.isNumber()) app::raiseError(message, currentLine);
 }
-
-bool isRelation(std::int32_t kind) { return kind >= kEqualEqual && kind <= kNotEqual; }
 
 bool relationHolds(std::int32_t kind, float left, float right) {
     switch (kind) {
@@ -38,18 +39,28 @@ bool relationHolds(std::int32_t kind, float left, float right) {
 
 }  // namespace
 
-// expression -> primary [ conditional { ('|' | '^') conditional } ]
-void Interpreter::expression(ScriptValue& result) {
-    if (cursor_ != nullptr) currentLine = cursor_->line;
-    primary(result);
-    if (cursor_ == nullptr) app::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
-    if (cursor_->kind == kComma || cursor_->kind == kSemicolon) return;
-    conditional(result);
+// Folded into their callers.
+#define VK_HOT_INLINE [[gnu::always_inline]] inline
+
+// The operators after an expression's first operand and its binary levels
+// (expression itself is in expression_fast_path.h): the rest of a
+// conditional, then the '|' level.
+void Interpreter::operators(ScriptValue& result) {
+    if (at(kQuestion)) alternatives(result);
+    if (at(kBar) || at(kCaret)) orLevel(result);
+}
+
+void Interpreter::raiseMissingSemicolon() {
+    app::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
+}
+
+// { ('|' | '^') conditional }: one level, left to right, on integers.
+void Interpreter::orLevel(ScriptValue& result) {
     while (at(kBar) || at(kCaret)) {
         const bool isOr = cursor_->kind == kBar;
         advance();
         ScriptValue right;
-        primary(right);
+        operand(right);
         conditional(right);
         requireNumbers(result, right, messages::kUnknownError);
         const std::int32_t r = truncateToInt(right.number());
@@ -59,97 +70,78 @@ void Interpreter::expression(ScriptValue& result) {
 }
 
 // conditional -> andLevel [ '?' andLevel [ ':' andLevel ] ]
-// The condition is compared with 0 exactly. The alternative not taken is
-// passed over: the true one like a statement (up to the ':'), the false one
-// as far as it would have been read.
-void Interpreter::conditional(ScriptValue& value) {
-    andLevel(value);
-    if (!at(kQuestion)) return;
+VK_HOT_INLINE void Interpreter::conditional(ScriptValue& value) {
+    if (operatorUpTo(cursor_, kAndLevel)) binaryLevels(value, kAndLevel);
+    if (at(kQuestion)) alternatives(value);
+}
+
+// '?' andLevel [ ':' andLevel ], the condition in value. It is compared with
+// 0 exactly. The alternative not taken is passed over: the true one like a
+// statement (up to the ':'), the false one as far as it would have been read.
+void Interpreter::alternatives(ScriptValue& value) {
     advance();
     if (!value.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
     if (value.number() == 0.0f) {
         skipStatement();
         if (at(kColon)) {
             advance();
-            primary(value);
-            andLevel(value);
+            operand(value);
+            binaryLevels(value, kAndLevel);
         }
         return;
     }
-    primary(value);
-    andLevel(value);
+    operand(value);
+    binaryLevels(value, kAndLevel);
     if (at(kColon)) {
         advance();
         skipAlternative();
     }
 }
 
-// andLevel -> comparison { '&' comparison }
-void Interpreter::andLevel(ScriptValue& value) {
-    comparison(value);
-    while (at(kAmpersand)) {
-        advance();
-        ScriptValue right;
-        primary(right);
-        comparison(right);
-        requireNumbers(value, right, messages::kUnknownError);
-        const std::int32_t bits = truncateToInt(right.number()) & truncateToInt(value.number());
-        value.makeNumber(static_cast<float>(bits));
-    }
-}
-
-// comparison -> additive { relation additive }
-void Interpreter::comparison(ScriptValue& value) {
-    additive(value);
-    while (cursor_ != nullptr && isRelation(cursor_->kind)) {
+// The binary levels 2 (term) to maxLevel, at most 5 (andLevel), each left to
+// right, by precedence climbing: an operator's right operand is a primary
+// with the tighter levels applied to it, exactly as the nested levels
+//   andLevel   -> comparison { '&' comparison }
+//   comparison -> additive { relation additive }
+//   additive   -> term { ('+' | '-') term }
+//   term       -> primary { ('*' | '/' | '%') primary }
+// read it, in the same order, with the same checks.
+void Interpreter::binaryLevels(ScriptValue& value, int maxLevel) {
+    for (;;) {
+        const int level = operatorLevel(cursor_);
+        if (level == kNoOperator || level > maxLevel) return;
         const std::int32_t kind = cursor_->kind;
         advance();
         ScriptValue right;
-        primary(right);
-        if (cursor_ != nullptr) additive(right);
-        requireNumbers(value, right, messages::kNonNumericOperation);
-        value.makeNumber(relationHolds(kind, value.number(), right.number()) ? 1.0f : 0.0f);
+        operand(right);
+        if (level > kTermLevel && operatorUpTo(cursor_, level - 1)) binaryLevels(right, level - 1);
+        applyBinary(kind, value, right);
     }
 }
 
-// additive -> term { ('+' | '-') term }. Strings cannot be joined.
-void Interpreter::additive(ScriptValue& value) {
-    if (cursor_ != nullptr) term(value);
-    while (at(kPlus) || at(kMinus)) {
-        const bool isPlus = cursor_->kind == kPlus;
-        advance();
-        ScriptValue right;
-        primary(right);
-        if (cursor_ != nullptr) term(right);
-        requireNumbers(value, right, messages::kNonNumericOperation);
-        value.makeNumber(isPlus ? value.number() + right.number() : value.number() - right.number());
+// value = value (kind) right. Division and remainder by 0 leave the left
+// operand as it is; strings cannot be joined.
+VK_HOT_INLINE void Interpreter::applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right) {
+    if (kind == kSlash) {
+        if (!right.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+        if (right.number() == 0.0f) return;
     }
-}
-
-// term -> primary { ('*' | '/' | '%') primary }
-// Division and remainder by 0 leave the left operand as it is.
-void Interpreter::term(ScriptValue& value) {
-    while (at(kStar) || at(kSlash) || at(kPercent)) {
-        const std::int32_t kind = cursor_->kind;
-        advance();
-        ScriptValue right;
-        primary(right);
-        if (kind == kSlash) {
-            if (!right.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
-            if (right.number() == 0.0f) continue;
-        }
-        requireNumbers(value, right, messages::kNonNumericOperation);
-        const float l = value.number();
-        const float r = right.number();
-        if (kind == kStar) {
-            value.makeNumber(l * r);
-        } else if (kind == kSlash) {
-            value.makeNumber(l / r);
-        } else {
+    requireNumbers(value, right, kind == kAmpersand ? messages::kUnknownError : messages::kNonNumericOperation);
+    const float l = value.number();
+    const float r = right.number();
+    switch (kind) {
+        case kStar: value.makeNumber(l * r); return;
+        case kSlash: value.makeNumber(l / r); return;
+        case kPercent: {
             // The sign follows the dividend; by 0 the quotient truncates to 0.
             const float quotient = static_cast<float>(truncateToInt(l / r));
             value.makeNumber(l - quotient * r);
+            return;
         }
+        case kPlus: value.makeNumber(l + r); return;
+        case kMinus: value.makeNumber(l - r); return;
+        case kAmpersand: value.makeNumber(static_cast<float>(truncateToInt(r) & truncateToInt(l))); return;
+        default: value.makeNumber(relationHolds(kind, l, r) ? 1.0f : 0.0f); return;
     }
 }
 
@@ -201,15 +193,14 @@ void Interpreter::primary(ScriptValue& result) {
 
 // A primary that must be a number.
 float Interpreter::numberOperand() {
-    ScriptValue operand;
-    primary(operand);
-    if (!operand.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
-    return operand.number();
+    ScriptValue value;
+    operand(value);
+    if (!value.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+    return value.number();
 }
 
-void Interpreter::expect(std::int32_t kind) {
-    if (!at(kind)) app::raiseError(messages::kExpectedToken, tokenNames[kind], currentLine);
-    advance();
+void Interpreter::raiseExpected(std::int32_t kind) {
+    app::raiseError(messages::kExpectedToken, tokenNames[kind], currentLine);
 }
 
 }  // namespace script

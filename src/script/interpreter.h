@@ -6,10 +6,11 @@
 // The class is split by concept over several files:
 //   name_tables.cpp        keywords, classes, variables, registerObject
 //   lexer.cpp              tokenize
-//   variable_reference.cpp variableReference, assign, the two declaration forms
+//   declarations.cpp       the two declaration forms
+//   expression_fast_path.h expression, operand (primary's common cases), assign
 //   expression.cpp         the operator levels and the operands
 //   built_in_functions.cpp the functions and constants of primary
-//   variable_expression.cpp use, assignment and member calls of a variable
+//   variable_expression.cpp variableReference; use, assignment and member calls of a variable
 //   skipping.cpp           passing over code without running it
 //   statement.cpp          statements
 //   script_runner.cpp      runScript
@@ -84,31 +85,43 @@ private:
     void expressionStatement(ScriptValue& result);
     float condition();  // ( expression ), which must be a number
 
-    // Expressions (expression.cpp). The level functions take the already
+    // Expressions (expression.cpp; expression and operand inline in
+    // expression_fast_path.h). The level functions take the already
     // evaluated left operand in value and leave their result there.
     void expression(ScriptValue& result);
     void primary(ScriptValue& result);
+    void operand(ScriptValue& result);  // primary
+    void operators(ScriptValue& value);
+    [[noreturn]] static void raiseMissingSemicolon();
+    void orLevel(ScriptValue& value);
     void conditional(ScriptValue& value);
-    void andLevel(ScriptValue& value);
-    void comparison(ScriptValue& value);
-    void additive(ScriptValue& value);
-    void term(ScriptValue& value);
+    void alternatives(ScriptValue& value);
+    void binaryLevels(ScriptValue& value, int maxLevel);
+    void applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right);
     float numberOperand();
-    void expect(std::int32_t kind);
+    void expect(std::int32_t kind) {
+        if (!at(kind)) raiseExpected(kind);
+        advance();
+    }
+    [[noreturn]] static void raiseExpected(std::int32_t kind);
 
     // Built-in functions and constants (built_in_functions.cpp).
     static bool isBuiltIn(std::int32_t kind);
     void builtInFunction(std::int32_t kind, ScriptValue& result);
     float randomFunction();
 
-    // Variables (variable_expression.cpp, variable_reference.cpp).
+    // Variables (variable_expression.cpp, declarations.cpp).
     void variableExpression(ScriptValue& result);
     void memberCall(ScriptValue& element, const char* member, ScriptValue& result);
     int readArguments(ScriptValue* arguments);
+    [[noreturn]] void rejectFunctionCall();
     Variable* variableReference();
+    Variable* readReference();  // variableReference, folded into variableExpression
     void declareTyped(const ScriptValue& initial, ScriptValue& result);
     void declareObjects(int classIndex, ScriptValue& result);
     void assign(ScriptValue& target, const ScriptValue& value);
+    [[noreturn]] static void raiseAssignDifferentKind();
+    [[noreturn]] static void raiseAssignToUndefined();
 
     // Passing over tokens without evaluating them (skipping.cpp).
     void skipStatement();

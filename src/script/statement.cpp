@@ -4,6 +4,7 @@
 #include "app/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
+#include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
 

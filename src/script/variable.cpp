@@ -9,6 +9,7 @@ Variable::Variable(const char* variableName) {
     current = &elements[0];
 }
 
+
 ScriptValue& Variable::element(std::int64_t index) { return elements[index]; }
 
 }  // namespace script

@@ -1,17 +1,53 @@
-// The variable expression: a reference and what follows it (an assignment, a
-// member call, a member name without a call, or nothing).
+// Variable references and the variable expression: a reference and what
+// follows it (an assignment, a member call, a member name without a call, or nothing).
 #include "app/error.h"
+#include "script/conversions.h"
 #include "script/current_line.h"
+#include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
 
 namespace script {
 
+// Folded into the variable expression, which every assignment goes through.
+#define VK_REFERENCE_INLINE [[gnu::always_inline]] inline
+
+// variable [ '[' expression ']' ]
+// Selects the variable's current element. A name first used with an index
+// becomes a table whose highest valid index is that first index.
+VK_REFERENCE_INLINE Variable* Interpreter::readReference() {
+    if (!at(kVariable)) app::raiseError(messages::kExpectedVariable, currentLine);
+    Variable* variable = cursor_->variable;
+    advance();
+    if (!at(kOpenBracket)) {
+        if (variable->kind == VariableKind::Unset) variable->kind = VariableKind::Scalar;
+        if (variable->kind == VariableKind::Table) app::raiseError(messages::kBadTablePosition, currentLine);
+        return variable;
+    }
+    advance();
+    ScriptValue indexValue;
+    expression(indexValue);
+    if (!indexValue.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+    const std::int32_t index = truncateToInt(indexValue.number());
+    if (variable->kind == VariableKind::Unset) {
+        variable->kind = VariableKind::Table;
+        variable->size = std::int64_t{index} + 1;
+    }
+    if (variable->kind == VariableKind::Scalar) app::raiseError(messages::kScalarAsArray, currentLine);
+    if (index < 0 || index >= variable->size) app::raiseError(messages::kBadTablePosition, currentLine);
+    // A table's storage already holds every valid index (variable.h).
+    variable->current = index < variable->elements.count() ? &variable->elements.at(index) : &variable->element(index);
+    expect(kCloseBracket);
+    return variable;
+}
+
+Variable* Interpreter::variableReference() { return readReference(); }
+
 // variable-expression -> reference [ '=' expression | member [ '(' arguments ')' ] | '(' arguments ')' ]
 // Assignment nests to the right: a = b = 3 stores 3 in both.
 void Interpreter::variableExpression(ScriptValue& result) {
     currentLine = cursor_->line;
-    Variable* variable = variableReference();
+    Variable* variable = readReference();
     // The element stays where it is while the rest is evaluated (variable.h).
     ScriptValue& element = *variable->current;
     if (at(kAssign)) {
@@ -28,16 +64,23 @@ void Interpreter::variableExpression(ScriptValue& result) {
             return;
         }
     } else if (at(kOpenParen)) {
-        ScriptValue arguments[kMaxArguments];
-        readArguments(arguments);
-        app::raiseError(messages::kFunctionsUnsupported);
+        rejectFunctionCall();
     }
     result = element;
 }
 
+// A call of a plain name: its arguments are read, then it is refused. Kept
+// out of line, like memberCall, so that the argument slots take stack space
+// only in a call.
+[[gnu::noinline]] void Interpreter::rejectFunctionCall() {
+    ScriptValue arguments[kMaxArguments];
+    readArguments(arguments);
+    app::raiseError(messages::kFunctionsUnsupported);
+}
+
 // The arguments are evaluated left to right before the element is checked
 // for an object; the result is a copy of what the member filled.
-void Interpreter::memberCall(ScriptValue& element, const char* member, ScriptValue& result) {
+[[gnu::noinline]] void Interpreter::memberCall(ScriptValue& element, const char* member, ScriptValue& result) {
     ScriptValue arguments[kMaxArguments];
     const int argumentCount = readArguments(arguments);
     expect(kCloseParen);

@@ -1,49 +1,15 @@
-// Variable references, the assignment rule and the two declaration forms.
+// The two declaration forms (the assignment rule is in expression_fast_path.h).
 #include "app/error.h"
-#include "script/conversions.h"
 #include "script/current_line.h"
+#include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
 
 namespace script {
 
-// variable [ '[' expression ']' ]
-// Selects the variable's current element. A name first used with an index
-// becomes a table whose highest valid index is that first index.
-Variable* Interpreter::variableReference() {
-    if (!at(kVariable)) app::raiseError(messages::kExpectedVariable, currentLine);
-    Variable* variable = cursor_->variable;
-    advance();
-    if (!at(kOpenBracket)) {
-        if (variable->kind == VariableKind::Unset) variable->kind = VariableKind::Scalar;
-        if (variable->kind == VariableKind::Table) app::raiseError(messages::kBadTablePosition, currentLine);
-        return variable;
-    }
-    advance();
-    ScriptValue indexValue;
-    expression(indexValue);
-    if (!indexValue.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
-    const std::int32_t index = truncateToInt(indexValue.number());
-    if (variable->kind == VariableKind::Unset) {
-        variable->kind = VariableKind::Table;
-        variable->size = std::int64_t{index} + 1;
-    }
-    if (variable->kind == VariableKind::Scalar) app::raiseError(messages::kScalarAsArray, currentLine);
-    if (index < 0 || index >= variable->size) app::raiseError(messages::kBadTablePosition, currentLine);
-    variable->current = &variable->element(index);
-    expect(kCloseBracket);
-    return variable;
-}
+void Interpreter::raiseAssignDifferentKind() { app::raiseError(messages::kAssignDifferentKind, currentLine); }
 
-// A value takes its kind from its first content: an empty element accepts a
-// number, but strings and objects only go to declared names.
-void Interpreter::assign(ScriptValue& target, const ScriptValue& value) {
-    if (target.kind() != value.kind()) {
-        if (!target.isEmpty()) app::raiseError(messages::kAssignDifferentKind, currentLine);
-        if (!value.isNumber()) app::raiseError(messages::kAssignToUndefined, currentLine);
-    }
-    target = value;
-}
+void Interpreter::raiseAssignToUndefined() { app::raiseError(messages::kAssignToUndefined, currentLine); }
 
 // (float | int | String) declarator { ',' declarator }, the type already consumed.
 // Each declarator is a reference, filled with initial, then read once more as

@@ -1,0 +1,59 @@
+// The evaluator's hottest entry points, defined inline so that every reader
+// of the interpreter (statements, references, arguments) folds them in: a
+// loop pass reads most of its operands and expressions through them.
+// Included only by the interpreter's own sources.
+#pragma once
+
+#include "script/current_line.h"
+#include "script/interpreter.h"
+#include "script/operator_levels.h"
+
+namespace script {
+
+// primary, with its two commonest cases read on the spot: a number literal,
+// and a scalar variable read on its own (exactly what variableExpression
+// does for it, without the general walk).
+[[gnu::always_inline]] inline void Interpreter::operand(ScriptValue& result) {
+    const Token* token = cursor_;
+    if (token != nullptr) {
+        if (token->kind == kConstant) {
+            cursor_ = token->next;
+            result.makeNumber(token->number);
+            return;
+        }
+        if (token->kind == kVariable && token->variable->kind == VariableKind::Scalar &&
+            (token->next == nullptr || !startsVariableSuffix(token->next->kind))) {
+            currentLine = token->line;
+            cursor_ = token->next;
+            result = *token->variable->current;
+            return;
+        }
+        if (token->kind == kVariable) {
+            variableExpression(result);
+            return;
+        }
+    }
+    primary(result);
+}
+
+// expression -> primary [ conditional { ('|' | '^') conditional } ]
+[[gnu::always_inline]] inline void Interpreter::expression(ScriptValue& result) {
+    if (cursor_ != nullptr) currentLine = cursor_->line;
+    operand(result);
+    if (cursor_ == nullptr) raiseMissingSemicolon();
+    // ',' and ';' are no operators: the expression is its first operand.
+    if (operatorUpTo(cursor_, kAndLevel)) binaryLevels(result, kAndLevel);
+    if (operatorUpTo(cursor_, kOrLevel)) operators(result);
+}
+
+// A value takes its kind from its first content: an empty element accepts a
+// number, but strings and objects only go to declared names.
+inline void Interpreter::assign(ScriptValue& target, const ScriptValue& value) {
+    if (target.kind() != value.kind()) {
+        if (!target.isEmpty()) raiseAssignDifferentKind();
+        if (!value.isNumber()) raiseAssignToUndefined();
+    }
+    target = value;
+}
+
+}  // namespace script
