@@ -149,7 +149,7 @@ VK_HOT_INLINE void Interpreter::applyBinary(std::int32_t kind, ScriptValue& valu
 //          | '-' primary | '!' primary | function primary | pow '(' primary ',' primary ')'
 //          | e | pi | declaration
 void Interpreter::primary(ScriptValue& result) {
-    if (cursor_ == nullptr) app::raiseError(messages::kExpectedSomethingMore, currentLine);
+    if (atEnd()) app::raiseError(messages::kExpectedSomethingMore, currentLine);
     const Token* token = cursor_;
     if (token->kind == kVariable) {
         variableExpression(result);

@@ -15,32 +15,29 @@ namespace script {
 // does for it, without the general walk).
 [[gnu::always_inline]] inline void Interpreter::operand(ScriptValue& result) {
     const Token* token = cursor_;
-    if (token != nullptr) {
-        if (token->kind == kConstant) {
-            cursor_ = token->next;
-            result.makeNumber(token->number);
-            return;
-        }
-        if (token->kind == kVariable && token->variable->kind == VariableKind::Scalar &&
-            (token->next == nullptr || !startsVariableSuffix(token->next->kind))) {
+    if (token->kind == kConstant) {
+        cursor_ = token + 1;
+        result.makeNumber(token->number);
+        return;
+    }
+    if (token->kind == kVariable) {
+        if (token->variable->kind == VariableKind::Scalar && !startsVariableSuffix(token[1].kind)) {
             currentLine = token->line;
-            cursor_ = token->next;
+            cursor_ = token + 1;
             result = *token->variable->current;
             return;
         }
-        if (token->kind == kVariable) {
-            variableExpression(result);
-            return;
-        }
+        variableExpression(result);
+        return;
     }
     primary(result);
 }
 
 // expression -> primary [ conditional { ('|' | '^') conditional } ]
 [[gnu::always_inline]] inline void Interpreter::expression(ScriptValue& result) {
-    if (cursor_ != nullptr) currentLine = cursor_->line;
+    if (!atEnd()) currentLine = cursor_->line;
     operand(result);
-    if (cursor_ == nullptr) raiseMissingSemicolon();
+    if (atEnd()) raiseMissingSemicolon();
     // ',' and ';' are no operators: the expression is its first operand.
     if (operatorUpTo(cursor_, kAndLevel)) binaryLevels(result, kAndLevel);
     if (operatorUpTo(cursor_, kOrLevel)) operators(result);

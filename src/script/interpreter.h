@@ -132,8 +132,11 @@ private:
     void skipVariable();
     void skipArguments();
 
-    bool at(std::int32_t kind) const { return cursor_ != nullptr && cursor_->kind == kind; }
-    void advance() { cursor_ = cursor_->next; }
+    // The cursor walks first() .. end() of the running list; at the end token
+    // there is no current token.
+    bool atEnd() const { return cursor_->kind == kNullToken; }
+    bool at(std::int32_t kind) const { return cursor_->kind == kind; }
+    void advance() { ++cursor_; }
 
     std::array<KeywordSlot, kKeywordSlots> keywords_{};
     scene::GrowArray<ScriptObject*> classes_;

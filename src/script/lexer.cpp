@@ -152,6 +152,7 @@ TokenList Interpreter::tokenize(const char* text) {
             Token& token = tokens.append(kNullToken, currentLine);
             i += scanToken(text + i, tokens, token);
         }
+        tokens.finish();
         currentLine = 1;
         return tokens;
     } catch (const std::bad_alloc&) {

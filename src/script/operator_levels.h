@@ -34,7 +34,7 @@ inline constexpr std::array<std::uint8_t, kTokenNameCount> kOperatorLevels = [] 
 }();
 
 inline int operatorLevel(const Token* token) {
-    if (token == nullptr || token->kind >= kTokenNameCount) return kNoOperator;
+    if (token->kind >= kTokenNameCount) return kNoOperator;
     return kOperatorLevels[static_cast<std::size_t>(token->kind)];
 }
 

@@ -15,9 +15,9 @@ void Interpreter::runScript(const std::string& name) {
 
 void Interpreter::runText(const char* text) {
     const TokenList tokens = tokenize(text);
-    cursor_ = tokens.head();
+    cursor_ = tokens.first();
     ScriptValue result;
-    while (cursor_ != nullptr) statement(result);
+    while (!atEnd()) statement(result);
 }
 
 }  // namespace script

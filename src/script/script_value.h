@@ -24,8 +24,8 @@ public:
     ScriptValue() { std::memset(payload_, 0, sizeof(void*)); }
 
     // Copies only the bytes the kind uses (a text up to its terminator).
-    ScriptValue(const ScriptValue& other) : kind_(other.kind_) { copyPayload(other); }
-    ScriptValue& operator=(const ScriptValue& other) {
+    [[gnu::always_inline]] ScriptValue(const ScriptValue& other) : kind_(other.kind_) { copyPayload(other); }
+    [[gnu::always_inline]] ScriptValue& operator=(const ScriptValue& other) {
         if (this != &other) {
             kind_ = other.kind_;
             copyPayload(other);
@@ -92,7 +92,7 @@ public:
     }
 
 private:
-    void copyPayload(const ScriptValue& other) {
+    [[gnu::always_inline]] void copyPayload(const ScriptValue& other) {
         if (other.kind_ == ValueKind::String) {
             std::memcpy(payload_, other.payload_, std::strlen(other.text()) + 1);
         } else {

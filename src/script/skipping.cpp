@@ -13,7 +13,7 @@ namespace script {
 // the language's statements rely on exactly this walk.
 void Interpreter::skipStatement() {
     int depth = 0;
-    while (cursor_ != nullptr) {
+    while (!atEnd()) {
         const std::int32_t kind = cursor_->kind;
         if (kind == kSemicolon && depth <= 0) break;
         if (kind == kColon && depth == 0) break;
@@ -44,7 +44,7 @@ bool isOperatorUpToAnd(std::int32_t kind) {
 }  // namespace
 
 void Interpreter::skipOperatorsUpToAnd() {
-    while (cursor_ != nullptr && isOperatorUpToAnd(cursor_->kind)) {
+    while (isOperatorUpToAnd(cursor_->kind)) {
         advance();
         skipPrimary();
     }
@@ -54,7 +54,7 @@ void Interpreter::skipOperatorsUpToAnd() {
 // missing (an operand, a closing token), but none that depends on a value.
 void Interpreter::skipExpression() {
     skipPrimary();
-    if (cursor_ == nullptr) app::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
+    if (atEnd()) app::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
     if (cursor_->kind == kComma || cursor_->kind == kSemicolon) return;
     for (;;) {
         skipOperatorsUpToAnd();
@@ -73,7 +73,7 @@ void Interpreter::skipExpression() {
 }
 
 void Interpreter::skipPrimary() {
-    if (cursor_ == nullptr) app::raiseError(messages::kExpectedSomethingMore, currentLine);
+    if (atEnd()) app::raiseError(messages::kExpectedSomethingMore, currentLine);
     const std::int32_t kind = cursor_->kind;
     if (kind == kVariable) {
         skipVariable();
@@ -140,7 +140,7 @@ void Interpreter::skipVariable() {
 void Interpreter::skipArguments() {
     advance();
     int count = 0;
-    while (cursor_ != nullptr && cursor_->kind != kCloseParen) {
+    while (!atEnd() && cursor_->kind != kCloseParen) {
         skipExpression();
         if (at(kComma)) advance();
         if (++count == kMaxArguments) break;

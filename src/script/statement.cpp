@@ -11,7 +11,7 @@
 namespace script {
 
 void Interpreter::statement(ScriptValue& result) {
-    if (cursor_ == nullptr) {
+    if (atEnd()) {
         result.makeEmpty();
         return;
     }
@@ -61,7 +61,7 @@ void Interpreter::ifStatement(ScriptValue& result) {
 // while ( expression ) statement
 // The condition and the body are read again from their tokens on every pass.
 void Interpreter::whileStatement(ScriptValue& result) {
-    const Token* loop = cursor_->next;
+    const Token* loop = cursor_ + 1;
     result.makeEmpty();
     for (;;) {
         cursor_ = loop;
@@ -76,7 +76,7 @@ void Interpreter::whileStatement(ScriptValue& result) {
 // '{' { statement } '}'
 void Interpreter::block(ScriptValue& result) {
     advance();
-    while (cursor_ != nullptr && cursor_->kind != kCloseBrace) statement(result);
+    while (!atEnd() && cursor_->kind != kCloseBrace) statement(result);
     expect(kCloseBrace);
     result.makeEmpty();
 }

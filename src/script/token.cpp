@@ -13,13 +13,16 @@ const char* const tokenNames[kTokenNameCount] = {
 };
 
 Token& TokenList::append(std::int32_t kind, std::int32_t line) {
-    auto token = std::make_unique<Token>();
-    token->kind = kind;
-    token->line = line;
-    Token* added = token.get();
-    if (!tokens_.empty()) tokens_.back()->next = added;
-    tokens_.push_back(std::move(token));
-    return *added;
+    Token& token = tokens_.emplace_back();
+    token.kind = kind;
+    token.line = line;
+    return token;
+}
+
+void TokenList::finish() {
+    const std::int32_t lastLine = tokens_.empty() ? 1 : tokens_.back().line;
+    append(kNullToken, lastLine);
+    for (std::size_t i = 0; i + 2 < tokens_.size(); ++i) tokens_[i].next = &tokens_[i + 1];
 }
 
 const char* TokenList::keepText(std::string text) {

@@ -78,18 +78,26 @@ struct Token {
     Variable* variable = nullptr;     // kVariable
 };
 
-// The tokens of one script, in source order, linked through next. Owns the
-// tokens and their texts; the variables they name belong to the Interpreter.
+// The tokens of one script, in source order, linked through next (null after
+// the last). They also lie side by side, followed by an end token of kind
+// kNullToken, so the interpreter steps to the following token without a
+// load: first() .. end() is the same list. Owns the tokens and their texts;
+// the variables they name belong to the Interpreter.
 class TokenList {
 public:
-    const Token* head() const { return tokens_.empty() ? nullptr : tokens_.front().get(); }
-    std::size_t size() const { return tokens_.size(); }
+    const Token* head() const { return tokens_.size() > 1 ? tokens_.data() : nullptr; }
+    const Token* first() const { return tokens_.data(); }  // the end token when there is none
+    const Token* end() const { return tokens_.data() + tokens_.size() - 1; }
+    std::size_t size() const { return tokens_.empty() ? 0 : tokens_.size() - 1; }
 
+    // While scanning: the reference is valid until the next append.
     Token& append(std::int32_t kind, std::int32_t line);
     const char* keepText(std::string text);  // a copy that lives as long as the list
+    // After scanning: adds the end token and links the list.
+    void finish();
 
 private:
-    std::vector<std::unique_ptr<Token>> tokens_;
+    std::vector<Token> tokens_;
     std::vector<std::unique_ptr<char[]>> texts_;
 };
 

@@ -26,7 +26,7 @@ VK_REFERENCE_INLINE Variable* Interpreter::readReference() {
     }
     advance();
     ScriptValue indexValue;
-    expression(indexValue);
+    expression(indexValue);  // most often a single operand, read on the spot
     if (!indexValue.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
     const std::int32_t index = truncateToInt(indexValue.number());
     if (variable->kind == VariableKind::Unset) {
@@ -94,7 +94,7 @@ void Interpreter::variableExpression(ScriptValue& result) {
 int Interpreter::readArguments(ScriptValue* arguments) {
     advance();
     int count = 0;
-    while (cursor_ != nullptr && cursor_->kind != kCloseParen) {
+    while (!atEnd() && cursor_->kind != kCloseParen) {
         expression(arguments[count]);
         if (at(kComma)) advance();
         if (++count == kMaxArguments) break;
