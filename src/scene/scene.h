@@ -10,6 +10,11 @@
 //
 // The scene reaches the graphics device through a Warpper (the global one
 // unless another is given); everything it computes works without a device.
+//
+// It is also the script class "Scene" (members in scene_members.cpp) and
+// draws itself at a time (scene_drawing.cpp): every node's matrix, the
+// camera's view, the opaque pass, the transparent pass farthest first, and the
+// scene's lights switched off again.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,7 @@
 #include "scene/grow_array.h"
 #include "scene/material.h"
 #include "scene/scene_node.h"
+#include "script/script_object.h"
 
 namespace render {
 class Warpper;
@@ -28,10 +34,10 @@ namespace scene {
 
 class Camera;
 
-class Scene {
+class Scene : public script::ScriptObject {
 public:
     explicit Scene(render::Warpper* warpper = nullptr);
-    virtual ~Scene();
+    ~Scene() override;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -43,6 +49,25 @@ public:
     // Every node's world matrix at a time (ms), in index order, into matrices.
     // Lights hand their light to the device as they update. Allocates nothing.
     void updateNodes(std::int32_t time);
+
+    // The first camera bearing the name, byte for byte. Clears camera first,
+    // then raises "Camara '%s' no encontrada." when no camera bears it.
+    void setCamera(const char* name);
+    // The frame of the scene at a time (ms): nothing at all without nodes;
+    // "No hay ninguna cámara." without a camera; else every node updated, the
+    // camera applied, the opaque pass in node order, the deferred nodes drawn
+    // farthest first (equal depths in node order), and the lights switched
+    // off. Allocates nothing once the deferred lists have grown.
+    void drawScene(std::int32_t time);
+
+    // --- the script class "Scene" ------------------------------------------
+
+    // A new empty scene on the global Warpper; null when out of memory.
+    script::ScriptObject* createInstance() override;
+    // "load"(name), "setCamera"(name), "draw"(ms) giving 0, "getEndTime"() giving endTime.
+    script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
+                                    script::ScriptValue* arguments) override;
+    const char* className() const override { return "Scene"; }
 
     // The base map of the material carries alpha.
     bool isTransparent(std::int32_t materialId) const;
@@ -72,6 +97,8 @@ private:
     void chooseFirstCamera();
     void postLoad();
     void checkTargetCycles() const;
+    std::int32_t opaquePass();
+    void sortDeferred(std::int32_t count);
 
     render::Warpper* warpper_;
 };

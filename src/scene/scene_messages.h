@@ -8,6 +8,10 @@ namespace scene {
 // Loader.
 inline constexpr const char* kObjectNumberMessage = "Error numero de objeto no valido";
 
+// Drawing and the camera.
+inline constexpr const char* kNoCameraMessage = "No hay ninguna cámara.";
+inline constexpr const char* kCameraNotFoundMessage = "Camara '%s' no encontrada.";
+
 // Materials.
 inline constexpr const char* kMaterialIdMessage = "Id. de material no valido.";
 

@@ -1,0 +1,46 @@
+// The script class "Scene": each declared variable gets a scene of its own,
+// made from the registered prototype, and reaches it through four members.
+#include <new>
+
+#include "scene/scene.h"
+
+namespace scene {
+namespace {
+
+// In the order they are looked up.
+constexpr const char* kMembers[] = {"load", "setCamera", "draw", "getEndTime"};
+enum Member { kLoad, kSetCamera, kDraw, kGetEndTime };
+
+}  // namespace
+
+script::ScriptObject* Scene::createInstance() { return new (std::nothrow) Scene(); }
+
+script::ScriptValue& Scene::callMember(script::ScriptValue& result, const char* member, int argumentCount,
+                                       script::ScriptValue* arguments) {
+    using script::ValueKind;
+    switch (script::findMember(member, kMembers)) {
+        case kLoad:
+            script::requireArguments(member, argumentCount, arguments, {ValueKind::String});
+            load(script::textArgument(arguments, 0));
+            result.makeEmpty();
+            break;
+        case kSetCamera:
+            script::requireArguments(member, argumentCount, arguments, {ValueKind::String});
+            setCamera(script::textArgument(arguments, 0));
+            result.makeEmpty();
+            break;
+        case kDraw:
+            script::requireArguments(member, argumentCount, arguments, {ValueKind::Number});
+            drawScene(script::integerArgument(arguments, 0));
+            result.makeNumber(0);
+            break;
+        case kGetEndTime:
+            script::requireArguments(member, argumentCount, arguments, {});
+            result.makeNumber(static_cast<float>(endTime));
+            break;
+        default: script::raiseUnknownMember(member, argumentCount);
+    }
+    return result;
+}
+
+}  // namespace scene

@@ -1,0 +1,173 @@
+#include "draw_fixture.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/gfx/device.h"
+#include "platform/image/image.h"
+
+namespace scene_test {
+
+namespace {
+
+// Pixels per world unit on the plane y = 0: the screen's half width (64 pixels)
+// covers 10 units, and the vertical scale is the same.
+constexpr float kPixelsPerUnit = kShowWidth / 2 / 10.0f;
+
+}  // namespace
+
+std::uint32_t Picture::rgb(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+}
+
+std::uint32_t Picture::at(float worldX, float worldZ) const {
+    const int x = static_cast<int>(std::floor(width / 2.0f + worldX * kPixelsPerUnit));
+    const int y = static_cast<int>(std::floor(height / 2.0f - worldZ * kPixelsPerUnit));
+    return rgb(x, y);
+}
+
+int Picture::litPixels() const {
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) count += rgb(x, y) != 0 ? 1 : 0;
+    return count;
+}
+
+::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t expected, int tolerance) {
+    const bool close = std::abs(red(rgb) - red(expected)) <= tolerance &&
+                       std::abs(green(rgb) - green(expected)) <= tolerance &&
+                       std::abs(blue(rgb) - blue(expected)) <= tolerance;
+    if (close) return ::testing::AssertionSuccess();
+    char text[64];
+    std::snprintf(text, sizeof text, "0x%06X, expected 0x%06X", rgb, expected);
+    return ::testing::AssertionFailure() << text;
+}
+
+DrawTest::DrawTest() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string leaf = "vk_draw_" + std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : leaf)
+        if (c == '/') c = '_';  // parameterised names
+    folder_ = std::filesystem::temp_directory_path() / leaf;
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    app::Options options;
+    options.headless = true;
+    options.mute = true;
+    show_ = std::make_unique<render::Warpper>(options);
+    show_->create("Vkplayer", kShowWidth, kShowHeight, 1.3333334f, 32);
+}
+
+DrawTest::~DrawTest() {
+    show_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string DrawTest::solidPng(const std::string& name, std::uint32_t argb, int w, int h) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = static_cast<std::uint8_t>(argb >> 16);
+        rgba[i + 1] = static_cast<std::uint8_t>(argb >> 8);
+        rgba[i + 2] = static_cast<std::uint8_t>(argb);
+        rgba[i + 3] = static_cast<std::uint8_t>(argb >> 24);
+    }
+    EXPECT_TRUE(platform::image::writePng(path(name), rgba.data(), w, h, static_cast<std::size_t>(w) * 4));
+    return path(name);
+}
+
+std::unique_ptr<scene::Scene> DrawTest::loadScene(const sw::SceneFile& file, const std::string& name) {
+    sw::saveScene(file, path(name));
+    auto loaded = std::make_unique<scene::Scene>(show_.get());
+    loaded->load(path(name).c_str());
+    return loaded;
+}
+
+Picture DrawTest::picture() const {
+    Picture picture;
+    picture.width = kShowWidth;
+    picture.height = kShowHeight;
+    picture.rgba.resize(static_cast<std::size_t>(kShowWidth) * kShowHeight * 4);
+    EXPECT_EQ(device().readBackBuffer(picture.rgba.data(), static_cast<std::uint32_t>(picture.rgba.size())),
+              platform::gfx::result::Ok);
+    return picture;
+}
+
+sw::CameraNode freeCamera(const std::string& name) {
+    sw::CameraNode camera;
+    camera.name = name;
+    camera.position = sw::constantVector({0, -10, 0});
+    // A quarter turn about x takes the camera's viewing axis, its -z, onto +y.
+    // The node matrix of a key turn is that of the frame turned by the angle,
+    // so the row-vector matrix turns points the other way: the angle is -90°.
+    camera.rotation = sw::constantRotation({1, 0, 0}, -kQuarterTurn);
+    camera.fov = sw::constantFloat(kQuarterTurn);
+    camera.nearPlane = 1;
+    camera.farPlane = 100;
+    return camera;
+}
+
+sw::CameraNode targetCamera(std::int32_t target, const std::string& name) {
+    sw::CameraNode camera = freeCamera(name);
+    camera.target = target;
+    return camera;
+}
+
+sw::LightNode pointLight(sw::Vec3 position, const std::string& name) {
+    sw::LightNode light;
+    light.name = name;
+    light.position = sw::constantVector(position);
+    return light;
+}
+
+namespace {
+
+// The square's builder; its positions were added in the order a, b, c, d.
+sw::MeshBuilder squareBuilder(const std::string& name, std::int32_t materialId, float half, sw::MeshLists lists,
+                              sw::Vec3 color) {
+    sw::MeshBuilder builder(name, lists, materialId);
+    const std::int32_t a = builder.addPosition({-half, 0, -half}), b = builder.addPosition({half, 0, -half}),
+                       c = builder.addPosition({half, 0, half}), d = builder.addPosition({-half, 0, half});
+    const sw::Vec3 towardsCamera{0, -1, 0};
+    const sw::Corner ca{a, towardsCamera, {0, 1}, color}, cb{b, towardsCamera, {1, 1}, color},
+        cc{c, towardsCamera, {1, 0}, color}, cd{d, towardsCamera, {0, 0}, color};
+    builder.addFace(ca, cb, cc);
+    builder.addFace(ca, cc, cd);
+    return builder;
+}
+
+}  // namespace
+
+sw::MeshData square(const std::string& name, std::int32_t materialId, float half, sw::MeshLists lists,
+                    sw::Vec3 color) {
+    return squareBuilder(name, materialId, half, lists, color).build();
+}
+
+sw::SkinnedMeshNode skinnedSquare(const std::string& name, std::int32_t materialId, float half, std::int32_t bone) {
+    const sw::MeshBuilder builder = squareBuilder(name, materialId, half, sw::MeshLists{true, false, false}, {1, 1, 1});
+    const float corners[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    std::vector<std::vector<sw::Influence>> skin;
+    for (const auto& corner : corners) skin.push_back({sw::Influence{bone, 1, {corner[0], 0, corner[1]}}});
+    sw::SkinnedMeshNode node;
+    node.mesh = builder.build();
+    node.skin = sw::skinForBuiltMesh(builder, skin);
+    return node;
+}
+
+sw::MeshNode squareNode(const std::string& name, std::int32_t materialId, float half, sw::Vec3 position,
+                        sw::MeshLists lists, sw::Vec3 color) {
+    sw::MeshNode node;
+    node.mesh = square(name, materialId, half, lists, color);
+    node.position = sw::constantVector(position);
+    return node;
+}
+
+sw::Material texturedMaterial(const std::string& name, const std::string& baseFile) {
+    sw::Material material;
+    material.name = name;
+    if (!baseFile.empty()) material.maps.push_back({1, baseFile, 1});
+    return material;
+}
+
+}  // namespace scene_test
