@@ -179,7 +179,7 @@ void deviceStates(Device& d, Scene& s) {
     d.setVertexShader(kFvf);
 }
 
-double deviceFrame(Scene& s) {
+double deviceFrame(Scene& s, int triangles) {
     Device& d = *s.device;
     const auto start = std::chrono::steady_clock::now();
     d.clear(0, nullptr, clearflag::Target | clearflag::ZBuffer, 0xFF000000u, 1, 0);
@@ -190,7 +190,7 @@ double deviceFrame(Scene& s) {
         d.setTexture(0, s.textures[(i / 3) % 4].get());
         d.setStreamSource(0, s.vertexBuffers[i].get(), sizeof(Vertex));
         d.setIndices(s.indexBuffers[i].get(), 0);
-        d.drawIndexedPrimitive(PrimitiveType::TriangleList, 0, kVertices, 0, kIndices / 3);
+        d.drawIndexedPrimitive(PrimitiveType::TriangleList, 0, kVertices, 0, triangles);
     }
     d.endScene();
     const auto issued = std::chrono::steady_clock::now();
@@ -314,7 +314,7 @@ struct Plain {
         glUniform1f(program.materialPower, 0);
     }
 
-    double frame(Scene& s) {
+    double frame(Scene& s, int triangles) {
         const auto start = std::chrono::steady_clock::now();
         frameStates(s);
         glClearColor(0, 0, 0, 0);
@@ -331,7 +331,7 @@ struct Plain {
             glUniform4f(program.materialAmbient, m.ambient.r, m.ambient.g, m.ambient.b, m.ambient.a);
             glBindTexture(GL_TEXTURE_2D, s.textures[(i / 3) % 4]->glName());
             glBindVertexArray(vaos[i]);
-            glDrawElements(GL_TRIANGLES, kIndices, GL_UNSIGNED_SHORT, nullptr);
+            glDrawElements(GL_TRIANGLES, triangles * 3, GL_UNSIGNED_SHORT, nullptr);
         }
         const auto issued = std::chrono::steady_clock::now();
         glFinish();
@@ -355,41 +355,43 @@ Plain& plain() {
     return *p;
 }
 
-std::map<std::string, double> issueSeconds;  // per benchmark: seconds spent issuing calls per frame
+std::map<std::string, double> issueSeconds;  // per run name: seconds spent issuing calls per frame
 
+void report(benchmark::State& state, double issuing, const std::string& name) {
+    issueSeconds[name] = issuing / double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["issue_ms"] = 1000 * issuing / double(state.iterations());
+    state.counters["triangles"] = double(kMeshes) * double(state.range(0));
+}
+
+// Argument: triangles per mesh (1,000: the whole mesh; 1: the cost of the calls alone).
 void BM_Device(benchmark::State& state) {
     Scene& s = scene();
     deviceStates(*s.device, s);
     double issuing = 0;
-    for (auto _ : state) issuing += deviceFrame(s);
-    issueSeconds["device"] = issuing / double(state.iterations());
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["issue_ms"] = 1000 * issuing / double(state.iterations());
-    state.counters["triangles"] = double(kMeshes) * kIndices / 3;
+    for (auto _ : state) issuing += deviceFrame(s, int(state.range(0)));
+    report(state, issuing, "BM_Device/" + std::to_string(state.range(0)));
 }
 
 void BM_Plain(benchmark::State& state) {
     Scene& s = scene();
     Plain& p = plain();
     double issuing = 0;
-    for (auto _ : state) issuing += p.frame(s);
-    issueSeconds["plain"] = issuing / double(state.iterations());
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["issue_ms"] = 1000 * issuing / double(state.iterations());
-    state.counters["triangles"] = double(kMeshes) * kIndices / 3;
+    for (auto _ : state) issuing += p.frame(s, int(state.range(0)));
+    report(state, issuing, "BM_Plain/" + std::to_string(state.range(0)));
 }
 
-BENCHMARK(BM_Device)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Device)->Name("BM_DeviceAgain")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Device)->Arg(kIndices / 3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Plain)->Arg(kIndices / 3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps the frame time of each run, for the ratio printed at the end.
+// Keeps the frame time of each run, for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                frameSeconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+                frameSeconds[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.real_accumulated_time / double(run.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> frameSeconds;
@@ -399,9 +401,9 @@ int pictureDifference() {
     Scene& s = scene();
     std::vector<std::uint8_t> a(kWidth * kHeight * 4), b(a.size());
     deviceStates(*s.device, s);
-    deviceFrame(s);
+    deviceFrame(s, kIndices / 3);
     s.device->readBackBuffer(a.data(), std::uint32_t(a.size()));
-    plain().frame(s);
+    plain().frame(s, kIndices / 3);
     plain().read(b);
     int worst = 0;
     for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
@@ -414,19 +416,25 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto frame = [&](const char* name) {
+    auto frame = [&](const std::string& name) {
         auto it = reporter.frameSeconds.find(name);
         return it == reporter.frameSeconds.end() ? 0.0 : it->second;
     };
-    const double device = std::min(frame("BM_Device/min_time:2.000/real_time"), frame("BM_DeviceAgain/min_time:2.000/real_time"));
-    const double plainFrame = frame("BM_Plain/min_time:2.000/real_time");
-    if (device > 0 && plainFrame > 0) {
-        std::printf("\nframe: device %.2f ms (%.1f fps), plain GL %.2f ms (%.1f fps), ratio %.3f\n", device * 1000,
-                    1 / device, plainFrame * 1000, 1 / plainFrame, device / plainFrame);
-        std::printf("issuing the calls: device %.3f ms, plain GL %.3f ms, ratio %.3f\n", issueSeconds["device"] * 1000,
-                    issueSeconds["plain"] * 1000, issueSeconds["device"] / issueSeconds["plain"]);
-        std::printf("largest channel difference between the two pictures: %d\n", pictureDifference());
+    auto issued = [](const std::string& name) {
+        auto it = issueSeconds.find(name);
+        return it == issueSeconds.end() ? 0.0 : it->second;
+    };
+    for (int triangles : {kIndices / 3, 1}) {
+        const std::string arg = std::to_string(triangles);
+        const double device = frame("BM_Device/" + arg), plainFrame = frame("BM_Plain/" + arg);
+        if (device <= 0 || plainFrame <= 0) continue;
+        const double deviceIssue = issued("BM_Device/" + arg), plainIssue = issued("BM_Plain/" + arg);
+        std::printf("\n%d meshes of %d triangles: device %.2f ms a frame (%.1f fps), plain GL %.2f ms (%.1f fps), ratio %.3f\n",
+                    kMeshes, triangles, device * 1000, 1 / device, plainFrame * 1000, 1 / plainFrame, device / plainFrame);
+        std::printf("  issuing the calls: device %.3f ms, plain GL %.3f ms, ratio %.3f\n", deviceIssue * 1000,
+                    plainIssue * 1000, plainIssue > 0 ? deviceIssue / plainIssue : 0.0);
     }
+    std::printf("largest channel difference between the two pictures: %d\n", pictureDifference());
     benchmark::Shutdown();
     return 0;
 }

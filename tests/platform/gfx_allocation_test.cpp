@@ -8,6 +8,9 @@
 
 #include "gfx_fixture.h"
 
+// The replacements pair malloc with free, which the compiler cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 }

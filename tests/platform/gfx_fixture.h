@@ -157,12 +157,14 @@ inline void fillScreen(Device& d, std::uint32_t color, float z = 0.5f) {
     drawFan(d, quad, 4);
 }
 
-// A texture of one colour per level (A8R8G8B8 words), or of the given texels.
+// A texture whose level 0 holds the given A8R8G8B8 texels, rows top first.
 inline std::unique_ptr<Texture> makeTexture(Device& d, std::uint32_t w, std::uint32_t h, const std::vector<std::uint32_t>& texels,
-                                            std::uint32_t levels = 1, Format format = Format::A8R8G8B8) {
-    auto t = d.createTexture(w, h, levels, 0, format, Pool::Managed);
+                                            std::uint32_t levels = 1) {
+    auto t = d.createTexture(w, h, levels, 0, Format::A8R8G8B8, Pool::Managed);
     EXPECT_NE(t, nullptr);
-    if (t) EXPECT_EQ(t->uploadLevel(0, texels.data(), w * 4), result::Ok);
+    if (t) {
+        EXPECT_EQ(t->uploadLevel(0, texels.data(), w * 4), result::Ok);
+    }
     return t;
 }
 
