@@ -2,30 +2,86 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "app/error.h"
 #include "app/show_clock.h"
+#include "app/timer.h"
+#include "io/archive.h"
+#include "render/warpper.h"
+#include "scene/scene.h"
+#include "script/interpreter.h"
 
 namespace app {
 
 namespace {
+
+constexpr const char* kWindowTitle = "Vkplayer";
+constexpr float kAspect = 1.3333334f;  // 4/3 as a 32-bit float
+constexpr int kModeWord = 96;          // multisampling wanted, 32 bits per pixel
+
+// Every file of the show is looked up relative to its folder; a capture
+// folder given on the command line stays relative to where the player started.
+Options resolvePaths(const Options& given) {
+    Options options = given;
+    if (!options.captureDir.empty()) options.captureDir = std::filesystem::absolute(options.captureDir).string();
+    return options;
+}
 
 void enterShowDir(const Options& options) {
     if (!options.showDir.empty() && chdir(options.showDir.c_str()) != 0)
         raiseError("No se puede abrir la carpeta '%s'.", options.showDir.c_str());
 }
 
+// The objects of the show, built in their fixed order and destroyed newest
+// first, also when a text is raised half-way.
+struct ShowObjects {
+    std::unique_ptr<Timer> timer;
+    std::unique_ptr<script::Interpreter> interpreter;
+    std::unique_ptr<scene::Scene> scenePrototype;
+
+    void destroyNewestFirst() {
+        scenePrototype.reset();
+        interpreter.reset();
+        timer.reset();
+    }
+};
+
+void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& show) {
+    show.timer = std::make_unique<Timer>();
+    show.timer->globalStart();
+    show.interpreter = std::make_unique<script::Interpreter>();
+    enterShowDir(options);
+    io::globalArchive().open("data.vkz");  // without it every file must be on disk
+    warpper.create(kWindowTitle, options.width, options.height, kAspect, kModeWord);
+    show.scenePrototype = std::make_unique<scene::Scene>();
+    show.interpreter->registerClass(show.scenePrototype.get());
+    show.interpreter->registerObject("warpper", &warpper);
+    show.interpreter->registerObject("timer", show.timer.get());
+    show.interpreter->runScript("script.txt");
+}
+
 }  // namespace
 
-int runShow(const Options& options) {
+int runShow(const Options& given) {
+    const Options options = resolvePaths(given);
     allowFailureBox(!options.headless);
     if (options.framesPerSecond > 0) useFrameClock(options.framesPerSecond);
+
+    render::Warpper warpper(options);
+    ShowObjects show;
+    int exitCode = 0;
     try {
-        enterShowDir(options);
-        // The subsystems join here as they are built.
+        startAndRun(warpper, options, show);
+        show.destroyNewestFirst();
     } catch (const RaisedError& error) {
-        return reportFailure(error.text());
+        show.destroyNewestFirst();
+        warpper.shutdown();
+        exitCode = reportFailure(error.text());
     }
-    return 0;
+    warpper.shutdown();
+    return exitCode;
 }
 
 }  // namespace app
