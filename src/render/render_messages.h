@@ -37,4 +37,9 @@ inline constexpr const char* kLockIndexBufferMessage = "Error bloqueando un ibuf
 inline constexpr const char* kSetStreamsMessage = "Error configurando una lista triangulos!";
 inline constexpr const char* kDrawMessage = "Error dibujando una lista triangulos!";
 
+// The script members of warpper (the others follow the member convention's messages).
+inline constexpr const char* kPrintfTooFewMessage = "El miembro '%s' requiere 1 o mas argumentos en linea %d.";
+inline constexpr const char* kPrintfTooManyMessage =
+    "El miembro '%s' no soporta mas de 2 argumentos (actualmente) en linea %d.";
+
 }  // namespace render

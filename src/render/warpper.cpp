@@ -186,6 +186,7 @@ void Warpper::closeDevice() {
 
 // Safe to call again: the second call finds nothing left but the cursor to show.
 void Warpper::shutdown() {
+    freeSound();
     textures.releaseAll();
     // The device goes before its window, so the GL context never outlives the window it draws on.
     if (device) {

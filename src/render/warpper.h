@@ -35,6 +35,8 @@
 #include "render/texture_table.h"
 #include "render/warpper_mesh.h"
 #include "scene/grow_array.h"
+#include "script/script_object.h"
+#include "sound/music_stream.h"
 
 namespace platform::gfx {
 class GraphicsSystem;
@@ -49,7 +51,7 @@ struct Message;
 
 namespace render {
 
-class Warpper {
+class Warpper : public script::ScriptObject {
 public:
     // Sets globalWarpper; opens nothing. The options say how the platform
     // stands in for a full-screen window (--windowed, --headless, --size) and
@@ -60,6 +62,23 @@ public:
     Warpper& operator=(const Warpper&) = delete;
 
     const app::Options& options() const { return options_; }
+
+    // --- the script object (warpper_members.cpp) ---------------------------
+
+    // A new default-made object; globalWarpper keeps pointing at the one show.
+    script::ScriptObject* createInstance() override;
+    // The members the script calls on warpper, with their checks and messages.
+    script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
+                                    script::ScriptValue* arguments) override;
+    const char* className() const override { return "Warpper"; }
+
+    // --- music (warpper_sound.cpp) -----------------------------------------
+
+    void initSound();
+    void createStream(const char* name);
+    void playStream();
+    void freeSound();  // part of shutdown; harmless when the sound system never started
+    bool soundReady() const { return music && music->soundReady(); }
 
     // --- window, device and frame loop -------------------------------------
 
@@ -174,6 +193,7 @@ public:
     DeviceChoice choice;  // adapters, devices and modes, and the one chosen
 
     std::unique_ptr<FontTexture> font;  // made with the device, deleted when it goes (warpper_font.cpp)
+    std::unique_ptr<sound::MusicPlayer> music;  // made by the first music member, on the silent output for --mute
 
 protected:
     TextureTable textures;

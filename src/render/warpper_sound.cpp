@@ -1,0 +1,31 @@
+// The show's music, forwarded to the one music player. The player is made by
+// the first music member, so a show that never touches music never starts the
+// sound system; --mute starts it on the silent output, where files are still
+// opened and decoded and every message is the same.
+#include "render/warpper.h"
+
+namespace render {
+
+namespace {
+
+sound::MusicPlayer& playerOf(std::unique_ptr<sound::MusicPlayer>& music, const app::Options& options) {
+    if (!music) music = std::make_unique<sound::MusicPlayer>(sound::musicOutput(options.mute));
+    return *music;
+}
+
+}  // namespace
+
+void Warpper::initSound() { playerOf(music, options()).initSound(); }
+
+// Before initSound the player has no output, and the stream is "not found".
+void Warpper::createStream(const char* name) { playerOf(music, options()).createStream(name); }
+
+void Warpper::playStream() {
+    if (music) music->playStream();
+}
+
+void Warpper::freeSound() {
+    if (music) music->freeSound();
+}
+
+}  // namespace render
