@@ -9,7 +9,9 @@ namespace app {
 
 Timer* globalTimer = nullptr;
 
-Timer::Timer() : frequency_(clockFrequency()) { globalTimer = this; }
+Timer::Timer() : frequency_(clockFrequency()) {
+    if (globalTimer == nullptr) globalTimer = this;
+}
 
 Timer::~Timer() {
     if (globalTimer == this) globalTimer = nullptr;

@@ -12,7 +12,9 @@ namespace app {
 
 class Timer : public script::ScriptObject {
 public:
-    Timer();  // reads the clock's frequency; globalStart sets the origin
+    // Reads the clock's frequency, so the clock source (wall or frame clock)
+    // must be chosen before; globalStart sets the origin.
+    Timer();
 
     ScriptObject* createInstance() override;
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
@@ -31,8 +33,8 @@ private:
     double frequency_ = 1.0;
 };
 
-// The one Timer, set by its constructor (the last one constructed) and
-// cleared by its destructor.
+// The one Timer: the first one constructed while none is alive (the entry
+// point's), cleared by its destructor.
 extern Timer* globalTimer;
 
 }  // namespace app

@@ -9,14 +9,14 @@
 // Every level receives its already evaluated left operand in value and
 // leaves its result there; right operands are read with primary, so unary
 // operators and functions take one operand, not an expression. Levels 2 to 5
-// are one precedence-climbing loop over the level table below.
+// are one precedence-climbing loop over the level table of operator_levels.h.
 #include "app/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
-#include "script/interpreter.h"
-#include "script/script_messages.h"
 #include "script/expression_fast_path.h"
+#include "script/interpreter.h"
 #include "script/operator_levels.h"
+#include "script/script_messages.h"
 
 namespace script {
 
@@ -71,8 +71,13 @@ void Interpreter::orLevel(ScriptValue& result) {
 
 // conditional -> andLevel [ '?' andLevel [ ':' andLevel ] ]
 VK_HOT_INLINE void Interpreter::conditional(ScriptValue& value) {
-    if (operatorUpTo(cursor_, kAndLevel)) binaryLevels(value, kAndLevel);
+    andLevel(value);
     if (at(kQuestion)) alternatives(value);
+}
+
+// andLevel -> comparison { '&' comparison }
+VK_HOT_INLINE void Interpreter::andLevel(ScriptValue& value) {
+    if (operatorUpTo(cursor_, kAndLevel)) binaryLevels(value, kAndLevel);
 }
 
 // '?' andLevel [ ':' andLevel ], the condition in value. It is compared with
@@ -86,12 +91,12 @@ void Interpreter::alternatives(ScriptValue& value) {
         if (at(kColon)) {
             advance();
             operand(value);
-            binaryLevels(value, kAndLevel);
+            andLevel(value);
         }
         return;
     }
     operand(value);
-    binaryLevels(value, kAndLevel);
+    andLevel(value);
     if (at(kColon)) {
         advance();
         skipAlternative();

@@ -85,17 +85,23 @@ private:
     void expressionStatement(ScriptValue& result);
     float condition();  // ( expression ), which must be a number
 
-    // Expressions (expression.cpp; expression and operand inline in
-    // expression_fast_path.h). The level functions take the already
-    // evaluated left operand in value and leave their result there.
+    // Expressions (expression.cpp; expression, operand and assign are inline
+    // in expression_fast_path.h). The level functions take the already
+    // evaluated left operand in value and leave their result there:
+    //   binaryLevels(value, n)  levels 2 (term), 3 (additive), 4 (comparison)
+    //                           up to n, by precedence climbing
+    //   andLevel                levels 2 to 5
+    //   conditional             level 6, alternatives being its '?' part
+    //   orLevel                 level 7, the '|' and '^' after a conditional
     void expression(ScriptValue& result);
     void primary(ScriptValue& result);
-    void operand(ScriptValue& result);  // primary
-    void operators(ScriptValue& value);
+    void operand(ScriptValue& result);  // primary, its commonest cases inline
+    void operators(ScriptValue& value);  // what follows an expression's binary levels
     [[noreturn]] static void raiseMissingSemicolon();
     void orLevel(ScriptValue& value);
     void conditional(ScriptValue& value);
     void alternatives(ScriptValue& value);
+    void andLevel(ScriptValue& value);
     void binaryLevels(ScriptValue& value, int maxLevel);
     void applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right);
     float numberOperand();

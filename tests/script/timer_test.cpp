@@ -88,14 +88,16 @@ TEST_F(ScriptTest, TimerMembersFollowTheConvention) {
     for (const MessageCase& c : cases) EXPECT_EQ(raisedBy(c.script), c.message) << c.script;
 }
 
-TEST(TimerTest, IsTheGlobalTimerWhileItLives) {
+TEST(TimerTest, TheFirstTimerIsTheGlobalOneWhileItLives) {
     {
         app::Timer timer;
         EXPECT_EQ(app::globalTimer, &timer);
         EXPECT_STREQ(timer.className(), "Timer");
         std::unique_ptr<script::ScriptObject> made(timer.createInstance());
         EXPECT_STREQ(made->className(), "Timer");
+        EXPECT_EQ(app::globalTimer, &timer) << "a second timer does not take over";
         made.reset();
+        EXPECT_EQ(app::globalTimer, &timer);
     }
     EXPECT_EQ(app::globalTimer, nullptr);
 }
