@@ -1,0 +1,89 @@
+#include "vkix/import_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/error.h"
+#include "render/warpper.h"
+#include "scene/scene.h"
+#include "scene_writer/scene_writer.h"
+#include "vkix/default_view.h"
+#include "vkix/model_import.h"
+#include "vkix/vkix_messages.h"
+
+namespace vkix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string loweredExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+template <typename Kind>
+std::int32_t countKind(const SceneBuilder& builder) {
+    return builder.countOf([](const sw::Node& node) { return std::holds_alternative<Kind>(node); });
+}
+
+// The player's loader, on a Warpper without a device: textures are read and
+// decoded, meshes welded, targets and bones checked.
+void loadAsPlayer(const fs::path& sceneFile) {
+    if (chdir(sceneFile.parent_path().c_str()) != 0)
+        app::raiseError(kShowFolderMessage, sceneFile.parent_path().c_str());
+    render::Warpper warpper;
+    scene::Scene loaded(&warpper);
+    loaded.load(sceneFile.c_str());
+}
+
+void importModel(const Options& options) {
+    const fs::path model = options.input;
+    std::error_code error;
+    if (!fs::is_regular_file(model, error)) app::raiseError(kModelMissingMessage, options.input.c_str());
+    const fs::path output = fs::absolute(options.output);
+    fs::create_directories(output.parent_path(), error);
+    if (!fs::is_directory(output.parent_path(), error))
+        app::raiseError(kOutputFolderMessage, output.parent_path().c_str());
+
+    SceneBuilder builder;
+    TextureFiles textures(fs::absolute(model).parent_path(), output.parent_path());
+    ImportContext context{options, textures, builder};
+    if (loweredExtension(model) == ".3ds") {
+        import3ds(model.string(), context);
+    } else {
+        importWithAssimp(model.string(), context);
+    }
+    if (options.defaultView) addDefaultView(builder);
+    textures.copyAll();
+    scene_writer::saveScene(builder.file, output.string());
+    loadAsPlayer(output);
+    std::printf("vkix: wrote %s: %d nodes (%d meshes, %d cameras, %d lights, %d targets), %zu materials, "
+                "%zu textures, %d..%d ms\n",
+                output.c_str(), builder.nodeCount(), countKind<sw::MeshNode>(builder), countKind<sw::CameraNode>(builder),
+                countKind<sw::LightNode>(builder), countKind<sw::TargetNode>(builder), builder.file.materials.size(),
+                textures.files().size(), scene::millisecondsFromTicks(builder.file.startTicks),
+                scene::millisecondsFromTicks(builder.file.endTicks));
+}
+
+}  // namespace
+
+int runImport(const Options& options) {
+    app::allowFailureBox(false);
+    try {
+        importModel(options);
+    } catch (const app::RaisedError& failure) {
+        std::fflush(stdout);
+        app::reportFailure(failure.isNull() ? "ok" : failure.text());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace vkix

@@ -1,0 +1,49 @@
+// Every text vkix raises or warns with, defined once. Failures end the tool
+// with "Error critico: TEXT" on standard error, as the player ends a show;
+// warnings go to standard error as "Aviso: TEXT" and the import goes on.
+#pragma once
+
+#include <string>
+
+#include "app/error.h"
+
+namespace vkix {
+
+// Failures.
+inline constexpr const char* kModelReadMessage = "No se puede leer el modelo '%s': %s";
+inline constexpr const char* kNot3dsReason = "no es un archivo de 3D Studio legible";
+inline constexpr const char* kModelKindMessage =
+    "El modelo '%s' no es de un tipo conocido (se esperan .3ds, .gltf, .glb u .obj).";
+inline constexpr const char* kModelMissingMessage = "Archivo '%s' no encontrado!";
+inline constexpr const char* kEmptyModelMessage = "El modelo '%s' no tiene ningun objeto que importar.";
+inline constexpr const char* kOutputFolderMessage = "No se puede crear la carpeta '%s'.";
+inline constexpr const char* kTextureCopyMessage = "No se puede copiar la textura '%s' a '%s'.";
+inline constexpr const char* kShowFolderMessage = "No se puede abrir la carpeta '%s'.";
+
+// Warnings.
+inline constexpr const char* kWarningPrefix = "Aviso: ";
+inline constexpr const char* kMissingTextureWarning =
+    "la textura '%s' del material '%s' no esta junto al modelo; el mapa se omite.";
+inline constexpr const char* kUnreadableTextureWarning =
+    "la textura '%s' del material '%s' no la puede leer el reproductor; el mapa se omite.";
+inline constexpr const char* kEmbeddedTextureWarning =
+    "la textura incrustada '%s' del material '%s' se escribe como '%s'.";
+inline constexpr const char* kBadFaceWarning = "el objeto '%s' tiene %d caras con indices que no existen; se omiten.";
+inline constexpr const char* kSingularMatrixWarning =
+    "la matriz del objeto '%s' no se puede invertir; se usa la identidad.";
+inline constexpr const char* kSkinWarning = "el objeto '%s' tiene huesos; se importa rigido, en su postura de reposo.";
+inline constexpr const char* kMissingMeshWarning = "el nodo '%s' no tiene malla; se importa como punto.";
+inline constexpr const char* kAnimatedConeWarning =
+    "la luz '%s' anima su cono; se usa el primer valor.";
+inline constexpr const char* kMorphWarning = "el nodo '%s' tiene una animacion de deformacion; se omite.";
+inline constexpr const char* kExtraAnimationsWarning = "el modelo tiene %d animaciones; solo se importa la primera.";
+
+// Prints "Aviso: TEXT" on standard error; the work goes on.
+void printWarning(const std::string& text);
+
+template <typename... Args>
+void warn(const char* format, Args... args) {
+    printWarning(app::formatText(format, args...));
+}
+
+}  // namespace vkix

@@ -1,0 +1,100 @@
+#include "vkix/vkix_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vkix {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vkix dump FILE [--show DIR]\n"
+    "       vkix import MODEL -o FILE [--fps F] [--rate R] [--no-default-view]\n"
+    "  dump FILE       list the chunk tree of a scene file: every node, track, material and\n"
+    "                  map, each chunk checked to close at its size; the file is then loaded\n"
+    "                  as the player loads it, and a damaged file ends with the player's message\n"
+    "  --show DIR      the show folder the scene's textures are looked up from\n"
+    "                  (default: the folder of FILE)\n"
+    "  import MODEL    write MODEL (.3ds through lib3ds; .gltf, .glb or .obj through assimp)\n"
+    "                  as a scene file; the textures it names are copied next to FILE\n"
+    "  -o FILE         the scene file to write\n"
+    "  --fps F         frames a second of the .3ds keyframer (default 30)\n"
+    "  --rate R        samples a second of the sampled tracks of assimp animations (default 30)\n"
+    "  --no-default-view  add no camera and no light to a model that has none\n"
+    "  --help          print this text\n";
+
+ParseResult badCommandLine(const std::string& complaint) {
+    ParseResult result;
+    result.exitStatus = 2;
+    result.output = "vkix: " + complaint + "\n" + kUsage;
+    return result;
+}
+
+bool parseNumber(const std::string& text, double low, double high, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && errno == 0 && value >= low && value <= high;
+}
+
+// The options that take a value, with what each accepts.
+bool takeValue(Options& options, const std::string& option, const std::string& value, std::string& complaint) {
+    double number = 0;
+    if (option == "-o" && options.command == Command::Import) {
+        options.output = value;
+    } else if (option == "--show" && options.command == Command::Dump) {
+        options.showDir = value;
+    } else if (option == "--fps" && options.command == Command::Import) {
+        if (!parseNumber(value, 1, 1000, number)) return complaint = "--fps wants a number from 1 to 1000", false;
+        options.framesPerSecond = number;
+    } else if (option == "--rate" && options.command == Command::Import) {
+        if (!parseNumber(value, 1, 1000, number) || number != static_cast<int>(number))
+            return complaint = "--rate wants a whole number from 1 to 1000", false;
+        options.sampleRate = static_cast<int>(number);
+    } else {
+        return complaint = "unknown option '" + option + "'", false;
+    }
+    return true;
+}
+
+bool takesValue(const std::string& option) {
+    return option == "-o" || option == "--show" || option == "--fps" || option == "--rate";
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments)
+        if (argument == "--help") return ParseResult{std::nullopt, 0, kUsage};
+    if (arguments.empty()) return badCommandLine("a command is needed");
+    Options options;
+    if (arguments[0] == "dump") {
+        options.command = Command::Dump;
+    } else if (arguments[0] == "import") {
+        options.command = Command::Import;
+    } else {
+        return badCommandLine("unknown command '" + arguments[0] + "'");
+    }
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string complaint;
+        if (takesValue(argument)) {
+            if (i + 1 >= arguments.size()) return badCommandLine(argument + " wants a value");
+            if (!takeValue(options, argument, arguments[++i], complaint)) return badCommandLine(complaint);
+        } else if (argument == "--no-default-view" && options.command == Command::Import) {
+            options.defaultView = false;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return badCommandLine("unknown option '" + argument + "'");
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (files.size() != 1) return badCommandLine(arguments[0] + " takes one file");
+    options.input = files[0];
+    if (options.command == Command::Import && options.output.empty()) return badCommandLine("import wants -o FILE");
+    return ParseResult{options, 0, ""};
+}
+
+const char* usageText() { return kUsage; }
+
+}  // namespace vkix

@@ -1,0 +1,34 @@
+// The command line of vkix: a command (dump or import), its file and its
+// options. Parsing is pure, so the outcome of every command line is known
+// before anything is read or written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vkix {
+
+enum class Command { Dump, Import };
+
+struct Options {
+    Command command = Command::Dump;
+    std::string input;          // the scene file (dump) or the model (import)
+    std::string output;         // import: the scene file to write
+    std::string showDir;        // dump: the folder textures are looked up from (default: the file's folder)
+    double framesPerSecond = 30;  // import of .3ds: keyframer frames a second
+    int sampleRate = 30;          // import through assimp: samples a second of sampled tracks
+    bool defaultView = true;      // import: add a camera and a light when the model has none
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // set when there is work to do
+    int exitStatus = 0;              // otherwise: 0 after --help, 2 after a bad command line
+    std::string output;              // what to print (usage, or the complaint and the usage)
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+
+const char* usageText();
+
+}  // namespace vkix
