@@ -1,12 +1,14 @@
 // A frame of scene evaluation allocates nothing: every node's update (keyed
 // and sampled tracks, bones, target cameras and lights) and the skinning of a
-// mesh, counted through a replaced global operator new.
+// mesh, counted through a replaced global operator new; nor does a whole
+// frame drawn on the device, once its deferred lists have grown.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "draw_fixture.h"
 #include "scene/skinned_mesh.h"
 #include "scene_fixture.h"
 
@@ -79,6 +81,36 @@ TEST_F(FrameAllocations, UpdatingAndSkinningAllocateNothing) {
         scene_.updateNodes(t);
         mesh.deform(scene_.matrices.get());
         warpper_.disableLights();
+    }
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+class FrameDrawAllocations : public DrawTest {};
+
+TEST_F(FrameDrawAllocations, DrawingAFrameAllocatesNothing) {
+    sw::TargetNode bone{{}, "Hueso"};
+    bone.position = sw::VectorTrack::keyed({{0, {-4, 0, 0}, {}}, {1000, {4, 0, 0}, {}}});
+    sw::SceneFile file;
+    file.nodes.push_back(bone);
+    file.nodes.push_back(targetCamera(0));
+    file.nodes.push_back(skinnedSquare("Piel", 0, 1, 0));
+    for (int i = 0; i < 12; ++i)  // more than the deferred lists hold at first
+        file.nodes.push_back(squareNode("Vidrio", 1, 1, {static_cast<float>(i - 6), static_cast<float>(i % 3), 0}));
+    file.nodes.push_back(squareNode("Fuera", 0, 1, {0, -30, 0}));
+    file.nodes.push_back(pointLight({0, -6, 0}));
+    file.nodes.push_back(pointLight({3, -6, 3}, "Otra"));
+    file.materials.push_back(texturedMaterial("OPACO", solidPng("opaco.png", 0xFF808080)));
+    sw::Material glass = texturedMaterial("VIDRIO", solidPng("vidrio.png", 0x80FFFFFF));
+    glass.transparency = 0.5f;
+    file.materials.push_back(glass);
+    auto scene = loadScene(file);
+    clearFrame();
+    scene->drawScene(0);
+
+    const long before = allocations.load();
+    for (std::int32_t t = 0; t <= 1000; t += 50) {
+        clearFrame();
+        scene->drawScene(t);
     }
     EXPECT_EQ(allocations.load() - before, 0);
 }
