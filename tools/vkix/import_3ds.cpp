@@ -102,11 +102,11 @@ private:
     }
 
     // Angles are degrees in the file and radians in the scene.
-    sw::FloatTrack angleTrack(const Lib3dsLin1Track& track, float fallbackDegrees, float sign) const {
+    sw::FloatTrack angleTrack(const Lib3dsLin1Track& track, float fallbackDegrees) const {
         std::vector<sw::FloatKey> keys;
         for (const Lib3dsLin1Key* key = track.keyL; key != nullptr; key = key->next)
-            keys.push_back({milliseconds(key->tcb.frame), sign * key->value * kRadiansPerDegree, paramsOf(key->tcb)});
-        if (keys.empty()) keys.push_back({0, sign * fallbackDegrees * kRadiansPerDegree, {}});
+            keys.push_back({milliseconds(key->tcb.frame), key->value * kRadiansPerDegree, paramsOf(key->tcb)});
+        if (keys.empty()) keys.push_back({0, fallbackDegrees * kRadiansPerDegree, {}});
         return sw::FloatTrack::keyed(std::move(keys));
     }
 
@@ -245,8 +245,8 @@ private:
         converted.header.parent = parent;
         converted.name = fitName(node.name);
         converted.position = vectorTrack(data.pos_track, camera ? vec3(camera->position) : sw::Vec3{});
-        converted.fov = angleTrack(data.fov_track, camera ? camera->fov : 45, 1);
-        converted.roll = angleTrack(data.roll_track, camera ? camera->roll : 0, kRollSign);
+        converted.fov = angleTrack(data.fov_track, camera ? camera->fov : 45);
+        converted.roll = angleTrack(data.roll_track, camera ? camera->roll : 0);
         converted.target = kUnresolvedTarget;
         extendBy(data.pos_track);
         const std::int32_t number = builder_.add(std::move(converted));
@@ -319,7 +319,7 @@ private:
             converted.name = fitName(camera->name);
             converted.position = sw::constantVector(vec3(camera->position));
             converted.fov = sw::constantFloat(camera->fov * kRadiansPerDegree);
-            converted.roll = sw::constantFloat(kRollSign * camera->roll * kRadiansPerDegree);
+            converted.roll = sw::constantFloat(camera->roll * kRadiansPerDegree);
             converted.target = kUnresolvedTarget;
             builder_.extent.add(vec3(camera->position));
             const std::int32_t number = builder_.add(std::move(converted));
@@ -469,8 +469,6 @@ private:
         sw::Vec3 fallback;        // the fixed target when there is no such node
     };
 
-    // The keyframer's roll turns the view the other way round from the player's.
-    static constexpr float kRollSign = -1;
     // Any value but -1 makes the writer store a camera's roll track and leave
     // out a light's rotation track; every one is replaced before writing.
     static constexpr std::int32_t kUnresolvedTarget = -2;

@@ -1,0 +1,36 @@
+// Model files the vkix tests write themselves, so each states its input: a
+// 3D Studio file with TCB and ease values, a spot light and a rolled camera
+// (written with lib3ds), a Wavefront cube, an animated glTF triangle with a
+// camera, and small PNG images.
+#pragma once
+
+#include <filesystem>
+
+namespace vkix_test {
+
+// A 2 x 2 RGBA PNG.
+void writeImage(const std::filesystem::path& file);
+
+// made.3ds, at 30 frames a second, segment 0..60:
+// - mesh "Tri" (one triangle, material "Rojo") under object node 0 with two
+//   position keys at frames 0 (0, 0, 0) and 30 (10, 0, 0); key 0 has tension
+//   0.5 and ease-from 0.75, key 1 continuity -0.25, bias 0.5 and ease-to 0.25;
+//   one rotation key at frame 0: 0.5 rad about z; scale 1;
+// - material "Rojo": diffuse (1, 0, 0), transparency 0.25, base map "TEX.PNG" at 50 %;
+// - spot light "Foco" (node 1) at (0, 0, 10), colour (1, 0.5, 0), multiplier 2,
+//   hotspot 20, falloff 35, looking at its target node (node 2) at the origin;
+// - camera "Ojo" (node 3) at (0, -10, 0), fov 40, roll keys at frames 0 (0)
+//   and 60 (30 degrees), looking at its target node (node 4) at the origin.
+void writeKeyframed3ds(const std::filesystem::path& file);
+
+// cube.obj with cube.mtl: a unit cube of six quads without normals, texture
+// coordinates, material "rojo" with Kd (0.8, 0.1, 0.1) and map_Kd "Cubo.PNG".
+void writeObjCube(const std::filesystem::path& folder);
+
+// tri.gltf with tri.bin: node "Tri" (a triangle (0,0,0) (1,0,0) (0,1,0))
+// animated over 2 s: translation (0,0,0) (2,0,0) (2,2,0) and rotation
+// about z by 0, 90 and 180 degrees at 0, 1 and 2 s; node "Cam" with a
+// perspective camera at (0, 0, 5) looking down -z.
+void writeAnimatedGltf(const std::filesystem::path& folder);
+
+}  // namespace vkix_test

@@ -1,0 +1,106 @@
+#include "vkix_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "io/file_reader.h"
+
+namespace vkix_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Restores the working folder when it goes out of scope.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
+
+}  // namespace
+
+std::string RunResult::lastErrorLine() const {
+    std::string text = err;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::size_t newline = text.rfind('\n');
+    return newline == std::string::npos ? text : text.substr(newline + 1);
+}
+
+RunResult runVkix(const std::vector<std::string>& arguments) {
+    static int runs = 0;
+    const fs::path base = fs::temp_directory_path() / ("vkix_run_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
+    std::string command = quoted(VKIX_BIN);
+    for (const std::string& argument : arguments) command += " " + quoted(argument);
+    command += " >" + quoted(base.string() + ".out") + " 2>" + quoted(base.string() + ".err");
+    RunResult result;
+    const int status = std::system(command.c_str());
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readAll(base.string() + ".out");
+    result.err = readAll(base.string() + ".err");
+    fs::remove(base.string() + ".out");
+    fs::remove(base.string() + ".err");
+    return result;
+}
+
+fs::path modelsDir() { return fs::path(VK_TESTDATA_DIR) / "3ds"; }
+
+bool haveModels() { return fs::exists(modelsDir() / "RotatingCube.3DS"); }
+
+VkixTest::VkixTest() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    folder_ = fs::temp_directory_path() / ("vkix_" + name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+}
+
+VkixTest::~VkixTest() {
+    scene_.reset();
+    warpper_.reset();
+    fs::remove_all(folder_);
+}
+
+void VkixTest::writeText(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+}
+
+fs::path VkixTest::importModel(const fs::path& model, const std::string& name, const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {"import", model.string(), "-o", path(name).string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const RunResult result = runVkix(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return path(name);
+}
+
+scene::Scene& VkixTest::load(const fs::path& sceneFile) {
+    scene_.reset();
+    warpper_ = std::make_unique<render::Warpper>();
+    scene_ = std::make_unique<scene::Scene>(warpper_.get());
+    WorkingFolder inFolder(sceneFile.parent_path());
+    scene_->load(sceneFile.string().c_str());
+    return *scene_;
+}
+
+}  // namespace vkix_test

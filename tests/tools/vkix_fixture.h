@@ -1,0 +1,72 @@
+// Helpers of the vkix tests: a temporary folder per test, the vkix program
+// run with its output and status caught, scene files loaded in-process with
+// the player's loader (on a Warpper without a device, from the scene's own
+// folder so its textures are found), and the real .3ds files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/warpper.h"
+#include "scene/scene.h"
+
+namespace vkix_test {
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+    // The last line of standard error, without its newline.
+    std::string lastErrorLine() const;
+};
+
+// Runs the vkix program with these arguments.
+RunResult runVkix(const std::vector<std::string>& arguments);
+
+// The folder of the real 3D Studio files (testdata/3ds).
+std::filesystem::path modelsDir();
+bool haveModels();
+
+#define VKIX_REQUIRE_MODELS()                                                                  \
+    do {                                                                                       \
+        if (!vkix_test::haveModels()) GTEST_SKIP() << "no .3ds files under " VK_TESTDATA_DIR "/3ds"; \
+    } while (0)
+
+class VkixTest : public ::testing::Test {
+protected:
+    VkixTest();
+    ~VkixTest() override;
+
+    std::filesystem::path path(const std::string& name) const { return folder_ / name; }
+    void writeText(const std::string& name, const std::string& text) const;
+
+    // Imports the model into name (in the test folder); expects exit status 0.
+    std::filesystem::path importModel(const std::filesystem::path& model, const std::string& name = "scene.vkx",
+                                      const std::vector<std::string>& options = {});
+
+    // Loads the file with the player's loader, from the file's folder.
+    scene::Scene& load(const std::filesystem::path& sceneFile);
+
+    template <typename Node>
+    Node* nodeNamed(const std::string& name) const {
+        for (std::int32_t i = 0; i < scene_->nodeCount; ++i)
+            if (auto* node = dynamic_cast<Node*>(scene_->node(i)); node != nullptr && name == node->name) return node;
+        return nullptr;
+    }
+    template <typename Node>
+    int countOf() const {
+        int count = 0;
+        for (std::int32_t i = 0; i < scene_->nodeCount; ++i) count += dynamic_cast<Node*>(scene_->node(i)) != nullptr;
+        return count;
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<render::Warpper> warpper_;
+    std::unique_ptr<scene::Scene> scene_;
+};
+
+}  // namespace vkix_test
