@@ -100,6 +100,11 @@ ShowTest::ShowTest() {
 }
 
 ShowTest::~ShowTest() {
+    // A failing test leaves its show and frames behind for a look.
+    if (HasFailure()) {
+        std::printf("show and frames kept in %s\n", root_.c_str());
+        return;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
 }
