@@ -77,6 +77,31 @@ std::string DrawTest::solidPng(const std::string& name, std::uint32_t argb, int 
     return path(name);
 }
 
+std::string DrawTest::solidBmp(const std::string& name, std::uint32_t rgb, int w, int h) {
+    sw::ChunkWriter out;
+    const std::int32_t rowBytes = (w * 3 + 3) / 4 * 4, pixelBytes = rowBytes * h;
+    out.writeBytes("BM", 2);
+    out.writeInt32(54 + pixelBytes);
+    out.writeInt32(0);
+    out.writeInt32(54);  // where the pixels start
+    out.writeInt32(40);  // the information header
+    out.writeInt32(w);
+    out.writeInt32(h);
+    out.writeByte(1), out.writeByte(0);   // planes
+    out.writeByte(24), out.writeByte(0);  // bits per pixel
+    for (int i = 0; i < 6; ++i) out.writeInt32(0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            out.writeByte(static_cast<std::uint8_t>(rgb));
+            out.writeByte(static_cast<std::uint8_t>(rgb >> 8));
+            out.writeByte(static_cast<std::uint8_t>(rgb >> 16));
+        }
+        for (int pad = w * 3; pad < rowBytes; ++pad) out.writeByte(0);
+    }
+    out.saveTo(path(name));
+    return path(name);
+}
+
 std::unique_ptr<scene::Scene> DrawTest::loadScene(const sw::SceneFile& file, const std::string& name) {
     sw::saveScene(file, path(name));
     auto loaded = std::make_unique<scene::Scene>(show_.get());

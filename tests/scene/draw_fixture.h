@@ -53,8 +53,11 @@ protected:
     ~DrawTest() override;
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
-    // A w × h PNG of one colour 0xAARRGGBB in the folder; its full path.
+    // A w × h PNG of one colour 0xAARRGGBB in the folder; its full path. An
+    // RGBA PNG always gives a texture with alpha, whatever the alpha bytes.
     std::string solidPng(const std::string& name, std::uint32_t argb, int w = 4, int h = 4);
+    // A w × h 24-bit BMP of one colour 0xRRGGBB: a texture without alpha.
+    std::string solidBmp(const std::string& name, std::uint32_t rgb, int w = 4, int h = 4);
     // Writes the file and loads it into a new scene on the show.
     std::unique_ptr<scene::Scene> loadScene(const sw::SceneFile& file, const std::string& name = "scene.vkx");
 

@@ -99,7 +99,7 @@ TEST_F(FrameDrawAllocations, DrawingAFrameAllocatesNothing) {
     file.nodes.push_back(squareNode("Fuera", 0, 1, {0, -30, 0}));
     file.nodes.push_back(pointLight({0, -6, 0}));
     file.nodes.push_back(pointLight({3, -6, 3}, "Otra"));
-    file.materials.push_back(texturedMaterial("OPACO", solidPng("opaco.png", 0xFF808080)));
+    file.materials.push_back(texturedMaterial("OPACO", solidBmp("opaco.bmp", 0x808080)));
     sw::Material glass = texturedMaterial("VIDRIO", solidPng("vidrio.png", 0x80FFFFFF));
     glass.transparency = 0.5f;
     file.materials.push_back(glass);

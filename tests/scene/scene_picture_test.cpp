@@ -29,7 +29,7 @@ struct CameraCase {
 };
 
 TEST_F(ScenePictures, LitTexturedSquareShowsThroughEitherCamera) {
-    const std::string greenFile = solidPng("verde.png", 0xFF00C000);
+    const std::string greenFile = solidBmp("verde.bmp", 0x00C000);
     const CameraCase cases[] = {{"free", freeCamera()}, {"target", targetCamera(0)}};
     for (const CameraCase& c : cases) {
         sw::SceneFile file = sceneWith(c.camera, {squareNode("Cuadro", 0, 2, {0, 0, 0}), pointLight({0, -6, 0})});

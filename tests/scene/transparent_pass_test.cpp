@@ -32,7 +32,7 @@ protected:
         materials_ = {transparent("ROJO", solidPng("rojo.png", 0x80FF0000)),
                       transparent("VERDE", solidPng("verde.png", 0x8000FF00)),
                       transparent("AZUL", solidPng("azul.png", 0x800000FF)),
-                      texturedMaterial("OPACO", solidPng("opaco.png", 0xFF00FF00))};
+                      texturedMaterial("OPACO", solidBmp("opaco.bmp", 0x00FF00))};
         show_->lightsOn(false);  // the textures' own colours
     }
 
