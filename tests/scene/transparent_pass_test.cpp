@@ -75,4 +75,23 @@ TEST_F(TransparentPass, TransparentMeshesAreDrawnFarthestFirstAfterTheOpaqueOnes
     for (const OrderCase& c : cases) EXPECT_TRUE(colorNear(centreOf(c.layers), c.centre)) << c.label;
 }
 
+// A skinned mesh is drawn in world space under the identity, so its place in
+// the transparent pass is the world origin's depth, wherever its bone puts it:
+// the blue skinned square, physically behind the red one, sorts as nearer
+// and is drawn over it.
+TEST_F(TransparentPass, SkinnedMeshSortsAtTheDepthOfTheWorldOrigin) {
+    sw::SceneFile file;
+    sw::TargetNode bone{{}, "Hueso"};
+    bone.position = sw::constantVector({0, 5, 0});
+    file.nodes.push_back(bone);
+    file.nodes.push_back(freeCamera());
+    file.nodes.push_back(skinnedSquare("Piel", kBlue, 4, 0));
+    file.nodes.push_back(squareNode("Cuadro", kRed, 2.4f, {0, 2, 0}));
+    file.materials = materials_;
+    auto scene = loadScene(file);
+    clearFrame();
+    scene->drawScene(0);
+    EXPECT_TRUE(colorNear(picture().at(0, 0), 0x400080));
+}
+
 }  // namespace
