@@ -73,6 +73,21 @@ int Frame::litPixels(int x0, int y0, int x1, int y1) const {
     return ::testing::AssertionFailure() << text;
 }
 
+::testing::AssertionResult sameFrame(const Frame& actual, const Frame& expected) {
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure() << actual.width << " x " << actual.height << ", expected "
+                                             << expected.width << " x " << expected.height;
+    int differing = 0, firstX = 0, firstY = 0;
+    for (int y = 0; y < actual.height; ++y)
+        for (int x = 0; x < actual.width; ++x)
+            if (actual.rgb(x, y) != expected.rgb(x, y) && differing++ == 0) firstX = x, firstY = y;
+    if (differing == 0) return ::testing::AssertionSuccess();
+    char text[96];
+    std::snprintf(text, sizeof text, "%d pixels differ, the first at (%d, %d): 0x%06X, expected 0x%06X", differing,
+                  firstX, firstY, actual.rgb(firstX, firstY), expected.rgb(firstX, firstY));
+    return ::testing::AssertionFailure() << text;
+}
+
 std::string PlayerRun::lastErrorLine() const {
     std::istringstream lines(errorOutput);
     std::string line, last;

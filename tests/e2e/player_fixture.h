@@ -32,7 +32,6 @@ struct Frame {
     // Pixels of the box [x0, x1) × [y0, y1) that are not black.
     int litPixels(int x0, int y0, int x1, int y1) const;
     int litPixels() const { return litPixels(0, 0, width, height); }
-    bool operator==(const Frame& other) const = default;
 };
 
 inline int red(std::uint32_t rgb) { return static_cast<int>(rgb >> 16 & 0xFF); }
@@ -40,6 +39,10 @@ inline int green(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); 
 inline int blue(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 // Every channel within tolerance of the expected 0xRRGGBB.
 ::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t expected, int tolerance = 2);
+
+// Frames of one size with every pixel alike; else how many differ and where
+// the first one is.
+::testing::AssertionResult sameFrame(const Frame& actual, const Frame& expected);
 
 // How a run of the player ended.
 struct PlayerRun {

@@ -182,7 +182,7 @@ while (t < 1000) {
         EXPECT_GT(red(at(shown, expected[k - 1].litX + 1.3f, 1.3f)), 60) << "frame " << k << ", near a corner";
         EXPECT_EQ(at(shown, expected[k - 1].darkX, 0), 0u) << "frame " << k;
     }
-    EXPECT_FALSE(frame(1) == frame(3));
+    EXPECT_FALSE(sameFrame(frame(1), frame(3)));
 }
 
 }  // namespace
