@@ -1,8 +1,10 @@
 #include "vkix/import_command.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -72,10 +74,7 @@ void importModel(const Options& options) {
                 scene::millisecondsFromTicks(builder.file.endTicks));
 }
 
-}  // namespace
-
-int runImport(const Options& options) {
-    app::allowFailureBox(false);
+int importInProcess(const Options& options) {
     try {
         importModel(options);
     } catch (const app::RaisedError& failure) {
@@ -84,6 +83,33 @@ int runImport(const Options& options) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+// The model libraries are C readers that trust much of what a file says: a
+// damaged .3ds (a face naming a point that is not there, a count beyond its
+// chunk) makes lib3ds read out of bounds and stop the process. So the import
+// runs in a child process, and a child stopped by a signal is reported as a
+// model that cannot be read, with the tool's own message and status.
+int runImport(const Options& options) {
+    app::allowFailureBox(false);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) return importInProcess(options);
+    if (child == 0) {
+        const int status = importInProcess(options);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(status);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return importInProcess(options);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    app::reportFailure(app::formatText(kModelReadMessage, options.input.c_str(), kDamagedModelReason).c_str());
+    return 1;
 }
 
 }  // namespace vkix

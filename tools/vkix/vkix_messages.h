@@ -12,6 +12,7 @@ namespace vkix {
 // Failures.
 inline constexpr const char* kModelReadMessage = "No se puede leer el modelo '%s': %s";
 inline constexpr const char* kNot3dsReason = "no es un archivo de 3D Studio legible";
+inline constexpr const char* kDamagedModelReason = "el archivo esta danado";
 inline constexpr const char* kModelKindMessage =
     "El modelo '%s' no es de un tipo conocido (se esperan .3ds, .gltf, .glb u .obj).";
 inline constexpr const char* kModelMissingMessage = "Archivo '%s' no encontrado!";

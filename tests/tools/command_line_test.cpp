@@ -1,0 +1,85 @@
+// The vkix command line: a bad one prints the usage and exits with 2; --help
+// prints it and exits with 0; a model that cannot be imported ends with
+// status 1 and the reason last on standard error.
+#include <fstream>
+#include <iterator>
+
+#include "made_models.h"
+#include "vkix_fixture.h"
+
+namespace vkix_test {
+namespace {
+
+class VkixCommandLine : public VkixTest {};
+
+TEST_F(VkixCommandLine, BadCommandLinesPrintTheUsageAndExitWith2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"dump"},
+        {"dump", "a.vkx", "b.vkx"},
+        {"dump", "a.vkx", "--fps", "30"},
+        {"dump", "a.vkx", "--show"},
+        {"import", "m.3ds"},
+        {"import", "m.3ds", "-o"},
+        {"import", "m.3ds", "-o", "x.vkx", "--fps", "0"},
+        {"import", "m.3ds", "-o", "x.vkx", "--fps", "thirty"},
+        {"import", "m.3ds", "-o", "x.vkx", "--rate", "2.5"},
+        {"import", "m.3ds", "-o", "x.vkx", "--bogus"},
+        {"import", "m.3ds", "n.3ds", "-o", "x.vkx"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        std::string shown;
+        for (const std::string& argument : arguments) shown += argument + " ";
+        const RunResult result = runVkix(arguments);
+        EXPECT_EQ(result.status, 2) << shown;
+        EXPECT_EQ(result.err.rfind("vkix: ", 0), 0u) << shown << result.err;
+        EXPECT_NE(result.err.find("usage: vkix dump FILE"), std::string::npos) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+    }
+}
+
+TEST_F(VkixCommandLine, HelpPrintsTheUsage) {
+    const RunResult result = runVkix({"import", "--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("usage: vkix dump FILE", 0), 0u);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(VkixCommandLine, ModelsThatCannotBeImportedEndWithTheReason) {
+    writeText("notes.txt", "not a model\n");
+    writeText("fake.3ds", "not a 3D Studio file at all\n");
+    struct Case {
+        std::string model;
+        std::string message;
+    } cases[] = {
+        {path("none.3ds").string(), "Archivo '" + path("none.3ds").string() + "' no encontrado!"},
+        {path("notes.txt").string(),
+         "El modelo '" + path("notes.txt").string() + "' no es de un tipo conocido (se esperan .3ds, .gltf, .glb u .obj)."},
+        {path("fake.3ds").string(),
+         "No se puede leer el modelo '" + path("fake.3ds").string() + "': no es un archivo de 3D Studio legible"},
+        {path("damaged.3ds").string(),
+         "No se puede leer el modelo '" + path("damaged.3ds").string() + "': el archivo esta danado"},
+    };
+    // A face that names point 60000 of a three-point mesh: lib3ds reads past its points.
+    writeKeyframed3ds(path("damaged.3ds"));
+    std::string bytes;
+    {
+        std::ifstream in(path("damaged.3ds"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t faces = bytes.find(std::string("\x20\x41", 2), bytes.find(std::string("\x10\x41", 2)));
+    ASSERT_NE(faces, std::string::npos);
+    bytes[faces + 8] = static_cast<char>(60000 & 0xFF);
+    bytes[faces + 9] = static_cast<char>(60000 >> 8);
+    std::ofstream(path("damaged.3ds"), std::ios::binary) << bytes;
+    for (const Case& c : cases) {
+        const RunResult result = runVkix({"import", c.model, "-o", path("out.vkx").string()});
+        EXPECT_EQ(result.status, 1) << c.model;
+        EXPECT_EQ(result.lastErrorLine(), "Error critico: " + c.message);
+        EXPECT_FALSE(std::filesystem::exists(path("out.vkx"))) << c.model;
+    }
+}
+
+}  // namespace
+}  // namespace vkix_test
