@@ -34,8 +34,11 @@ struct Picture {
         const float c[4] = {r, g, b, a};
         for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(std::fmin(std::fmax(c[i], 0.f), 1.f) * 255.f);
     }
-    void save(const std::filesystem::path& path) const {
-        if (!platform::image::writePng(path.string(), rgba.data(), width, height, static_cast<size_t>(width) * 4))
+    // Opaque pictures are written without alpha, so their meshes draw in the opaque pass.
+    void save(const std::filesystem::path& path, bool withAlpha = false) const {
+        const auto channels = withAlpha ? platform::image::PngChannels::Rgba : platform::image::PngChannels::Rgb;
+        if (!platform::image::writePng(path.string(), rgba.data(), width, height, static_cast<size_t>(width) * 4,
+                                       channels))
             throw std::runtime_error("cannot write " + path.string());
     }
 };
@@ -80,7 +83,7 @@ void writeTextures(const std::filesystem::path& dir) {
             const bool rim = x < 4 || y < 4 || x > 59 || y > 59;
             glass.set(x, y, 0.4f, 0.8f, 1.0f, rim ? 0.9f : 0.35f);
         }
-    glass.save(dir / "glass.png");
+    glass.save(dir / "glass.png", true);
 
     Picture scales(64, 64);  // the creature's skin
     for (int y = 0; y < 64; ++y)
@@ -96,7 +99,7 @@ void writeTextures(const std::filesystem::path& dir) {
             const float wave = 0.5f + 0.5f * std::sin(x * 0.2f + y * 0.3f);
             logo.set(x, y, 1.0f, 0.6f + 0.4f * wave, 0.2f, 0.8f);
         }
-    logo.save(dir / "logo.png");
+    logo.save(dir / "logo.png", true);
 }
 
 // --- geometry -----------------------------------------------------------
@@ -259,7 +262,7 @@ sw::SceneFile glassScene() {
     camera.name = "Drift";
     camera.position = sw::VectorTrack::keyed({{0, {-3, -10, 2}, {}}, {10000, {3, -9, 3}, {}}});
     // Turn the camera's -z (its viewing axis) onto +y: a quarter turn about x.
-    camera.rotation = sw::constantRotation({1, 0, 0}, kPi / 2);
+    camera.rotation = sw::constantRotation({1, 0, 0}, -kPi / 2);
     camera.fov = sw::FloatTrack::keyed({{0, 1.1f, {}}, {10000, 0.8f, {}}});
     camera.nearPlane = 0.5f;
     camera.farPlane = 100;
@@ -443,6 +446,7 @@ Scene creature;
 temple.load("temple.vkx");
 glass.load("glass.vkx");
 creature.load("creature.vkx");
+warpper.lightsOn(1);
 warpper.uploadTexture("logo.png");
 float logo = warpper.getTexture("logo.png");
 
@@ -485,7 +489,7 @@ while (t < length) {
   warpper.setDiffuseTexture(logo);
   warpper.drawTRectangle(0.02, 0.02, 0, 0, 0.3, 0.08, 1, 1, 1, 1, 1, 0.9);
   warpper.setDiffuseTexture(-1);
-  warpper.setTextScale(1, 1);
+  warpper.setTextScale(0.05, 0.05);
   warpper.setTextColor(1, 1, 0.8, 1);
   warpper.setTextPos(0.03, 0.88);
   warpper.printf("vkplayer example show");

@@ -54,3 +54,16 @@ TEST(ImagePngWriter, FailsForAFolderThatDoesNotExist) {
     EXPECT_FALSE(writePng("/nonexistent-folder/x/frame.png", pixel, 1, 1, 4));
     EXPECT_FALSE(writePng(scratchFile("bad.png").string(), pixel, 1, 1, 2));  // pitch shorter than a row
 }
+
+TEST(ImagePngWriter, RgbFileDropsAlphaAndDecodesOpaque) {
+    const std::uint8_t rgba[8] = {200, 100, 50, 7, 1, 2, 3, 0};
+    auto path = scratchFile("opaque.png");
+    ASSERT_TRUE(writePng(path.string(), rgba, 2, 1, 8, PngChannels::Rgb));
+    auto bytes = image_test::readBytes(path);
+    auto decoded = decodeImage(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->format, kFormatX8R8G8B8);
+    EXPECT_EQ(decoded->image.at(0, 0), 0xFFC86432u);
+    EXPECT_EQ(decoded->image.at(1, 0), 0xFF010203u);
+    std::filesystem::remove_all(path.parent_path());
+}

@@ -83,10 +83,14 @@ struct SurfaceView {
 // empty surface.
 bool copySurfaceBoxFiltered(const SurfaceView& source, const SurfaceView& target);
 
+// Which channels a written PNG keeps: an RGB file decodes without alpha, so a
+// texture made from it is opaque.
+enum class PngChannels { Rgba, Rgb };
+
 // Writes `height` rows of `width` RGBA pixels (4 bytes each, R first), rows top
-// first, `pitch` bytes apart, as an 8-bit RGBA PNG file at `path`. Returns false
-// when the file cannot be created or written.
+// first, `pitch` bytes apart, as an 8-bit RGBA (or, dropping each alpha byte,
+// RGB) PNG file at `path`. Returns false when the file cannot be created or written.
 bool writePng(const std::string& path, const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height,
-              std::size_t pitch);
+              std::size_t pitch, PngChannels channels = PngChannels::Rgba);
 
 }  // namespace platform::image
