@@ -176,7 +176,11 @@ PlayerRun ShowTest::play(const std::vector<std::string>& options) const {
 }
 
 PlayerRun ShowTest::runPlayer(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> words = {VKPLAYER_BIN};
+    return runProgram(VKPLAYER_BIN, arguments);
+}
+
+PlayerRun ShowTest::runProgram(const std::string& program, const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -189,11 +193,11 @@ PlayerRun ShowTest::runPlayer(const std::vector<std::string>& arguments) const {
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, VKPLAYER_BIN, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     PlayerRun run;
     if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << VKPLAYER_BIN;
+        ADD_FAILURE() << "cannot start " << program;
         return run;
     }
     run.exitStatus = waitForExit(child);

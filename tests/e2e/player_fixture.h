@@ -81,6 +81,8 @@ protected:
     PlayerRun play(const std::vector<std::string>& options) const;
     // Runs the player with exactly these arguments.
     PlayerRun runPlayer(const std::vector<std::string>& arguments) const;
+    // Runs any program (found on the PATH when `program` has no slash).
+    PlayerRun runProgram(const std::string& program, const std::vector<std::string>& arguments) const;
 
     int capturedFrames() const;
     // Empties the capture folder, for a test that plays several shows.
@@ -89,6 +91,7 @@ protected:
     // when it is missing or cannot be decoded.
     Frame frame(int number) const;
 
+    const std::filesystem::path& rootDir() const { return root_; }  // holds the show and capture folders
     const std::filesystem::path& showDir() const { return showDir_; }
     const std::filesystem::path& captureDir() const { return captureDir_; }
 
