@@ -157,6 +157,10 @@ TEST_F(SceneMembers, DrawTruncatesTheTimeAndGivesZero) {
     EXPECT_EQ(clockX("s"), 5.0f);
     run("s.draw(-1);");
     EXPECT_NE(clockX("s"), 0.0f);
+    // Long past the end every track holds its last value.
+    run("r = s.draw(2000000000);");
+    EXPECT_EQ(number("r"), 0.0f);
+    EXPECT_EQ(clockX("s"), 5.0f);
 }
 
 TEST_F(SceneMembers, EndTimeIsTheHeaderTicksInMilliseconds) {
