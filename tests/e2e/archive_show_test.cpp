@@ -3,6 +3,7 @@
 // which is only ever read from disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "player_fixture.h"
@@ -40,6 +41,22 @@ TEST_F(ArchiveShow, ScriptOnDiskWinsOverTheArchivesScript) {
     EXPECT_EQ(run.exitStatus, 0) << describe(run);
     ASSERT_EQ(capturedFrames(), 1);
     EXPECT_EQ(frame(1).rgb(320, 240), 0x0000FFu);
+}
+
+// The member's bytes are stored as they are; one of them is changed after
+// the archive was written, so its CRC no longer matches.
+TEST_F(ArchiveShow, DamagedScriptMemberEndsWithTheCrcMessage) {
+    const std::string script = fillScript("1, 0, 0");
+    writeArchive({{"Script.txt", bytesOf(script)}}, true);
+    std::vector<std::uint8_t> archive = fileBytes("data.vkz");
+    const auto at = std::search(archive.begin(), archive.end(), script.begin(), script.end());
+    ASSERT_NE(at, archive.end());
+    *(at + script.find("1, 0, 0")) = '0';
+    writeText("data.vkz", std::string(archive.begin(), archive.end()));
+    const PlayerRun run = play({"--fps", "30"});
+    EXPECT_EQ(run.exitStatus, 255) << describe(run);
+    EXPECT_EQ(run.lastErrorLine(), "Error critico: Error de CRC en archivo comprimido 'script.txt'.");
+    EXPECT_EQ(capturedFrames(), 0);
 }
 
 // The scene and its texture exist only as members (the texture's member name

@@ -146,13 +146,13 @@ void ShowTest::writePng(const std::string& name, std::uint32_t argb, int w, int 
         << name;
 }
 
-void ShowTest::writeArchive(const std::vector<ArchiveMember>& members) const {
+void ShowTest::writeArchive(const std::vector<ArchiveMember>& members, bool stored) const {
     zipFile zip = zipOpen(showPath("data.vkz").c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zip, nullptr);
     for (const ArchiveMember& member : members) {
         zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
+        ASSERT_EQ(zipOpenNewFileInZip(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                      stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION),
                   ZIP_OK)
             << member.name;
         ASSERT_EQ(zipWriteInFileInZip(zip, member.bytes.data(), static_cast<unsigned>(member.bytes.size())), ZIP_OK);

@@ -70,8 +70,9 @@ protected:
     void writeScene(const sw::SceneFile& scene, const std::string& name) const;
     // A w × h PNG of one colour 0xAARRGGBB in the show folder.
     void writePng(const std::string& name, std::uint32_t argb, int w = 4, int h = 4) const;
-    // data.vkz in the show folder, its members deflated.
-    void writeArchive(const std::vector<ArchiveMember>& members) const;
+    // data.vkz in the show folder, its members deflated (or stored, to be
+    // damaged on purpose).
+    void writeArchive(const std::vector<ArchiveMember>& members, bool stored = false) const;
     // The bytes of a file of the show folder (to move it into the archive).
     std::vector<std::uint8_t> fileBytes(const std::string& name) const;
     void removeFile(const std::string& name) const;

@@ -129,4 +129,25 @@ TEST_F(ShowEnd, FrameLimitBeyondTheScriptLeavesTheScriptsOwnEnd) {
     EXPECT_EQ(capturedFrames(), 5);
 }
 
+TEST_F(ShowEnd, CommandLineChoosesTheFolderAndTheBackBufferSize) {
+    writeScript(kThreeFrames);
+    const PlayerRun small = play({"--fps", "30", "--size", "320x240"});
+    EXPECT_EQ(small.exitStatus, 0) << describe(small);
+    ASSERT_EQ(capturedFrames(), 3);
+    const Frame shown = frame(1);
+    EXPECT_EQ(shown.width, 320);
+    EXPECT_EQ(shown.height, 240);
+    EXPECT_EQ(shown.rgb(159, 119), 0xFFFFFFu);
+    EXPECT_EQ(shown.rgb(162, 122), 0u);
+
+    const std::string missing = (rootDir() / "no_such_show").string();
+    const PlayerRun noFolder = runPlayer({"--headless", "--mute", missing});
+    EXPECT_EQ(noFolder.exitStatus, 255) << describe(noFolder);
+    EXPECT_EQ(noFolder.lastErrorLine(), "Error critico: No se puede abrir la carpeta '" + missing + "'.");
+
+    const PlayerRun bad = runPlayer({"--headless", "--frames", "0", showDir().string()});
+    EXPECT_EQ(bad.exitStatus, 2) << describe(bad);
+    EXPECT_NE(bad.errorOutput.find("usage: vkplayer"), std::string::npos) << bad.errorOutput;
+}
+
 }  // namespace
