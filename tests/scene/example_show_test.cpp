@@ -44,14 +44,8 @@ protected:
     std::filesystem::path folder_, previous_;
 };
 
-TEST_F(ExampleShow, TempleAndCreaturePictureSomethingThroughoutTheirLength) {
-    for (const char* name : {"temple.vkx", "creature.vkx"}) expectPicturesThroughout(name);
+TEST_F(ExampleShow, EveryScenePicturesSomethingThroughoutItsLength) {
+    for (const char* name : {"temple.vkx", "glass.vkx", "creature.vkx"}) expectPicturesThroughout(name);
 }
-
-// Disabled: the generator turns the glass scene's free camera a quarter turn
-// about x by +90°, which points its view along -y, away from everything in
-// the scene (a key's turn gives the matrix of the turned frame, so looking
-// along +y takes -90°). Enable once the generator's angle is mended.
-TEST_F(ExampleShow, DISABLED_GlassPicturesSomethingThroughoutItsLength) { expectPicturesThroughout("glass.vkx"); }
 
 }  // namespace
