@@ -46,10 +46,12 @@ std::string RunResult::lastErrorLine() const {
     return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
-RunResult runVkix(const std::vector<std::string>& arguments) {
+RunResult runVkix(const std::vector<std::string>& arguments) { return runProgram(VKIX_BIN, arguments); }
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
     static int runs = 0;
     const fs::path base = fs::temp_directory_path() / ("vkix_run_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
-    std::string command = quoted(VKIX_BIN);
+    std::string command = quoted(program);
     for (const std::string& argument : arguments) command += " " + quoted(argument);
     command += " >" + quoted(base.string() + ".out") + " 2>" + quoted(base.string() + ".err");
     RunResult result;

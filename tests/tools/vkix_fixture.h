@@ -24,6 +24,8 @@ struct RunResult {
     std::string lastErrorLine() const;
 };
 
+// Runs a program with these arguments and waits for it.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
 // Runs the vkix program with these arguments.
 RunResult runVkix(const std::vector<std::string>& arguments);
 

@@ -18,6 +18,12 @@ sw::Vec3 along(const sw::Vec3& from, const sw::Vec3& direction, float distance) 
     return {from.x + direction.x * k, from.y + direction.y * k, from.z + direction.z * k};
 }
 
+std::int32_t firstCamera(const SceneBuilder& builder) {
+    for (std::int32_t i = 0; i < builder.nodeCount(); ++i)
+        if (isCamera(builder.file.nodes[static_cast<std::size_t>(i)])) return i;
+    return -1;
+}
+
 }  // namespace
 
 void addDefaultView(SceneBuilder& builder) {
@@ -40,9 +46,13 @@ void addDefaultView(SceneBuilder& builder) {
         builder.add(std::move(camera));
     }
     if (builder.countOf(isLight) == 0) {
+        // A lamp on the first camera (the scene's camera after loading): a
+        // free light under it follows its whole frame, so whatever it looks
+        // at is lit from where it looks, a little from above.
         sw::LightNode light;
         light.name = kDefaultLightName;
-        light.position = sw::constantVector({eye.x, eye.y, eye.z + size / 2});
+        light.header.parent = firstCamera(builder);
+        light.position = sw::constantVector({0, size / 8, 0});
         light.lightType = 0;
         builder.add(std::move(light));
     }

@@ -2,7 +2,7 @@
 // fails), and a lit scene without a light shows only its ambient colour. For
 // a model that brings neither, the importer adds a target camera looking at
 // the middle of everything from the front, right and above (the player's
-// world has z up), and a point light near it.
+// world has z up), and a point light that rides on the first camera.
 #pragma once
 
 #include "vkix/scene_builder.h"
