@@ -36,24 +36,25 @@ bool parseNumber(const std::string& text, double low, double high, double& value
     return !text.empty() && *end == '\0' && errno == 0 && value >= low && value <= high;
 }
 
-// The options that take a value, with what each accepts.
-bool takeValue(Options& options, const std::string& option, const std::string& value, std::string& complaint) {
+// The options that take a value, with what each accepts. Returns the
+// complaint, empty when the value is taken.
+std::string takeValue(Options& options, const std::string& option, const std::string& value) {
     double number = 0;
     if (option == "-o" && options.command == Command::Import) {
         options.output = value;
     } else if (option == "--show" && options.command == Command::Dump) {
         options.showDir = value;
     } else if (option == "--fps" && options.command == Command::Import) {
-        if (!parseNumber(value, 1, 1000, number)) return complaint = "--fps wants a number from 1 to 1000", false;
+        if (!parseNumber(value, 1, 1000, number)) return "--fps wants a number from 1 to 1000";
         options.framesPerSecond = number;
     } else if (option == "--rate" && options.command == Command::Import) {
         if (!parseNumber(value, 1, 1000, number) || number != static_cast<int>(number))
-            return complaint = "--rate wants a whole number from 1 to 1000", false;
+            return "--rate wants a whole number from 1 to 1000";
         options.sampleRate = static_cast<int>(number);
     } else {
-        return complaint = "unknown option '" + option + "'", false;
+        return "unknown option '" + option + "'";
     }
-    return true;
+    return {};
 }
 
 bool takesValue(const std::string& option) {
@@ -77,10 +78,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        std::string complaint;
         if (takesValue(argument)) {
             if (i + 1 >= arguments.size()) return badCommandLine(argument + " wants a value");
-            if (!takeValue(options, argument, arguments[++i], complaint)) return badCommandLine(complaint);
+            const std::string complaint = takeValue(options, argument, arguments[++i]);
+            if (!complaint.empty()) return badCommandLine(complaint);
         } else if (argument == "--no-default-view" && options.command == Command::Import) {
             options.defaultView = false;
         } else if (argument.size() > 1 && argument[0] == '-') {
