@@ -9,34 +9,14 @@ namespace anim {
 FloatTrack::~FloatTrack() { count = 0; }
 
 void FloatTrack::read() {
-    const scene::ChunkEnd end = scene::openChunk(kFloatTrackId);
-    const std::int32_t recordCount = readTrackCount();
-    keys.release();
-    samples.release();
-    lastKey = -1;
-    if (recordCount == kSampledForm) {
-        const SampledHeader header = readSampledHeader();
-        startTime = header.startTime;
-        samplePeriod = header.samplePeriod;
-        endTime = header.endTime;
-        samples.start(header.sampleCount);
-        for (std::int32_t i = 0; i < header.sampleCount; ++i) samples.slot(i) = scene::readFloat();
-        count = header.sampleCount;
+    readTrackRecords(*this, kFloatTrackId, [] { return scene::readFloat(); },
+                     [](FloatKey& key) { key.value = scene::readFloat(); });
+    if (isSampled()) {
         current = samples[0];
-    } else if (recordCount > 0) {
-        keys.start(recordCount);
-        for (std::int32_t i = 0; i < recordCount; ++i) {
-            FloatKey& key = keys.slot(i);
-            readKeyParameters(key);
-            key.value = scene::readFloat();
-        }
-        computeTangents(keys, recordCount);
-        count = recordCount;
+    } else if (count > 0) {
+        computeTangents(keys, count);
         current = keys[0].value;
-    } else {
-        count = 0;
     }
-    scene::closeChunk(kFloatTrackId, end);
 }
 
 float FloatTrack::evaluate(std::int32_t t) {

@@ -34,35 +34,16 @@ void readTurn(RotationKey& key, const Quat& previous) {
 RotationTrack::~RotationTrack() { count = 0; }
 
 void RotationTrack::read() {
-    const scene::ChunkEnd end = scene::openChunk(kRotationTrackId);
-    const std::int32_t recordCount = readTrackCount();
-    keys.release();
-    samples.release();
-    lastKey = -1;
-    if (recordCount == kSampledForm) {
-        const SampledHeader header = readSampledHeader();
-        startTime = header.startTime;
-        samplePeriod = header.samplePeriod;
-        endTime = header.endTime;
-        samples.start(header.sampleCount);
-        for (std::int32_t i = 0; i < header.sampleCount; ++i) samples.slot(i) = readSample();
-        count = header.sampleCount;
+    Quat orientation;  // the identity before the first key
+    readTrackRecords(*this, kRotationTrackId, readSample, [&orientation](RotationKey& key) {
+        readTurn(key, orientation);
+        orientation = key.orientation;
+    });
+    if (isSampled()) {
         current = samples[0];
-    } else if (recordCount > 0) {
-        keys.start(recordCount);
-        Quat orientation;  // the identity before the first key
-        for (std::int32_t i = 0; i < recordCount; ++i) {
-            RotationKey& key = keys.slot(i);
-            readKeyParameters(key);
-            readTurn(key, orientation);
-            orientation = key.orientation;
-        }
-        count = recordCount;
+    } else if (count > 0) {
         current = keys[0].orientation;
-    } else {
-        count = 0;
     }
-    scene::closeChunk(kRotationTrackId, end);
 }
 
 Quat RotationTrack::evaluate(std::int32_t t) {

@@ -64,4 +64,36 @@ struct SampledHeader {
 // limit: times are int32, so every time before it still finds its samples.
 SampledHeader readSampledHeader();
 
+// Reads a whole track chunk into a track's records, in the form its record
+// count selects: samples one by one through readSample(), or keys through
+// their parameters and then readKey(key). The track's own values (tangents,
+// accumulated orientations, its starting value) follow from the records.
+template <typename Track, typename ReadSample, typename ReadKey>
+void readTrackRecords(Track& track, scene::ChunkId chunkId, ReadSample readSample, ReadKey readKey) {
+    const scene::ChunkEnd end = scene::openChunk(chunkId);
+    const std::int32_t recordCount = readTrackCount();
+    track.keys.release();
+    track.samples.release();
+    track.lastKey = -1;
+    track.count = 0;
+    if (recordCount == kSampledForm) {
+        const SampledHeader header = readSampledHeader();
+        track.startTime = header.startTime;
+        track.samplePeriod = header.samplePeriod;
+        track.endTime = header.endTime;
+        track.samples.start(header.sampleCount);
+        for (std::int32_t i = 0; i < header.sampleCount; ++i) track.samples.slot(i) = readSample();
+        track.count = header.sampleCount;
+    } else if (recordCount > 0) {
+        track.keys.start(recordCount);
+        for (std::int32_t i = 0; i < recordCount; ++i) {
+            auto& key = track.keys.slot(i);
+            readKeyParameters(key);
+            readKey(key);
+        }
+        track.count = recordCount;
+    }
+    scene::closeChunk(chunkId, end);
+}
+
 }  // namespace anim

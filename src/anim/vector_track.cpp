@@ -20,34 +20,13 @@ Vec4 readVector() {
 VectorTrack::~VectorTrack() { count = 0; }
 
 void VectorTrack::read(scene::ChunkId chunkId) {
-    const scene::ChunkEnd end = scene::openChunk(chunkId);
-    const std::int32_t recordCount = readTrackCount();
-    keys.release();
-    samples.release();
-    lastKey = -1;
-    if (recordCount == kSampledForm) {
-        const SampledHeader header = readSampledHeader();
-        startTime = header.startTime;
-        samplePeriod = header.samplePeriod;
-        endTime = header.endTime;
-        samples.start(header.sampleCount);
-        for (std::int32_t i = 0; i < header.sampleCount; ++i) samples.slot(i) = readVector();
-        count = header.sampleCount;
+    readTrackRecords(*this, chunkId, readVector, [](VectorKey& key) { key.value = readVector(); });
+    if (isSampled()) {
         current = samples[0];
-    } else if (recordCount > 0) {
-        keys.start(recordCount);
-        for (std::int32_t i = 0; i < recordCount; ++i) {
-            VectorKey& key = keys.slot(i);
-            readKeyParameters(key);
-            key.value = readVector();
-        }
-        computeTangents(keys, recordCount);
-        count = recordCount;
+    } else if (count > 0) {
+        computeTangents(keys, count);
         current = keys[0].value;
-    } else {
-        count = 0;
     }
-    scene::closeChunk(chunkId, end);
 }
 
 Vec4 VectorTrack::evaluate(std::int32_t t) {
