@@ -271,7 +271,7 @@ struct Plain {
         glUniform4i(program.lightMode, 2, 1, 0, 0);
         glUniform2i(program.texSource, 0, 1);
         glUniform4f(program.globalAmbient, 32 / 255.0f, 32 / 255.0f, 32 / 255.0f, 1);
-        float pos[8] = {}, dir[8] = {}, dif[8] = {}, amb[8] = {}, spec[8] = {}, att[8] = {}, cone[4] = {};
+        float pos[8] = {}, dir[8] = {}, dif[8] = {}, amb[8] = {}, specular[8] = {}, att[8] = {}, cone[4] = {};
         for (int i = 0; i < 2; ++i) {
             const Light& l = s.lights[i];  // the view is the identity: view space is world space
             pos[i * 4] = l.position.x;
@@ -299,7 +299,7 @@ struct Plain {
         glUniform4fv(program.lightDirection, 2, dir);
         glUniform4fv(program.lightDiffuse, 2, dif);
         glUniform4fv(program.lightAmbient, 2, amb);
-        glUniform4fv(program.lightSpecular, 2, spec);
+        glUniform4fv(program.lightSpecular, 2, specular);
         glUniform4fv(program.lightAttenuation, 2, att);
         glUniform2fv(program.lightCone, 2, cone);
         const GLint color[8] = {top::Modulate, ta::Texture, ta::Diffuse, top::SelectArg1, top::Disable, ta::Texture, ta::Current, top::Disable};

@@ -3,26 +3,12 @@
 // kind and form are evaluated across and beyond their keys and samples.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation_counter.h"
+
 
 #include "track_file.h"
 
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace anim {
 namespace {
@@ -45,7 +31,7 @@ TEST(EvaluationAllocationTest, EvaluatingTracksAllocatesNothing) {
         vectorSamples.push_back({f, f, f});
         rotationSamples.push_back({std::cos(f * 0.01f), 0, std::sin(f * 0.01f), 0});
     }
-    const long beforeReads = allocationCount.load();
+    const long beforeReads = test_support::allocationCount();
     FloatTrack keyedFloat = testing::readFloat(sw::FloatTrack::keyed(floatKeys));
     VectorTrack keyedVector = testing::readVector(sw::VectorTrack::keyed(vectorKeys));
     RotationTrack keyedRotation = testing::readRotation(sw::RotationTrack::keyed(rotationKeys));
@@ -53,7 +39,7 @@ TEST(EvaluationAllocationTest, EvaluatingTracksAllocatesNothing) {
     VectorTrack sampledVector = testing::readVector(sw::VectorTrack::sampledAt(0, 50, vectorSamples));
     RotationTrack sampledRotation = testing::readRotation(sw::RotationTrack::sampledAt(0, 50, rotationSamples));
 
-    const long before = allocationCount.load();
+    const long before = test_support::allocationCount();
     ASSERT_GT(before, beforeReads) << "the counter must see the allocations of reading";
     float sink = 0;
     for (int pass = 0; pass < 2; ++pass) {
@@ -64,7 +50,7 @@ TEST(EvaluationAllocationTest, EvaluatingTracksAllocatesNothing) {
             sink += keyedRotation.evaluateMatrix(6200 - t).m[0];
         }
     }
-    EXPECT_EQ(allocationCount.load() - before, 0);
+    EXPECT_EQ(test_support::allocationCount() - before, 0);
     EXPECT_TRUE(std::isfinite(sink));
 }
 

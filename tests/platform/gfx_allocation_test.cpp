@@ -1,34 +1,13 @@
 // A frame allocates nothing: the whole round of a frame (clear, states, state
 // blocks, indexed draws, draws from memory, present, read-back) is counted with
-// a global operator new that counts.
-#include <atomic>
-#include <cstdlib>
+// the allocation counter of the test support.
+#include "support/allocation_counter.h"
 #include <cstring>
-#include <new>
 
 #include "gfx_fixture.h"
 
-// The replacements pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
 
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace gfxtest;
 
@@ -102,8 +81,8 @@ TEST_F(GfxTest, AFrameAllocatesNothing) {
         dev->readBackBuffer(frame.data(), std::uint32_t(frame.size()));
     };
     for (int i = 0; i < 3; ++i) oneFrame(i);  // the first frames may set things up
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = test_support::allocationCount();
     for (int i = 3; i < 53; ++i) oneFrame(i);
-    EXPECT_EQ(allocations.load() - before, 0u);
+    EXPECT_EQ(test_support::allocationCount() - before, 0u);
     EXPECT_GT(frame[(32 * 64 + 32) * 4], 0);  // the mesh was drawn
 }

@@ -1,33 +1,13 @@
 // A frame of the members a show's loop calls allocates nothing: the same loop
 // run for 10 and for 200 passes makes exactly the same number of allocations.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation_counter.h"
 #include <string>
 
 #include "app/timer.h"
 #include "render/fps_display.h"
 #include "warpper_members_fixture.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -53,9 +33,9 @@ TEST_F(WarpperMembers, AFrameOfMembersAllocatesNothing) {
     app::Timer timer;
     timer.globalStart();
     auto allocationsOf = [&](int passes) {
-        const long before = allocations.load();
+        const long before = test_support::allocationCount();
         EXPECT_EQ(run(loop(passes)), "");
-        return allocations.load() - before;
+        return test_support::allocationCount() - before;
     };
     allocationsOf(3);  // the first frames make what lives on: the font's draws, the device's streams
     const long few = allocationsOf(10);

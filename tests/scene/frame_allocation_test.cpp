@@ -4,36 +4,15 @@
 // frame drawn on the device, once its deferred lists have grown.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation_counter.h"
+
 
 #include "draw_fixture.h"
 #include "scene/skinned_mesh.h"
 #include "scene_fixture.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
 
-// The replacements pair malloc with free throughout.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -68,21 +47,21 @@ TEST_F(FrameAllocations, UpdatingAndSkinningAllocateNothing) {
     skinned.mesh.normalIndices = {0, 1, 2};
     skinned.skin = {{{0, 0.5f, {1, 0, 0}}, {1, 0.5f, {0, 1, 0}}}, {{1, 1, {0, 0, 0}}}, {{0, 1, {0, 0, 1}}}};
     file.nodes.push_back(skinned);
-    const long beforeLoad = allocations.load();
+    const long beforeLoad = test_support::allocationCount();
     load(file);
-    ASSERT_GT(allocations.load(), beforeLoad) << "the counting operator new is not in use";
+    ASSERT_GT(test_support::allocationCount(), beforeLoad) << "the counting operator new is not in use";
     auto& mesh = nodeAs<scene::SkinnedMesh>(4);
     scene_.updateNodes(0);
     mesh.deform(scene_.matrices.get());
     warpper_.disableLights();
 
-    const long before = allocations.load();
+    const long before = test_support::allocationCount();
     for (std::int32_t t = 0; t <= 1200; t += 7) {
         scene_.updateNodes(t);
         mesh.deform(scene_.matrices.get());
         warpper_.disableLights();
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(test_support::allocationCount() - before, 0);
 }
 
 class FrameDrawAllocations : public DrawTest {};
@@ -107,12 +86,12 @@ TEST_F(FrameDrawAllocations, DrawingAFrameAllocatesNothing) {
     clearFrame();
     scene->drawScene(0);
 
-    const long before = allocations.load();
+    const long before = test_support::allocationCount();
     for (std::int32_t t = 0; t <= 1000; t += 50) {
         clearFrame();
         scene->drawScene(t);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(test_support::allocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,32 +1,12 @@
 // A loop pass allocates nothing: the same loop run for 10 and for 1000
 // passes makes exactly the same number of allocations (those of reading the
 // script and of its first pass).
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/allocation_counter.h"
 #include <string>
 
 #include "script_fixture.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -44,9 +24,9 @@ long allocationsOfLoop(int passes) {
         "  s = \"text\"; probe.store(i); n = probe.stored() + (i > 3 ? 1 : 2) | 1;"
         "  i = i + 1;"
         "}";
-    const long before = allocations;
+    const long before = test_support::allocationCount();
     interpreter.runText(text.c_str());
-    return allocations - before;
+    return test_support::allocationCount() - before;
 }
 
 TEST(AllocationTest, ALoopPassAllocatesNothing) {
