@@ -16,8 +16,20 @@ void linkTarget(SceneNode& node, Scene& scene) {
     node.target = scene.node(node.targetIndex);
 }
 
-anim::Vec4 eyeWithParent(const anim::Vec4& eye, const SceneNode* parent) {
-    return parent ? anim::add(eye, translationOf(parent->world)) : eye;
+anim::Matrix4 updateViewerWorld(SceneNode& node, anim::VectorTrack& positionTrack, anim::RotationTrack& rotationTrack,
+                                anim::FloatTrack* rollTrack, std::int32_t time) {
+    const anim::Vec4 eye = positionTrack.evaluate(time);
+    if (node.target != nullptr) {
+        const anim::Vec4 point = translationOf(node.target->update(time));
+        const anim::Vec4 aimedEye = node.parent ? anim::add(eye, translationOf(node.parent->world)) : eye;
+        const anim::Vec4 up{0, 0, 1};
+        node.world = rollTrack ? anim::lookAt(aimedEye, point, up, rollTrack->evaluate(time))
+                               : anim::lookAt(aimedEye, point, up);
+    } else {
+        node.world = anim::multiply(rotationTrack.evaluateMatrix(time), anim::translation(eye.x, eye.y, eye.z));
+        if (node.parent != nullptr) node.world = anim::multiply(node.world, node.parent->world);
+    }
+    return node.world;
 }
 
 // name, second string, target, Pos, [Rot], Scl, fov Flt, [roll Flt], near, far
@@ -41,15 +53,7 @@ void Camera::link(Scene& owner) {
 }
 
 anim::Matrix4 Camera::update(std::int32_t time) {
-    const anim::Vec4 eye = positionTrack.evaluate(time);
-    if (target != nullptr) {
-        const anim::Vec4 point = translationOf(target->update(time));
-        const float roll = rollTrack.evaluate(time);
-        world = anim::lookAt(eyeWithParent(eye, parent), point, anim::Vec4{0, 0, 1}, roll);
-    } else {
-        world = anim::multiply(rotationTrack.evaluateMatrix(time), anim::translation(eye.x, eye.y, eye.z));
-        if (parent != nullptr) world = anim::multiply(world, parent->world);
-    }
+    updateViewerWorld(*this, positionTrack, rotationTrack, &rollTrack, time);
     fov = fovTrack.evaluate(time);
     return world;
 }

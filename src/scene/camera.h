@@ -42,8 +42,12 @@ public:
 // index message; at or beyond the node count is rejected naming the node.
 void linkTarget(SceneNode& node, Scene& scene);
 
-// The eye of a target camera or light: its own position plus the parent's
-// translation, rotation and scale of the parent left out.
-anim::Vec4 eyeWithParent(const anim::Vec4& eye, const SceneNode* parent);
+// The world matrix of a camera or light at a time. Aimed at its target, it
+// looks from its eye plus the parent's translation (the parent's rotation and
+// scale left out) with the world z axis up, turned by the roll track when one
+// is given. Free, it is placed by its rotation and position under its whole
+// parent. The result is also stored as the node's world matrix.
+anim::Matrix4 updateViewerWorld(SceneNode& node, anim::VectorTrack& positionTrack, anim::RotationTrack& rotationTrack,
+                                anim::FloatTrack* rollTrack, std::int32_t time);
 
 }  // namespace scene

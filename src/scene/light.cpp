@@ -32,14 +32,7 @@ void Light::link(Scene& owner) {
 }
 
 anim::Matrix4 Light::update(std::int32_t time) {
-    const anim::Vec4 eye = positionTrack.evaluate(time);
-    if (target != nullptr) {
-        const anim::Vec4 point = translationOf(target->update(time));
-        world = anim::lookAt(eyeWithParent(eye, parent), point, anim::Vec4{0, 0, 1});
-    } else {
-        world = anim::multiply(rotationTrack.evaluateMatrix(time), anim::translation(eye.x, eye.y, eye.z));
-        if (parent != nullptr) world = anim::multiply(world, parent->world);
-    }
+    updateViewerWorld(*this, positionTrack, rotationTrack, nullptr, time);
     const anim::Vec4 color = colorTrack.evaluate(time);
     settings_.type = lightType;
     settings_.color = {color.x, color.y, color.z, 1};
