@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "anim/record_array.h"
 #include "anim/track_keys.h"
+#include "anim/track_records.h"
 
 namespace anim {
 
-class FloatTrack {
+class FloatTrack : public TrackRecords<FloatKey, float> {
 public:
     FloatTrack() = default;
     virtual ~FloatTrack();
@@ -29,16 +29,7 @@ public:
     // range messages (reached through a NaN parameter). Allocates nothing.
     float evaluate(std::int32_t t);
 
-    bool isSampled() const { return samples.present(); }
-
-    std::int32_t lastKey = -1;    // key that began the last keyed segment: a search hint
-    std::int32_t count = 0;       // keys, or samples in the sampled form
-    std::int32_t startTime = 0;   // sampled: time of the first sample (ms)
-    std::int32_t endTime = 0;     // sampled: time of the last sample (ms)
-    std::int32_t samplePeriod = 0;  // sampled: ms between samples
-    RecordArray<FloatKey> keys;
     float current = 0.0f;
-    RecordArray<float> samples;
 };
 
 }  // namespace anim

@@ -9,12 +9,12 @@
 
 #include "anim/matrix4.h"
 #include "anim/quat.h"
-#include "anim/record_array.h"
 #include "anim/track_keys.h"
+#include "anim/track_records.h"
 
 namespace anim {
 
-class RotationTrack {
+class RotationTrack : public TrackRecords<RotationKey, Quat> {
 public:
     RotationTrack() = default;
     virtual ~RotationTrack();
@@ -36,16 +36,7 @@ public:
     // The rotation matrix (no translation) of evaluate(t).
     Matrix4 evaluateMatrix(std::int32_t t);
 
-    bool isSampled() const { return samples.present(); }
-
-    std::int32_t lastKey = -1;
-    std::int32_t count = 0;
-    std::int32_t startTime = 0;
-    std::int32_t endTime = 0;
-    std::int32_t samplePeriod = 0;
-    RecordArray<RotationKey> keys;
     Quat current;  // the identity until read
-    RecordArray<Quat> samples;
 };
 
 }  // namespace anim

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
-#include "anim/record_array.h"
 #include "anim/track_keys.h"
+#include "anim/track_records.h"
 #include "anim/vec4.h"
 #include "scene/chunk_reader.h"
 
 namespace anim {
 
-class VectorTrack {
+class VectorTrack : public TrackRecords<VectorKey, Vec4> {
 public:
     VectorTrack() = default;
     virtual ~VectorTrack();
@@ -31,16 +31,7 @@ public:
     // range messages. Allocates nothing.
     Vec4 evaluate(std::int32_t t);
 
-    bool isSampled() const { return samples.present(); }
-
-    std::int32_t lastKey = -1;
-    std::int32_t count = 0;
-    std::int32_t startTime = 0;
-    std::int32_t endTime = 0;
-    std::int32_t samplePeriod = 0;
-    RecordArray<VectorKey> keys;
     Vec4 current;  // (0, 0, 0, 1) until read, for positions and scales alike
-    RecordArray<Vec4> samples;
 };
 
 }  // namespace anim
