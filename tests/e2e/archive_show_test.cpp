@@ -65,7 +65,7 @@ TEST_F(ArchiveShow, SceneAndItsTextureAreReadFromTheArchive) {
     sw::SceneFile scene;
     scene.nodes.push_back(freeCamera("Camara"));
     scene.nodes.push_back(squareNode("Cuadro", 0, 2, {0, 0, 0}));
-    scene.materials.push_back(material("VERDE", "textura.png"));
+    scene.materials.push_back(texturedMaterial("VERDE", "textura.png"));
     writeScene(scene, "escena.vkx");
     writePng("textura.png", 0xFF00FF00);
     writeArchive({{"Escena.VKX", fileBytes("escena.vkx")}, {"Textura.PNG", fileBytes("textura.png")}});
@@ -92,7 +92,7 @@ TEST_F(ArchiveShow, MissingTextureOfAnArchivedSceneNamesTheTexture) {
     sw::SceneFile scene;
     scene.nodes.push_back(freeCamera("Camara"));
     scene.nodes.push_back(squareNode("Cuadro", 0, 2, {0, 0, 0}));
-    scene.materials.push_back(material("VERDE", "falta.png"));
+    scene.materials.push_back(texturedMaterial("VERDE", "falta.png"));
     writeScene(scene, "escena.vkx");
     writeArchive({{"escena.vkx", fileBytes("escena.vkx")}});
     removeFile("escena.vkx");

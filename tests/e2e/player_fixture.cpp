@@ -63,16 +63,6 @@ int Frame::litPixels(int x0, int y0, int x1, int y1) const {
     return count;
 }
 
-::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t expected, int tolerance) {
-    const bool close = std::abs(red(rgb) - red(expected)) <= tolerance &&
-                       std::abs(green(rgb) - green(expected)) <= tolerance &&
-                       std::abs(blue(rgb) - blue(expected)) <= tolerance;
-    if (close) return ::testing::AssertionSuccess();
-    char text[64];
-    std::snprintf(text, sizeof text, "0x%06X, expected 0x%06X", rgb, expected);
-    return ::testing::AssertionFailure() << text;
-}
-
 ::testing::AssertionResult sameFrame(const Frame& actual, const Frame& expected) {
     if (actual.width != expected.width || actual.height != expected.height)
         return ::testing::AssertionFailure() << actual.width << " x " << actual.height << ", expected "

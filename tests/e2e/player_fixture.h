@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scene_writer/scene_writer.h"
+#include "support/picture_scenes.h"
 
 namespace e2e {
 
@@ -34,11 +35,13 @@ struct Frame {
     int litPixels() const { return litPixels(0, 0, width, height); }
 };
 
-inline int red(std::uint32_t rgb) { return static_cast<int>(rgb >> 16 & 0xFF); }
-inline int green(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
-inline int blue(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+using test_support::blue;
+using test_support::green;
+using test_support::red;
 // Every channel within tolerance of the expected 0xRRGGBB.
-::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t expected, int tolerance = 2);
+inline ::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t expected, int tolerance = 2) {
+    return test_support::colorWithin(rgb, expected, tolerance);
+}
 
 // Frames of one size with every pixel alike; else how many differ and where
 // the first one is.

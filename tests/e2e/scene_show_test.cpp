@@ -24,10 +24,10 @@ sw::SceneFile camerasScene() {
     sw::SceneFile file;
     file.nodes.push_back(marker("Mira", {3, 0, 0}));
     file.nodes.push_back(freeCamera("Libre"));
-    file.nodes.push_back(targetCamera("Apuntada", 0));
+    file.nodes.push_back(targetCamera(0, "Apuntada"));
     file.nodes.push_back(squareNode("Cuadro", 0, 2, {0, 0, 0}));
     file.nodes.push_back(pointLight("Luz", sw::VectorTrack::keyed({{0, {0, -6, 0}, {}}, {1000, {0, 6, 0}, {}}})));
-    file.materials.push_back(material("VERDE", "verde.png"));
+    file.materials.push_back(texturedMaterial("VERDE", "verde.png"));
     return file;
 }
 
@@ -78,10 +78,10 @@ TEST_F(SceneShow, ReflectionMapAddsItsTextureToTheMaterialsColour) {
     file.nodes.push_back(squareNode("Espejo", 0, 2, {-4, 0, 0}));
     file.nodes.push_back(squareNode("Mate", 1, 2, {4, 0, 0}));
     file.nodes.push_back(pointLight("Luz", sw::constantVector({0, -6, 0})));
-    sw::Material mirror = material("ESPEJO", "");
+    sw::Material mirror = texturedMaterial("ESPEJO", "");
     mirror.diffuse = {0.8f, 0, 0};
     mirror.maps.push_back({9, "azul.png", 1});
-    sw::Material matte = material("MATE", "");
+    sw::Material matte = texturedMaterial("MATE", "");
     matte.diffuse = {0.8f, 0, 0};
     file.materials = {mirror, matte};
     writeScene(file, "espejo.vkx");
@@ -106,8 +106,8 @@ TEST_F(SceneShow, TransparentMeshesAreDrawnAfterTheOpaqueOnesFarthestFirst) {
     const sw::MeshNode nearRed = squareNode("Cerca", 0, 2, {0, -3, 0});
     const sw::MeshNode farBlue = squareNode("Lejos", 1, 2, {0, 3, 0});
     const sw::MeshNode backGreen = squareNode("Fondo", 2, 3, {0, 6, 0});
-    std::vector<sw::Material> materials = {material("ROJO", "rojo.png"), material("AZUL", "azul.png"),
-                                           material("VERDE", "verde.png")};
+    std::vector<sw::Material> materials = {texturedMaterial("ROJO", "rojo.png"), texturedMaterial("AZUL", "azul.png"),
+                                           texturedMaterial("VERDE", "verde.png")};
     for (int i = 0; i < 2; ++i) {
         materials[i].transparency = 0.5f;
         materials[i].blendMode = 2;
@@ -155,7 +155,7 @@ TEST_F(SceneShow, SkinnedMeshFollowsItsBoneAtTheShowTime) {
     file.nodes.push_back(freeCamera("Camara"));
     file.nodes.push_back(skinnedSquare("Piel", 0, 1.5f, 0));
     file.nodes.push_back(pointLight("Luz", sw::constantVector({0, -6, 0})));
-    file.materials.push_back(material("BLANCO", ""));
+    file.materials.push_back(texturedMaterial("BLANCO", ""));
     writeScene(file, "piel.vkx");
     writeScript(R"(Scene s;
 s.load("piel.vkx");

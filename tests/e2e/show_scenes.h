@@ -12,12 +12,18 @@
 
 #include "scene_writer/mesh_builder.h"
 #include "scene_writer/scene_types.h"
+#include "support/picture_scenes.h"
 
 namespace e2e {
 
 namespace sw = scene_writer;
 
-inline constexpr float kQuarterTurn = 1.5707964f;
+using test_support::freeCamera;
+using test_support::kQuarterTurn;
+using test_support::skinnedSquare;
+using test_support::squareNode;
+using test_support::targetCamera;
+using test_support::texturedMaterial;
 
 // The frame pixel where the point (worldX, 0, worldZ) shows through the camera.
 struct Pixel {
@@ -25,24 +31,10 @@ struct Pixel {
 };
 Pixel pixelOf(float worldX, float worldZ);
 
-// The picture's camera, free (turned by its rotation track).
-sw::CameraNode freeCamera(const std::string& name);
-// A camera at the same place aimed at node `target`.
-sw::CameraNode targetCamera(const std::string& name, std::int32_t target);
 // A white point light.
 sw::LightNode pointLight(const std::string& name, sw::VectorTrack position);
 // A target node standing still at a place (something for a camera to aim at,
 // or a bone).
 sw::TargetNode marker(const std::string& name, sw::Vec3 position);
-
-// A square of side 2 × half in the x-z plane facing the camera (-y), with
-// normals and texture coordinates over the whole square, as a rigid mesh at a
-// position.
-sw::MeshNode squareNode(const std::string& name, std::int32_t materialId, float half, sw::Vec3 position);
-// The same square as a skinned mesh whose corners follow one bone fully.
-sw::SkinnedMeshNode skinnedSquare(const std::string& name, std::int32_t materialId, float half, std::int32_t bone);
-
-// A material with a base map (none when the name is empty); white diffuse.
-sw::Material material(const std::string& name, const std::string& baseMap);
 
 }  // namespace e2e

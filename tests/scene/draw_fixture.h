@@ -20,6 +20,7 @@
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene_fixture.h"
+#include "support/picture_scenes.h"
 #include "scene_writer/mesh_builder.h"
 #include "scene_writer/scene_writer.h"
 
@@ -27,7 +28,6 @@ namespace scene_test {
 
 inline constexpr int kShowWidth = 128;
 inline constexpr int kShowHeight = 96;
-inline constexpr float kQuarterTurn = 1.5707964f;
 
 // The back buffer: RGBA rows top first.
 struct Picture {
@@ -41,11 +41,13 @@ struct Picture {
     int litPixels() const;
 };
 
-inline int red(std::uint32_t rgb) { return static_cast<int>(rgb >> 16 & 0xFF); }
-inline int green(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
-inline int blue(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+using test_support::blue;
+using test_support::green;
+using test_support::red;
 // Every channel within tolerance of the expected 0xRRGGBB.
-::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t expected, int tolerance = 3);
+inline ::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t expected, int tolerance = 3) {
+    return test_support::colorWithin(rgb, expected, tolerance);
+}
 
 class DrawTest : public ::testing::Test {
 protected:
@@ -72,24 +74,14 @@ private:
     std::filesystem::path folder_;
 };
 
-// The camera of the picture, free (placed by its rotation) or aimed at a node.
-sw::CameraNode freeCamera(const std::string& name = "Camara");
-sw::CameraNode targetCamera(std::int32_t target, const std::string& name = "Camara");
+using test_support::freeCamera;
+using test_support::kQuarterTurn;
+using test_support::skinnedSquare;
+using test_support::square;
+using test_support::squareNode;
+using test_support::targetCamera;
+using test_support::texturedMaterial;
 // A white point light at a place.
 sw::LightNode pointLight(sw::Vec3 position, const std::string& name = "Luz");
-
-// A square of side 2 × half in the node's x-z plane, facing -y (towards the
-// camera), its corners wound counter-clockwise as the camera sees them.
-// Texture coordinates run over the whole square; vertex colours are `color`.
-sw::MeshData square(const std::string& name, std::int32_t materialId, float half,
-                    sw::MeshLists lists = sw::MeshLists{true, true, false}, sw::Vec3 color = {1, 1, 1});
-// The same square as a skinned mesh whose four positions follow one bone
-// fully (weight 1, the offset the square's own corner).
-sw::SkinnedMeshNode skinnedSquare(const std::string& name, std::int32_t materialId, float half, std::int32_t bone);
-// A rigid mesh node holding a square, placed at a position.
-sw::MeshNode squareNode(const std::string& name, std::int32_t materialId, float half, sw::Vec3 position,
-                        sw::MeshLists lists = sw::MeshLists{true, true, false}, sw::Vec3 color = {1, 1, 1});
-// A material whose base map is the file (empty: none).
-sw::Material texturedMaterial(const std::string& name, const std::string& baseFile);
 
 }  // namespace scene_test
