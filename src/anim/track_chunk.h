@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "anim/track_keys.h"
 #include "scene/chunk_reader.h"
 
 namespace anim {
@@ -23,31 +24,13 @@ inline constexpr std::int32_t kSampledForm = -1;
 // -1 is rejected.
 std::int32_t readTrackCount();
 
-// The parameters that may follow a key's time and flags.
-struct KeyParameters {
-    std::int32_t time = 0;
-    float tension = 0.0f;
-    float continuity = 0.0f;
-    float bias = 0.0f;
-    float easeTo = 0.0f;
-    float easeFrom = 0.0f;
-};
-
 // Reads the time, the flags word and the parameters whose flag bits (0
 // tension, 1 continuity, 2 bias, 3 ease-to, 4 ease-from) are set; higher bits
 // are ignored and absent parameters are 0.
 KeyParameters readKeyParameters();
 
-template <typename Key>
-void readKeyParameters(Key& key) {
-    const KeyParameters p = readKeyParameters();
-    key.time = p.time;
-    key.tension = p.tension;
-    key.continuity = p.continuity;
-    key.bias = p.bias;
-    key.easeTo = p.easeTo;
-    key.easeFrom = p.easeFrom;
-}
+// Fills the parameters every key starts with.
+inline void readKeyParameters(KeyParameters& key) { key = readKeyParameters(); }
 
 // The header of the sampled form, with what follows from it.
 struct SampledHeader {
