@@ -34,25 +34,17 @@ void IndexBuffer::releaseGl() {
 }
 
 Result IndexBuffer::lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) {
-    if (!data || locked_) return result::InvalidCall;
-    const std::uint32_t length = this->length();
-    if (size == 0) size = offset <= length ? length - offset : 0;
-    if (offset > length || size > length - offset) return result::InvalidCall;
-    locked_ = true;
-    lockOffset_ = offset;
-    lockSize_ = (flags & lockflag::ReadOnly) ? 0 : size;
-    *data = data_.data() + offset;
-    return result::Ok;
+    return lock_.begin(data_, offset, size, flags, data);
 }
 
 Result IndexBuffer::unlock() {
-    if (!locked_) return result::InvalidCall;
-    locked_ = false;
+    bool changed = false;
+    if (const Result ended = lock_.end(changed); ended != result::Ok) return ended;
     Device* dev = device();
-    if (!dev || !name_ || lockSize_ == 0) return result::Ok;
+    if (!dev || !name_ || !changed) return result::Ok;
     DeviceImpl& d = dev->impl();
     d.gl.bindCopyWriteBuffer(name_);
-    VK_GL(glBufferSubData(GL_COPY_WRITE_BUFFER, lockOffset_, lockSize_, data_.data() + lockOffset_));
+    VK_GL(glBufferSubData(GL_COPY_WRITE_BUFFER, lock_.offset, lock_.size, data_.data() + lock_.offset));
     ++d.stats.bufferUploads;
     return result::Ok;
 }

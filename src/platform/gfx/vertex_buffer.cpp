@@ -54,24 +54,15 @@ void VertexBuffer::releaseGl() {
 }
 
 Result VertexBuffer::lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags) {
-    if (!data || locked_) return result::InvalidCall;
-    const std::uint32_t length = this->length();
-    if (size == 0) size = offset <= length ? length - offset : 0;
-    if (offset > length || size > length - offset) return result::InvalidCall;
-    locked_ = true;
-    lockOffset_ = offset;
-    lockSize_ = size;
-    lockFlags_ = flags;
-    *data = data_.data() + offset;
-    return result::Ok;
+    return lock_.begin(data_, offset, size, flags, data);
 }
 
 Result VertexBuffer::unlock() {
-    if (!locked_) return result::InvalidCall;
-    locked_ = false;
+    bool changed = false;
+    if (const Result ended = lock_.end(changed); ended != result::Ok) return ended;
     Device* dev = device();
-    if (!dev || !name_ || lockSize_ == 0 || (lockFlags_ & lockflag::ReadOnly)) return result::Ok;
-    sendRange(dev->impl(), name_, data_.data(), length(), lockOffset_, lockSize_, (lockFlags_ & lockflag::Discard) != 0,
+    if (!dev || !name_ || !changed) return result::Ok;
+    sendRange(dev->impl(), name_, data_.data(), length(), lock_.offset, lock_.size, (lock_.flags & lockflag::Discard) != 0,
               bufferUsage(usage_));
     return result::Ok;
 }

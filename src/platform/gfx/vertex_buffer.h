@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gfx/buffer_lock.h"
 #include "platform/gfx/gpu_resource.h"
 
 namespace platform::gfx {
@@ -34,9 +35,7 @@ private:
     std::vector<std::uint8_t> data_;
     std::uint32_t usage_;
     std::uint32_t fvf_;
-    std::uint32_t lockOffset_ = 0, lockSize_ = 0;
-    std::uint32_t lockFlags_ = 0;
-    bool locked_ = false;
+    BufferLock lock_;
     unsigned name_ = 0;
     // The vertex array object that binds this buffer with the layout last drawn
     // with, so drawing the same buffer again binds one object.
