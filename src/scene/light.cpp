@@ -2,7 +2,6 @@
 
 #include "anim/track_chunk.h"
 #include "render/warpper.h"
-#include "scene/camera.h"
 #include "scene/scene.h"
 
 namespace scene {
@@ -10,13 +9,7 @@ namespace scene {
 // name, second string, target, Pos, [Rot], Scl, colour Pos, type, multiplier,
 // hotspot, falloff, 6 reserved, 3 reserved switches
 void Light::read() {
-    readName();
-    readDroppedName();
-    targetIndex = readInt32();
-    target = nullptr;
-    positionTrack.read(anim::kPositionTrackId);
-    if (targetIndex == -1) rotationTrack.read();
-    scaleTrack.read(anim::kScaleTrackId);
+    readPlacement();
     colorTrack.read(anim::kPositionTrackId);
     lightType = readInt32();
     multiplier = readFloat();
@@ -26,13 +19,8 @@ void Light::read() {
     for (std::int32_t& value : reservedSwitches) value = readInt32();
 }
 
-void Light::link(Scene& owner) {
-    scene = &owner;
-    linkTarget(*this, owner);
-}
-
 anim::Matrix4 Light::update(std::int32_t time) {
-    updateViewerWorld(*this, positionTrack, rotationTrack, nullptr, time);
+    updatePlacement(time, nullptr);
     const anim::Vec4 color = colorTrack.evaluate(time);
     settings_.type = lightType;
     settings_.color = {color.x, color.y, color.z, 1};

@@ -11,9 +11,8 @@
 
 #include <cstdint>
 
-#include "anim/rotation_track.h"
 #include "anim/vector_track.h"
-#include "scene/scene_node.h"
+#include "scene/viewer_node.h"
 
 namespace scene {
 
@@ -30,21 +29,16 @@ struct LightSettings {
     float multiplier = 0, hotspot = 0, falloff = 0;
 };
 
-class Light : public SceneNode {
+class Light : public ViewerNode {
 public:
-    Light() : SceneNode(kNoKind) {}
+    Light() : ViewerNode(kNoKind) {}
 
     anim::Matrix4 update(std::int32_t time) override;
     void read() override;
-    void link(Scene& scene) override;
 
     // The settings of the last update.
     const LightSettings& lastSettings() const { return settings_; }
 
-    Scene* scene = nullptr;
-    anim::VectorTrack positionTrack;
-    anim::RotationTrack rotationTrack;  // empty for a target light
-    anim::VectorTrack scaleTrack;       // never evaluated
     anim::VectorTrack colorTrack;
     std::int32_t lightType = kPointLight;
     float multiplier = 0, hotspot = 0, falloff = 0;  // hotspot and falloff in degrees
