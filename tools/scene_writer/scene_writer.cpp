@@ -123,13 +123,20 @@ void writeSkinnedMesh(ChunkWriter& out, const SkinnedMeshNode& node) {
     }
 }
 
-void writeCamera(ChunkWriter& out, const CameraNode& node) {
+// What camera and light chunks start with: names, target and placement tracks
+// (the rotation only for a free node).
+template <typename Viewer>
+void writeViewerPlacement(ChunkWriter& out, const Viewer& node) {
     out.writeString(node.name);
     out.writeString(node.secondName);
     out.writeInt32(node.target);
     writeVectorTrack(out, "Pos ", node.position);
     if (node.target == -1) writeRotationTrack(out, node.rotation);
     writeVectorTrack(out, "Scl ", node.scale);
+}
+
+void writeCamera(ChunkWriter& out, const CameraNode& node) {
+    writeViewerPlacement(out, node);
     writeFloatTrack(out, node.fov);
     if (node.target != -1) writeFloatTrack(out, node.roll);
     out.writeFloat(node.nearPlane);
@@ -137,12 +144,7 @@ void writeCamera(ChunkWriter& out, const CameraNode& node) {
 }
 
 void writeLight(ChunkWriter& out, const LightNode& node) {
-    out.writeString(node.name);
-    out.writeString(node.secondName);
-    out.writeInt32(node.target);
-    writeVectorTrack(out, "Pos ", node.position);
-    if (node.target == -1) writeRotationTrack(out, node.rotation);
-    writeVectorTrack(out, "Scl ", node.scale);
+    writeViewerPlacement(out, node);
     writeVectorTrack(out, "Pos ", node.color);
     out.writeInt32(node.lightType);
     out.writeFloat(node.multiplier);
