@@ -1,5 +1,7 @@
 #include "draw_fixture.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -36,7 +38,8 @@ int Picture::litPixels() const {
 
 DrawTest::DrawTest() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = "vk_draw_" + std::string(info->test_suite_name()) + "_" + info->name();
+    std::string leaf = "vk_draw_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                       std::to_string(::getpid());
     for (char& c : leaf)
         if (c == '/') c = '_';  // parameterised names
     folder_ = std::filesystem::temp_directory_path() / leaf;

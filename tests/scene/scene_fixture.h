@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ protected:
     SceneTest() {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("vk_scene_" + std::string(info->test_suite_name()) + "_" + info->name());
+                  ("vk_scene_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

@@ -1,5 +1,6 @@
 // Statements, the skip rule's consequences and the script runner.
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -96,7 +97,7 @@ class ScriptRunnerTest : public ScriptTest {
 protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("vk_script_runner_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ("vk_script_runner_" + std::to_string(::getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
     }

@@ -73,7 +73,7 @@ VkixTest::VkixTest() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    folder_ = fs::temp_directory_path() / ("vkix_" + name);
+    folder_ = fs::temp_directory_path() / ("vkix_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
 }
