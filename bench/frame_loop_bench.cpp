@@ -2,13 +2,13 @@
 // drawn through WarpperMesh each frame with only its colours changing.
 #include <benchmark/benchmark.h>
 
-#include "app/command_line.h"
+#include "render/render_settings.h"
 #include "render/warpper.h"
 
 namespace {
 
 std::unique_ptr<render::Warpper> openHeadless(int width, int height) {
-    app::Options options;
+    render::RenderSettings options;
     options.headless = true;
     auto show = std::make_unique<render::Warpper>(options);
     show->create("Vkplayer", width, height, 1.3333334f, 32);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/command_line.h"
+#include "render/render_settings.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene_writer/chunk_writer.h"
@@ -92,7 +92,7 @@ struct DrawBench {
     std::unique_ptr<scene::Scene> scene;
 
     DrawBench() {
-        app::Options options;
+        render::RenderSettings options;
         options.headless = true;
         options.mute = true;
         show = std::make_unique<render::Warpper>(options);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/image/image.h"
 #include "scene_writer/mesh_builder.h"
 #include "scene_writer/scene_writer.h"
@@ -527,7 +527,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_example_show: %s\n", error.what());
         return 1;
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         std::fprintf(stderr, "make_example_show: %s\n", error.text() ? error.text() : "");
         return 1;
     }

@@ -1,13 +1,13 @@
 // The messages the animation code raises, defined once.
 #pragma once
 
-#include "scene/chunk_messages.h"
+#include "io/chunk_messages.h"
 
 namespace anim {
 
 // A short read, a failed allocation or an impossible count, rate or sample
 // count in a track chunk: the chunk frame's own read message.
-inline constexpr const char* kTrackReadMessage = scene::kChunkReadMessage;
+inline constexpr const char* kTrackReadMessage = io::kChunkReadMessage;
 
 // Keyed float and vector evaluation: the eased segment parameter left [0, 1].
 inline constexpr const char* kKeyFloatBelowZeroMessage = "time < 0 in a key float.";

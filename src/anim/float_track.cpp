@@ -9,8 +9,8 @@ namespace anim {
 FloatTrack::~FloatTrack() { count = 0; }
 
 void FloatTrack::read() {
-    readTrackRecords(*this, kFloatTrackId, [] { return scene::readFloat(); },
-                     [](FloatKey& key) { key.value = scene::readFloat(); });
+    readTrackRecords(*this, kFloatTrackId, [] { return io::readFloat(); },
+                     [](FloatKey& key) { key.value = io::readFloat(); });
     if (isSampled()) {
         current = samples[0];
     } else if (count > 0) {

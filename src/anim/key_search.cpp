@@ -1,7 +1,7 @@
 #include "anim/key_search.h"
 
 #include "anim/anim_messages.h"
-#include "app/error.h"
+#include "base/error.h"
 
 namespace anim {
 
@@ -22,8 +22,8 @@ double easeParameter(double s, float easeFrom, float easeTo) {
 }
 
 void checkKeyFloatParameter(float s) {
-    if (!(s >= 0.0f)) app::raiseError(kKeyFloatBelowZeroMessage);
-    if (s > 1.0f) app::raiseError(kKeyFloatAboveOneMessage);
+    if (!(s >= 0.0f)) base::raiseError(kKeyFloatBelowZeroMessage);
+    if (s > 1.0f) base::raiseError(kKeyFloatAboveOneMessage);
 }
 
 }  // namespace anim

@@ -1,13 +1,13 @@
 #include "anim/quat.h"
 
 #include "anim/anim_messages.h"
-#include "app/error.h"
+#include "base/error.h"
 
 namespace anim {
 
 Quat slerp(const Quat& q0, const Quat& q1, float s) {
-    if (!(s >= 0.0f)) app::raiseError(kKeyRotationBelowZeroMessage);
-    if (s > 1.0f) app::raiseError(kKeyRotationAboveOneMessage);
+    if (!(s >= 0.0f)) base::raiseError(kKeyRotationBelowZeroMessage);
+    if (s > 1.0f) base::raiseError(kKeyRotationAboveOneMessage);
 
     const float theta = std::acos(quatDot(q0, q1));
     // Equal orientations, or a dot product that rounding pushed past ±1.

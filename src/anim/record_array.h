@@ -11,7 +11,7 @@
 #include <new>
 
 #include "anim/anim_messages.h"
-#include "app/error.h"
+#include "base/error.h"
 
 namespace anim {
 
@@ -58,7 +58,7 @@ public:
 private:
     void grow(std::int32_t capacity) {
         T* storage = new (std::nothrow) T[static_cast<std::size_t>(capacity)];
-        if (storage == nullptr) app::raiseError(kTrackReadMessage);
+        if (storage == nullptr) base::raiseError(kTrackReadMessage);
         std::unique_ptr<T[]> grown(storage);
         std::copy(items_.get(), items_.get() + capacity_, grown.get());
         items_ = std::move(grown);

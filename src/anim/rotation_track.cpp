@@ -11,21 +11,21 @@ namespace {
 // record at a time so that the storage grows only with the bytes that are
 // really there; a short read fails exactly where one read of them all would.
 Quat readSample() {
-    const float w = scene::readFloat();
-    const float x = scene::readFloat();
-    const float y = scene::readFloat();
-    const float z = scene::readFloat();
+    const float w = io::readFloat();
+    const float x = io::readFloat();
+    const float y = io::readFloat();
+    const float z = io::readFloat();
     return {w, x, y, z};
 }
 
 // One key record after its parameters: the axis x, y, z and the angle of the
 // turn from the previous key's orientation, which then gives its own.
 void readTurn(RotationKey& key, const Quat& previous) {
-    const float x = scene::readFloat();
-    const float y = scene::readFloat();
-    const float z = scene::readFloat();
+    const float x = io::readFloat();
+    const float y = io::readFloat();
+    const float z = io::readFloat();
     key.axis = {x, y, z};
-    key.angle = scene::readFloat();
+    key.angle = io::readFloat();
     key.orientation = quatMultiply(previous, fromAxisAngle(x, y, z, key.angle));
 }
 

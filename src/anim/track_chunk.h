@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "anim/track_keys.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 
 namespace anim {
 
-inline constexpr scene::ChunkId kFloatTrackId = scene::chunkId("Flt ");
-inline constexpr scene::ChunkId kPositionTrackId = scene::chunkId("Pos ");
-inline constexpr scene::ChunkId kScaleTrackId = scene::chunkId("Scl ");
-inline constexpr scene::ChunkId kRotationTrackId = scene::chunkId("Rot ");
+inline constexpr io::ChunkId kFloatTrackId = io::chunkId("Flt ");
+inline constexpr io::ChunkId kPositionTrackId = io::chunkId("Pos ");
+inline constexpr io::ChunkId kScaleTrackId = io::chunkId("Scl ");
+inline constexpr io::ChunkId kRotationTrackId = io::chunkId("Rot ");
 
 // The count that selects the sampled form in place of a key count.
 inline constexpr std::int32_t kSampledForm = -1;
@@ -52,8 +52,8 @@ SampledHeader readSampledHeader();
 // their parameters and then readKey(key). The track's own values (tangents,
 // accumulated orientations, its starting value) follow from the records.
 template <typename Track, typename ReadSample, typename ReadKey>
-void readTrackRecords(Track& track, scene::ChunkId chunkId, ReadSample readSample, ReadKey readKey) {
-    const scene::ChunkEnd end = scene::openChunk(chunkId);
+void readTrackRecords(Track& track, io::ChunkId chunkId, ReadSample readSample, ReadKey readKey) {
+    const io::ChunkEnd end = io::openChunk(chunkId);
     const std::int32_t recordCount = readTrackCount();
     track.keys.release();
     track.samples.release();
@@ -76,7 +76,7 @@ void readTrackRecords(Track& track, scene::ChunkId chunkId, ReadSample readSampl
         }
         track.count = recordCount;
     }
-    scene::closeChunk(chunkId, end);
+    io::closeChunk(chunkId, end);
 }
 
 }  // namespace anim

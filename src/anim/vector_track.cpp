@@ -9,9 +9,9 @@ namespace anim {
 namespace {
 
 Vec4 readVector() {
-    const float x = scene::readFloat();
-    const float y = scene::readFloat();
-    const float z = scene::readFloat();
+    const float x = io::readFloat();
+    const float y = io::readFloat();
+    const float z = io::readFloat();
     return {x, y, z};
 }
 
@@ -19,7 +19,7 @@ Vec4 readVector() {
 
 VectorTrack::~VectorTrack() { count = 0; }
 
-void VectorTrack::read(scene::ChunkId chunkId) {
+void VectorTrack::read(io::ChunkId chunkId) {
     readTrackRecords(*this, chunkId, readVector, [](VectorKey& key) { key.value = readVector(); });
     if (isSampled()) {
         current = samples[0];

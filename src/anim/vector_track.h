@@ -8,7 +8,7 @@
 #include "anim/track_keys.h"
 #include "anim/track_records.h"
 #include "anim/vec4.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 
 namespace anim {
 
@@ -23,7 +23,7 @@ public:
     // kScaleTrackId) at the global reader's position, tangents included;
     // leaves current at the value the track starts with. Raises as
     // FloatTrack::read does.
-    void read(scene::ChunkId chunkId);
+    void read(io::ChunkId chunkId);
 
     // The value at time t (ms), also left in current: linear between samples,
     // or the eased Hermite blend of the keys around t, x, y and z each; w = 1.

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/error.h"
-#include "app/show_clock.h"
-#include "app/timer.h"
+#include "base/error.h"
+#include "base/show_clock.h"
 #include "io/archive.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "script/interpreter.h"
+#include "script/timer.h"
 
 namespace app {
 
@@ -29,15 +29,25 @@ Options resolvePaths(const Options& given) {
     return options;
 }
 
+render::RenderSettings renderSettings(const Options& options) {
+    render::RenderSettings settings;
+    settings.windowed = options.windowed;
+    settings.headless = options.headless;
+    settings.mute = options.mute;
+    settings.frameLimit = options.frameLimit;
+    settings.captureDir = options.captureDir;
+    return settings;
+}
+
 void enterShowDir(const Options& options) {
     if (!options.showDir.empty() && chdir(options.showDir.c_str()) != 0)
-        raiseError("No se puede abrir la carpeta '%s'.", options.showDir.c_str());
+        base::raiseError("No se puede abrir la carpeta '%s'.", options.showDir.c_str());
 }
 
 // The objects of the show, built in their fixed order and destroyed newest
 // first, also when a text is raised half-way.
 struct ShowObjects {
-    std::unique_ptr<Timer> timer;
+    std::unique_ptr<script::Timer> timer;
     std::unique_ptr<script::Interpreter> interpreter;
     std::unique_ptr<scene::Scene> scenePrototype;
 
@@ -49,7 +59,7 @@ struct ShowObjects {
 };
 
 void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& show) {
-    show.timer = std::make_unique<Timer>();
+    show.timer = std::make_unique<script::Timer>();
     show.timer->globalStart();
     show.interpreter = std::make_unique<script::Interpreter>();
     enterShowDir(options);
@@ -66,19 +76,19 @@ void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& 
 
 int runShow(const Options& given) {
     const Options options = resolvePaths(given);
-    allowFailureBox(!options.headless);
-    if (options.framesPerSecond > 0) useFrameClock(options.framesPerSecond);
+    base::allowFailureBox(!options.headless);
+    if (options.framesPerSecond > 0) base::useFrameClock(options.framesPerSecond);
 
-    render::Warpper warpper(options);
+    render::Warpper warpper(renderSettings(options));
     ShowObjects show;
     int exitCode = 0;
     try {
         startAndRun(warpper, options, show);
         show.destroyNewestFirst();
-    } catch (const RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         show.destroyNewestFirst();
         warpper.shutdown();
-        exitCode = reportFailure(error.text());
+        exitCode = base::reportFailure(error.text());
     }
     warpper.shutdown();
     return exitCode;

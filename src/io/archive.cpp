@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/block_limit.h"
 #include "io/io_messages.h"
 
@@ -43,11 +43,11 @@ std::unique_ptr<std::uint8_t[]> Archive::extract(const std::string& name, std::i
 
     // Sizes are 32-bit: a member beyond the limit cannot be held and counts
     // as memory that cannot be had.
-    if (info.uncompressed_size > static_cast<std::uint64_t>(kMaxBlockSize)) app::raiseError(kOutOfMemoryMessage);
+    if (info.uncompressed_size > static_cast<std::uint64_t>(kMaxBlockSize)) base::raiseError(kOutOfMemoryMessage);
     size = static_cast<std::int32_t>(info.uncompressed_size);
 
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
-    if (block == nullptr) app::raiseError(kOutOfMemoryMessage);
+    if (block == nullptr) base::raiseError(kOutOfMemoryMessage);
 
     if (unzOpenCurrentFile(zip) != UNZ_OK) return nullptr;
 
@@ -56,9 +56,9 @@ std::unique_ptr<std::uint8_t[]> Archive::extract(const std::string& name, std::i
         // Leave the member closed so the next lookup starts clean; its own
         // CRC verdict does not matter any more.
         unzCloseCurrentFile(zip);
-        app::raiseError(kDecompressMessage, name.c_str());
+        base::raiseError(kDecompressMessage, name.c_str());
     }
-    if (unzCloseCurrentFile(zip) != UNZ_OK) app::raiseError(kCrcMessage, name.c_str());
+    if (unzCloseCurrentFile(zip) != UNZ_OK) base::raiseError(kCrcMessage, name.c_str());
     return block;
 }
 

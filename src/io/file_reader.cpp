@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/archive.h"
 #include "io/io_messages.h"
 
@@ -40,7 +40,7 @@ bool FileReader::open(const std::string& name) {
     }
     std::int32_t size = 0;
     std::unique_ptr<std::uint8_t[]> block = globalArchive().extract(name, size);
-    if (block == nullptr) app::raiseError(kFileNotFoundMessage, name.c_str());
+    if (block == nullptr) base::raiseError(kFileNotFoundMessage, name.c_str());
     block_ = std::move(block);
     size_ = size;
     position_ = 0;

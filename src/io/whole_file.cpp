@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/file_reader.h"
 #include "io/block_limit.h"
 #include "io/io_messages.h"
@@ -15,14 +15,14 @@ std::string readWholeFile(const std::string& name) {
     reader.seek(0, kSeekEnd);
     std::int32_t size = reader.tell();
     if (size < 0) size = 0;  // an unseekable stream reads as empty
-    if (size > kMaxBlockSize) app::raiseError(kOutOfMemoryMessage);
+    if (size > kMaxBlockSize) base::raiseError(kOutOfMemoryMessage);
     std::string bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        app::raiseError(kOutOfMemoryMessage);
+        base::raiseError(kOutOfMemoryMessage);
     } catch (const std::length_error&) {
-        app::raiseError(kOutOfMemoryMessage);
+        base::raiseError(kOutOfMemoryMessage);
     }
     reader.seek(0, kSeekStart);
     std::int32_t delivered = reader.read(bytes.data(), size);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/gfx/graphics_system.h"
 #include "render/render_messages.h"
 
@@ -219,11 +219,11 @@ void describeAdapter(const AdapterQueries& queries, const ChoiceRequest& request
 }
 
 [[noreturn]] void raiseWhyNotHardware(const HardwareFindings& hardware) {
-    if (!hardware.found) app::raiseError(kNoHardwareMessage);
-    if (!hardware.hasMode) app::raiseError(kNoCompatibleHardwareMessage);
-    if (!hardware.canWindow) app::raiseError(kNoWindowedDeviceMessage);
-    if (!hardware.takesDesktopFormat) app::raiseError(kSwitchingToRefMessage);
-    app::raiseError(kModeUnsupportedMessage);
+    if (!hardware.found) base::raiseError(kNoHardwareMessage);
+    if (!hardware.hasMode) base::raiseError(kNoCompatibleHardwareMessage);
+    if (!hardware.canWindow) base::raiseError(kNoWindowedDeviceMessage);
+    if (!hardware.takesDesktopFormat) base::raiseError(kSwitchingToRefMessage);
+    base::raiseError(kModeUnsupportedMessage);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "platform/gfx/gfx_types.h"
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 
 namespace platform::gfx {
 class GraphicsSystem;
@@ -78,7 +78,7 @@ struct DeviceRecord {
     gfx::DeviceType deviceType = gfx::DeviceType::Hardware;
     gfx::DeviceCaps caps;  // its adapterOrdinal is the adapter number every call for this record uses
     std::int32_t modeCount = 0;
-    scene::GrowArray<ModeRecord> modes;
+    base::GrowArray<ModeRecord> modes;
     std::int32_t currentMode = 0;
     gfx::MultisampleType multisampleType = 0;  // 0 none, else the samples found
 };
@@ -86,7 +86,7 @@ struct DeviceRecord {
 struct AdapterRecord {
     gfx::DisplayMode desktopMode;
     std::int32_t deviceCount = 0;
-    scene::GrowArray<DeviceRecord> devices;
+    base::GrowArray<DeviceRecord> devices;
     std::int32_t currentDevice = 0;
 };
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/image/image.h"
 
 namespace render {
@@ -20,7 +20,7 @@ std::uint32_t fontTextureSize(std::uint32_t pointHeight) {
 
 void checkFontTextureSize(std::uint32_t pointHeight, std::uint32_t size) {
     if (std::uint64_t(pointHeight) * pointHeight * 256 > std::uint64_t(size) * size) {
-        app::raiseError(kFontTextureTooBigMessage);
+        base::raiseError(kFontTextureTooBigMessage);
     }
 }
 

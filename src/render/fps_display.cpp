@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/timer.h"
+#include "script/timer.h"
 #include "render/warpper.h"
 
 namespace render {
@@ -42,7 +42,7 @@ FrameRateCounter& frameRateCounter() {
 }
 
 void presentFPS(Warpper& show, FrameRateCounter& counter) {
-    const std::int32_t now = app::globalTimer != nullptr ? app::globalTimer->elapsed() : 0;
+    const std::int32_t now = script::globalTimer != nullptr ? script::globalTimer->elapsed() : 0;
     const std::optional<float> rate = counter.record(now);
     if (!rate || !show.font) return;
     char text[64];

@@ -1,6 +1,6 @@
 // Lights: scenes install theirs as they update, one index after the other, and
 // switch them all off after drawing.
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/gfx/device.h"
 #include "render/render_messages.h"
 #include "render/warpper.h"
@@ -45,7 +45,7 @@ void Warpper::setLight(int type, const anim::Vec4& color, const anim::Vec4& posi
     light.phi = falloff * kDegreesToRadians;
     if (device) {
         if (gfx::failed(device->setLight(static_cast<std::uint32_t>(lightCount), light)))
-            app::raiseError(kSetLightMessage);
+            base::raiseError(kSetLightMessage);
         device->lightEnable(static_cast<std::uint32_t>(lightCount), true);
     }
     ++lightCount;

@@ -3,7 +3,7 @@
 // wide aspects, fill, culling, blending, material and the texture stages.
 #include <bit>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
 #include "render/render_messages.h"
@@ -81,7 +81,7 @@ void Warpper::clear(bool target, bool depth) {
     }
     setViewport(0, 0, 1, 1);
     const std::uint32_t flags = (target ? gfx::clearflag::Target : 0) | (depth ? gfx::clearflag::ZBuffer : 0);
-    if (device && gfx::failed(device->clear(0, nullptr, flags, 0x00000000, 1.0f, 0))) app::raiseError(kClearMessage);
+    if (device && gfx::failed(device->clear(0, nullptr, flags, 0x00000000, 1.0f, 0))) base::raiseError(kClearMessage);
     setDefaultViewport();
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/whole_file.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
@@ -77,11 +77,11 @@ void TextureEntry::load(gfx::Device* device) {
     const std::string bytes = io::readWholeFile(fileName);
     const std::optional<image::DecodedTexture> decoded =
         image::decodeTexture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!decoded || decoded->levels.empty()) app::raiseError(kTextureReadMessage, fileName);
+    if (!decoded || decoded->levels.empty()) base::raiseError(kTextureReadMessage, fileName);
     hasAlpha = image::formatHasAlpha(decoded->format);
     if (device == nullptr) return;  // decoded for its checks and hasAlpha; the device loads it later
     texture = makeTexture(*device, *decoded);
-    if (texture == nullptr) app::raiseError(kTextureReadMessage, fileName);
+    if (texture == nullptr) base::raiseError(kTextureReadMessage, fileName);
 }
 
 void TextureEntry::release() {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 
 namespace platform::gfx {
 class Device;
@@ -72,7 +72,7 @@ public:
     void loadAll(platform::gfx::Device* device);
 
 private:
-    scene::GrowArray<TextureEntry> textures;  // an entry's index is its texture id
+    base::GrowArray<TextureEntry> textures;  // an entry's index is its texture id
     std::int32_t textureCount = 0;            // entries in use
 };
 

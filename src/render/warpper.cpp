@@ -1,6 +1,6 @@
 #include "render/warpper.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/graphics_system.h"
 #include "platform/window/loading_box.h"
@@ -34,7 +34,7 @@ gfx::Rect toRect(const win::ScreenRect& r) { return {r.left, r.top, r.right, r.b
 
 }  // namespace
 
-Warpper::Warpper(const app::Options& options) : options_(options) { globalWarpper = this; }
+Warpper::Warpper(const RenderSettings& settings) : settings_(settings) { globalWarpper = this; }
 
 Warpper::~Warpper() {
     shutdown();
@@ -66,12 +66,12 @@ void Warpper::create(const char* title, int width, int height, float aspectRatio
 }
 
 void Warpper::initialize() {
-    if (!win::startVideo(options_.headless)) app::raiseError(kNoDirect3DMessage);
+    if (!win::startVideo(settings_.headless)) base::raiseError(kNoDirect3DMessage);
     gfx::SystemOptions systemOptions;
     systemOptions.extraModeWidth = static_cast<std::uint32_t>(modeWidth);
     systemOptions.extraModeHeight = static_cast<std::uint32_t>(modeHeight);
     d3d = gfx::GraphicsSystem::create(systemOptions);
-    if (!d3d) app::raiseError(kNoDirect3DMessage);
+    if (!d3d) base::raiseError(kNoDirect3DMessage);
     if (!window) openWindow();
     showLoadingBox();
     focusWindow = window.get();
@@ -82,13 +82,13 @@ void Warpper::initialize() {
                                 useDepthBuffer, minDepthBits, minStencilBits};
     if (!enumerateDevices(SystemAdapterQueries(*d3d), request, choice)) {
         d3d.reset();
-        app::raiseError(kDeviceListMessage);
+        base::raiseError(kDeviceListMessage);
     }
     loadingBox_.reset();
     window->show();
     if (!createDevice()) {
         d3d.reset();
-        app::raiseError(kCreateEnvironmentMessage);
+        base::raiseError(kCreateEnvironmentMessage);
     }
     window->setKeyboardFocus();
     window->show();
@@ -100,9 +100,9 @@ void Warpper::openWindow() {
     settings.title = title.c_str();
     settings.width = modeWidth;
     settings.height = modeHeight;
-    settings.windowed = options_.windowed;
+    settings.windowed = settings_.windowed;
     window.reset(win::Window::create(settings, showWindowProcedure));
-    if (!window) app::raiseError(kCreateWindowMessage, title.c_str());
+    if (!window) base::raiseError(kCreateWindowMessage, title.c_str());
     window->setSizeListener(windowSizeChanged, nullptr);
     window->setTopmost();
     window->bringToForeground();
@@ -148,7 +148,7 @@ bool Warpper::createDevice() {
     const gfx::Result result = d3d->createDevice(choice.chosenAdapterNumber(), deviceRecord.deviceType,
                                                  focusWindow->sdlWindow(), mode.behaviorFlags, presentParams, device);
     if (gfx::failed(result) || !device) {
-        if (deviceRecord.deviceType == gfx::DeviceType::Hardware) app::raiseError(kForcedRefMessage);
+        if (deviceRecord.deviceType == gfx::DeviceType::Hardware) base::raiseError(kForcedRefMessage);
         return false;
     }
     caps = device->caps();

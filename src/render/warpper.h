@@ -28,13 +28,13 @@
 
 #include "anim/matrix4.h"
 #include "anim/vec4.h"
-#include "app/command_line.h"
+#include "base/grow_array.h"
 #include "platform/gfx/gfx_types.h"
 #include "render/device_selection.h"
+#include "render/render_settings.h"
 #include "render/text_renderer.h"
 #include "render/texture_table.h"
 #include "render/warpper_mesh.h"
-#include "scene/grow_array.h"
 #include "script/script_object.h"
 #include "sound/music_stream.h"
 
@@ -53,15 +53,15 @@ namespace render {
 
 class Warpper : public script::ScriptObject {
 public:
-    // Sets globalWarpper; opens nothing. The options say how the platform
+    // Sets globalWarpper; opens nothing. The settings say how the platform
     // stands in for a full-screen window (--windowed, --headless, --size) and
     // what flip does besides presenting (--capture, --frames).
-    explicit Warpper(const app::Options& options = app::Options{});
+    explicit Warpper(const RenderSettings& settings = RenderSettings{});
     virtual ~Warpper();
     Warpper(const Warpper&) = delete;
     Warpper& operator=(const Warpper&) = delete;
 
-    const app::Options& options() const { return options_; }
+    const RenderSettings& settings() const { return settings_; }
 
     // --- the script object (warpper_members.cpp) ---------------------------
 
@@ -197,7 +197,7 @@ public:
 
 protected:
     TextureTable textures;
-    scene::GrowArray<WarpperMesh*> meshes;  // null where a mesh has gone away
+    base::GrowArray<WarpperMesh*> meshes;  // null where a mesh has gone away
     std::int32_t meshCount_ = 0;
 
 private:
@@ -213,7 +213,7 @@ private:
     void renderState(platform::gfx::RenderState state, std::uint32_t value);
     void stageState(std::uint32_t stage, platform::gfx::StageState state, std::uint32_t value);
 
-    app::Options options_;
+    RenderSettings settings_;
     std::unique_ptr<platform::window::LoadingBox> loadingBox_;
     std::int64_t presentedFrames_ = 0;  // frames the script presented (the start-up frames excluded)
     bool countFrames_ = false;          // false while create presents its three frames

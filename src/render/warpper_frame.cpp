@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/error.h"
-#include "app/show_clock.h"
+#include "base/error.h"
+#include "base/show_clock.h"
 #include "platform/gfx/device.h"
 #include "platform/image/image.h"
 #include "platform/window/window.h"
@@ -20,26 +20,26 @@ namespace win = platform::window;
 // Between two flips a scene is always open, so drawing may be issued at any time after create.
 void Warpper::flip() {
     pumpMessages();
-    if (!ready) app::raiseError(kQuietEndMessage);
+    if (!ready) base::raiseError(kQuietEndMessage);
     if (inScene) device->endScene();
     present();
     device->beginScene();
     inScene = true;
     // --frames N: the show ends quietly right after the script's N-th frame.
-    if (countFrames_ && options_.frameLimit > 0 && presentedFrames_ >= options_.frameLimit)
-        app::raiseError(kQuietEndMessage);
+    if (countFrames_ && settings_.frameLimit > 0 && presentedFrames_ >= settings_.frameLimit)
+        base::raiseError(kQuietEndMessage);
 }
 
 // The frame the script presents is captured as the device shows it, then counted on the show clock.
 void Warpper::present() {
-    if (countFrames_ && !options_.captureDir.empty()) captureFrame();
+    if (countFrames_ && !settings_.captureDir.empty()) captureFrame();
     device->present();  // its result is not looked at
     if (countFrames_) countPresentedFrame();
 }
 
 void Warpper::countPresentedFrame() {
     ++presentedFrames_;
-    app::countPresentedFrame();
+    base::countPresentedFrame();
 }
 
 // DIR/000001.png for the script's first frame, at the back buffer's size, top row first.
@@ -49,14 +49,14 @@ void Warpper::captureFrame() {
     if (captureBuffer_.size() != size) {
         captureBuffer_.assign(size, 0);
         std::error_code ignored;
-        std::filesystem::create_directories(options_.captureDir, ignored);
+        std::filesystem::create_directories(settings_.captureDir, ignored);
     }
     char path[4096];
-    std::snprintf(path, sizeof path, "%s/%06lld.png", options_.captureDir.c_str(),
+    std::snprintf(path, sizeof path, "%s/%06lld.png", settings_.captureDir.c_str(),
                   static_cast<long long>(presentedFrames_ + 1));
     if (gfx::failed(device->readBackBuffer(captureBuffer_.data(), static_cast<std::uint32_t>(size))) ||
         !platform::image::writePng(path, captureBuffer_.data(), width, height, std::size_t{width} * 4))
-        app::raiseError(kCaptureWriteMessage, path);
+        base::raiseError(kCaptureWriteMessage, path);
 }
 
 // Drains the window's messages without waiting while the show is active and the
@@ -65,7 +65,7 @@ void Warpper::captureFrame() {
 void Warpper::pumpMessages() {
     gfx::Result status = gfx::result::Ok;
     for (;;) {
-        if (!window) app::raiseError(kWindowGoneMessage);
+        if (!window) base::raiseError(kWindowGoneMessage);
         win::Message message;
         if (status != gfx::result::DeviceLost && active) {
             // The filter is read again before each call: the procedure may destroy the window.
@@ -74,7 +74,7 @@ void Warpper::pumpMessages() {
                 win::dispatchMessage(message);
             }
         } else {
-            if (!win::getMessage(message, window.get())) app::raiseError(kQuitMessage);
+            if (!win::getMessage(message, window.get())) base::raiseError(kQuitMessage);
             win::translateMessage(message);
             win::dispatchMessage(message);
         }

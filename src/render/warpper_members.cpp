@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/drawing_2d.h"
 #include "render/fps_display.h"
 #include "render/render_messages.h"
@@ -54,8 +54,8 @@ float number(const ScriptValue* arguments, int position) { return script::number
 // printf: a format and at most one number. The text is formatted so that the
 // format can never reach memory (script_printf.h), then drawn at the text cursor.
 void printfMember(Warpper& show, const char* member, int argumentCount, const ScriptValue* arguments) {
-    if (argumentCount < 1) app::raiseError(kPrintfTooFewMessage, member, script::currentLine);
-    if (argumentCount > 2) app::raiseError(kPrintfTooManyMessage, member, script::currentLine);
+    if (argumentCount < 1) base::raiseError(kPrintfTooFewMessage, member, script::currentLine);
+    if (argumentCount > 2) base::raiseError(kPrintfTooManyMessage, member, script::currentLine);
     script::requireArgumentKind(arguments, 0, ValueKind::String);
     if (argumentCount == 2 && !arguments[1].isNumber()) script::raiseUnknownError();
     const double value = argumentCount == 2 ? static_cast<double>(arguments[1].number()) : 0.0;
@@ -92,7 +92,7 @@ ScriptValue& Warpper::callMember(ScriptValue& result, const char* member, int ar
     case kForceWire: forceWire(script::flagArgument(a, 0)); break;
     case kFlip:
         flip();
-        if (!ready) app::raiseError(kQuietEndMessage);
+        if (!ready) base::raiseError(kQuietEndMessage);
         break;
     case kPresentFps: presentFPS(*this); break;
     case kDrawRectangle:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/index_buffer.h"
 #include "platform/gfx/vertex_buffer.h"
@@ -120,7 +120,7 @@ void WarpperMesh::commit() {
 
 // Without a device the lists stay changed, so the first commit on a device uploads them.
 void WarpperMesh::uploadVertices() {
-    if (vertexCount() == 0) app::raiseError(kNoVerticesMessage);
+    if (vertexCount() == 0) base::raiseError(kNoVerticesMessage);
     const std::uint32_t format = currentVertexFormat();
     gfx::Device* device = owner_ != nullptr ? owner_->gfxDevice() : nullptr;
     if (device == nullptr) return;
@@ -135,11 +135,11 @@ void WarpperMesh::uploadVertices() {
                            ->createVertexBuffer(static_cast<std::uint32_t>(bytes),
                                                 gfx::usage::WriteOnly | gfx::usage::Points, format, gfx::Pool::Managed)
                            .release();
-        if (vertexBuffer == nullptr) app::raiseError(kCreateVertexBufferMessage);
+        if (vertexBuffer == nullptr) base::raiseError(kCreateVertexBufferMessage);
         vertexBufferBytes_ = bytes;
     }
     void* data = nullptr;
-    if (gfx::failed(vertexBuffer->lock(0, 0, &data, 0)) || data == nullptr) app::raiseError(kLockVertexBufferMessage);
+    if (gfx::failed(vertexBuffer->lock(0, 0, &data, 0)) || data == nullptr) base::raiseError(kLockVertexBufferMessage);
     writeVertices(static_cast<unsigned char*>(data));
     vertexBuffer->unlock();
     markUploaded(positionState);
@@ -158,11 +158,11 @@ void WarpperMesh::uploadIndices() {
                           ->createIndexBuffer(static_cast<std::uint32_t>(count) * 2, gfx::usage::WriteOnly,
                                               gfx::Format::Index16, gfx::Pool::Managed)
                           .release();
-        if (indexBuffer == nullptr) app::raiseError(kCreateIndexBufferMessage);
+        if (indexBuffer == nullptr) base::raiseError(kCreateIndexBufferMessage);
         indexBufferCount_ = count;
     }
     void* data = nullptr;
-    if (gfx::failed(indexBuffer->lock(0, 0, &data, 0)) || data == nullptr) app::raiseError(kLockIndexBufferMessage);
+    if (gfx::failed(indexBuffer->lock(0, 0, &data, 0)) || data == nullptr) base::raiseError(kLockIndexBufferMessage);
     std::memcpy(data, indices.data(), static_cast<std::size_t>(count) * 2);
     indexBuffer->unlock();
     indexState = kListUploaded;
@@ -179,16 +179,16 @@ void WarpperMesh::render() {
     if (vertexBuffer == nullptr || indexBuffer == nullptr) return;
     const std::int32_t triangles = indexCount() / 3;
     if (triangles == 0) return;
-    if (highestIndex_ >= vertexCount()) app::raiseError(kDrawMessage);
+    if (highestIndex_ >= vertexCount()) base::raiseError(kDrawMessage);
     gfx::Device& device = *owner_->gfxDevice();
     if (gfx::failed(device.setVertexShader(vertexFormat)) ||
         gfx::failed(device.setStreamSource(0, vertexBuffer, static_cast<std::uint32_t>(stride))) ||
         gfx::failed(device.setIndices(indexBuffer, 0)))
-        app::raiseError(kSetStreamsMessage);
+        base::raiseError(kSetStreamsMessage);
     if (gfx::failed(device.drawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0,
                                                 static_cast<std::uint32_t>(vertexCount()), 0,
                                                 static_cast<std::uint32_t>(triangles))))
-        app::raiseError(kDrawMessage);
+        base::raiseError(kDrawMessage);
 }
 
 // --- reset ---------------------------------------------------------------------------------

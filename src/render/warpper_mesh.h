@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 
 namespace platform::gfx {
 class VertexBuffer;
@@ -84,15 +84,15 @@ public:
     std::int32_t listIndex = 0;                       // place in the device's mesh list
     platform::gfx::VertexBuffer* vertexBuffer = nullptr;  // owned
     platform::gfx::IndexBuffer* indexBuffer = nullptr;    // owned
-    scene::GrowArray<std::uint16_t> indices;          // three per triangle
+    base::GrowArray<std::uint16_t> indices;          // three per triangle
     std::int32_t indexState = kListNeverSet;
-    scene::GrowArray<MeshPosition> positions;         // their count is the vertex count
+    base::GrowArray<MeshPosition> positions;         // their count is the vertex count
     std::int32_t positionState = kListNeverSet;
-    scene::GrowArray<MeshPosition> normals;
+    base::GrowArray<MeshPosition> normals;
     std::int32_t normalState = kListNeverSet;
-    scene::GrowArray<std::uint32_t> colors;
+    base::GrowArray<std::uint32_t> colors;
     std::int32_t colorState = kListNeverSet;
-    scene::GrowArray<MeshTexCoord> texCoords;
+    base::GrowArray<MeshTexCoord> texCoords;
     std::int32_t texCoordState = kListNeverSet;
     std::uint32_t vertexFormat = 0;                   // of the vertex buffer
 

@@ -8,17 +8,17 @@ namespace render {
 
 namespace {
 
-sound::MusicPlayer& playerOf(std::unique_ptr<sound::MusicPlayer>& music, const app::Options& options) {
-    if (!music) music = std::make_unique<sound::MusicPlayer>(sound::musicOutput(options.mute));
+sound::MusicPlayer& playerOf(std::unique_ptr<sound::MusicPlayer>& music, const RenderSettings& settings) {
+    if (!music) music = std::make_unique<sound::MusicPlayer>(sound::musicOutput(settings.mute));
     return *music;
 }
 
 }  // namespace
 
-void Warpper::initSound() { playerOf(music, options()).initSound(); }
+void Warpper::initSound() { playerOf(music, settings()).initSound(); }
 
 // Before initSound the player has no output, and the stream is "not found".
-void Warpper::createStream(const char* name) { playerOf(music, options()).createStream(name); }
+void Warpper::createStream(const char* name) { playerOf(music, settings()).createStream(name); }
 
 void Warpper::playStream() {
     if (music) music->playStream();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "scene/field_reading.h"
 #include "scene/scene_messages.h"
 
@@ -36,12 +36,12 @@ anim::Quat boneInterpolate(const anim::Quat& a, const anim::Quat& b, float f) {
 // name, start, rate, n, n × (position x y z, rotation w x y z)
 void Bone::read() {
     readName();
-    startTime = readInt32();
-    const std::int32_t rate = readInt32();
-    if (rate <= 0 || rate > 1000) app::raiseError(kBoneRateMessage, name, rate);
+    startTime = io::readInt32();
+    const std::int32_t rate = io::readInt32();
+    if (rate <= 0 || rate > 1000) base::raiseError(kBoneRateMessage, name, rate);
     samplePeriod = 1000 / rate;
-    sampleCount = readInt32();
-    if (sampleCount < 1) app::raiseError(kSampleCountMessage, name, sampleCount);
+    sampleCount = io::readInt32();
+    if (sampleCount < 1) base::raiseError(kSampleCountMessage, name, sampleCount);
     // Held at the int32 limit when it lies beyond: every time before it still
     // finds its samples, and no sum overflows.
     endTime = static_cast<std::int32_t>(std::min<std::int64_t>(

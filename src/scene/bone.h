@@ -16,7 +16,7 @@ namespace scene {
 
 class Bone : public SceneNode {
 public:
-    Bone() : SceneNode(chunkId("Skl ")) {}
+    Bone() : SceneNode(io::chunkId("Skl ")) {}
 
     anim::Matrix4 update(std::int32_t time) override;
     // Rejects a rate that gives no sample period (0, negative, or above 1000)

@@ -1,7 +1,7 @@
 #include "scene/camera.h"
 
 #include "render/warpper.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 #include "scene/scene.h"
 
 namespace scene {
@@ -11,8 +11,8 @@ void Camera::read() {
     readPlacement();
     fovTrack.read();
     if (targetIndex != -1) rollTrack.read();
-    nearPlane = readFloat();
-    farPlane = readFloat();
+    nearPlane = io::readFloat();
+    farPlane = io::readFloat();
 }
 
 anim::Matrix4 Camera::update(std::int32_t time) {

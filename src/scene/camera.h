@@ -16,7 +16,7 @@ namespace scene {
 
 class Camera : public ViewerNode {
 public:
-    Camera() : ViewerNode(chunkId("Cam ")) {}
+    Camera() : ViewerNode(io::chunkId("Cam ")) {}
 
     anim::Matrix4 update(std::int32_t time) override;
     void read() override;

@@ -2,10 +2,10 @@
 
 #include <bit>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/file_reader.h"
-#include "scene/chunk_messages.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_messages.h"
+#include "io/chunk_reader.h"
 
 namespace scene {
 
@@ -37,9 +37,9 @@ KnownFileEnd::KnownFileEnd() : previous_(knownFileEnd) { knownFileEnd = fileEnd(
 KnownFileEnd::~KnownFileEnd() { knownFileEnd = previous_; }
 
 void checkListFits(std::int32_t count, std::int32_t elementSize) {
-    if (count < 0 || std::int64_t{count} * elementSize > bytesLeft()) app::raiseError(kChunkReadMessage);
+    if (count < 0 || std::int64_t{count} * elementSize > bytesLeft()) base::raiseError(io::kChunkReadMessage);
 }
 
-void readBytes(void* destination, std::int32_t count) { readField(destination, count); }
+void readBytes(void* destination, std::int32_t count) { io::readField(destination, count); }
 
 }  // namespace scene

@@ -11,12 +11,12 @@ namespace scene {
 void Light::read() {
     readPlacement();
     colorTrack.read(anim::kPositionTrackId);
-    lightType = readInt32();
-    multiplier = readFloat();
-    hotspot = readFloat();
-    falloff = readFloat();
-    for (std::int32_t& value : reserved) value = readInt32();
-    for (std::int32_t& value : reservedSwitches) value = readInt32();
+    lightType = io::readInt32();
+    multiplier = io::readFloat();
+    hotspot = io::readFloat();
+    falloff = io::readFloat();
+    for (std::int32_t& value : reserved) value = io::readInt32();
+    for (std::int32_t& value : reservedSwitches) value = io::readInt32();
 }
 
 anim::Matrix4 Light::update(std::int32_t time) {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/warpper.h"
 #include "scene/scene_messages.h"
 
@@ -10,41 +10,41 @@ namespace scene {
 namespace {
 
 anim::Vec4 readColor(float alpha) {
-    const float r = readFloat(), g = readFloat(), b = readFloat();
+    const float r = io::readFloat(), g = io::readFloat(), b = io::readFloat();
     return {r, g, b, alpha};
 }
 
 // A 4-byte switch of which only the lowest byte counts.
-bool readSwitch() { return (readInt32() & 0xFF) != 0; }
+bool readSwitch() { return (io::readInt32() & 0xFF) != 0; }
 
 }  // namespace
 
 // name, reserved, ambient, diffuse, specular, 2 reserved, transparency, blend
 // mode, 3 reserved, two-sided, wireframe, third switch, M maps (slot, file, amount)
 void Material::read(std::int32_t materialNumber) {
-    const ChunkEnd end = openChunk(chunkId("Mtl "));
-    readString(name, app::formatText("nombre del material %d", materialNumber).c_str());
-    reserved0 = readInt32();
+    const io::ChunkEnd end = io::openChunk(io::chunkId("Mtl "));
+    io::readString(name, base::formatText("nombre del material %d", materialNumber).c_str());
+    reserved0 = io::readInt32();
     ambient = readColor(1);
     diffuse = readColor(1);
     specular = readColor(0);
-    for (std::int32_t& value : reserved1) value = readInt32();
-    transparency = readFloat();
-    blendMode = readInt32();
-    for (std::int32_t& value : reserved2) value = readInt32();
+    for (std::int32_t& value : reserved1) value = io::readInt32();
+    transparency = io::readFloat();
+    blendMode = io::readInt32();
+    for (std::int32_t& value : reserved2) value = io::readInt32();
     twoSided = readSwitch();
     wireframe = readSwitch();
     thirdSwitch = readSwitch();
-    const std::int32_t mapCount = readInt32();
+    const std::int32_t mapCount = io::readInt32();
     for (std::int32_t i = 0; i < mapCount; ++i) {
-        const std::int32_t slot = readInt32();
-        if (slot < 0 || slot >= kMapSlots) app::raiseError(kMapSlotMessage, name, slot);
+        const std::int32_t slot = io::readInt32();
+        if (slot < 0 || slot >= kMapSlots) base::raiseError(kMapSlotMessage, name, slot);
         MaterialMap& map = maps[slot];
-        readString(map.fileName, app::formatText("textura %d del material '%s'", slot, name).c_str());
-        map.amount = readFloat();
+        io::readString(map.fileName, base::formatText("textura %d del material '%s'", slot, name).c_str());
+        map.amount = io::readFloat();
         map.slot = slot;
     }
-    closeChunk(chunkId("Mtl "), end);
+    io::closeChunk(io::chunkId("Mtl "), end);
 }
 
 void Material::prepare(render::Warpper& warpper) {

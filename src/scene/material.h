@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "anim/vec4.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 
 namespace render {
 class Warpper;
@@ -22,12 +22,12 @@ inline constexpr int kReflectionMapSlot = 9;
 struct MaterialMap {
     std::int32_t textureId = 0;            // texture table id, -1 for none; set by prepare
     std::int32_t slot = -1;                // as read
-    char fileName[kStringFieldSize] = {};  // image file name
+    char fileName[io::kStringFieldSize] = {};  // image file name
     float amount = 1.0f;                   // strength of the map
 };
 
 struct Material {
-    char name[kStringFieldSize] = {};
+    char name[io::kStringFieldSize] = {};
     std::int32_t reserved0 = 0;
     anim::Vec4 ambient{0, 0, 0, 1};
     anim::Vec4 diffuse{0, 0, 0, 1};

@@ -1,7 +1,7 @@
 #include "scene/mesh.h"
 
 #include "render/warpper.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 #include "scene/scene.h"
 
 namespace scene {
@@ -11,7 +11,7 @@ void Mesh::read() {
     mesh.read(name, sizeof name, nameField().c_str());
     tracks.read();
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 3; ++column) offset(row, column) = readFloat();
+        for (int column = 0; column < 3; ++column) offset(row, column) = io::readFloat();
 }
 
 anim::Matrix4 Mesh::update(std::int32_t time) {

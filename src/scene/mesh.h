@@ -14,7 +14,7 @@
 
 #include "anim/vec4.h"
 #include "render/warpper_mesh.h"
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 #include "scene/mesh_data.h"
 #include "scene/mesh_welding.h"
 #include "scene/scene_node.h"
@@ -24,7 +24,7 @@ namespace scene {
 
 class Mesh : public SceneNode {
 public:
-    Mesh() : SceneNode(chunkId("Msh ")) {}
+    Mesh() : SceneNode(io::chunkId("Msh ")) {}
 
     // Deferred (false) when its transparency differs from the pass; skipped
     // when its box lies outside the view; else drawn with its material.
@@ -40,11 +40,11 @@ public:
     Scene* scene = nullptr;
     MeshData mesh;
     std::unique_ptr<render::WarpperMesh> litBuffer, colorBuffer, unlitBuffer;
-    GrowArray<MeshVertex> vertices;               // welding scratch of the lit and unlit builds
-    GrowArray<std::int32_t> cornerVertices;
+    base::GrowArray<MeshVertex> vertices;               // welding scratch of the lit and unlit builds
+    base::GrowArray<std::int32_t> cornerVertices;
     std::int32_t vertexCount = 0;                 // U of the last of the lit and unlit builds
-    GrowArray<ColorVertex> colorVertices;
-    GrowArray<std::int32_t> colorCornerVertices;
+    base::GrowArray<ColorVertex> colorVertices;
+    base::GrowArray<std::int32_t> colorCornerVertices;
     std::int32_t colorVertexCount = 0;
     anim::Vec4 boxMax, boxMin;                    // of the positions and the origin
     TransformTracks tracks;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/error.h"
-#include "scene/chunk_reader.h"
+#include "base/error.h"
+#include "io/chunk_reader.h"
 #include "scene/field_reading.h"
 #include "scene/scene_messages.h"
 
@@ -18,7 +18,7 @@ void readIndices(std::vector<std::uint16_t>& indices, std::int32_t faceCount, st
     checkListFits(faceCount, 6);
     readList(indices, 3 * faceCount);
     for (std::uint16_t index : indices)
-        if (index >= listSize) app::raiseError(kMeshIndexMessage, listName, meshName, static_cast<int>(index));
+        if (index >= listSize) base::raiseError(kMeshIndexMessage, listName, meshName, static_cast<int>(index));
 }
 
 }  // namespace
@@ -31,13 +31,13 @@ std::uint32_t packColor(const Float3& color) {
 }
 
 void MeshData::read(char* name, std::size_t nameCapacity, const char* nameField) {
-    readString(name, nameCapacity, nameField);
-    materialId = readInt32();
-    positionCount = readInt32();
-    faceCount = readInt32();
-    texCoordCount = readInt32();
-    colorCount = readInt32();
-    normalCount = readInt32();
+    io::readString(name, nameCapacity, nameField);
+    materialId = io::readInt32();
+    positionCount = io::readInt32();
+    faceCount = io::readInt32();
+    texCoordCount = io::readInt32();
+    colorCount = io::readInt32();
+    normalCount = io::readInt32();
     readList(positions, positionCount);
     readIndices(positionIndices, faceCount, positionCount, "posicion", name);
     readList(faceExtra, 3 * faceCount);

@@ -1,6 +1,6 @@
 #include "scene/mesh_welding.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/warpper_mesh.h"
 #include "scene/scene_messages.h"
 
@@ -62,20 +62,20 @@ struct UnlitBuild {
 // coordinates, when h holds (0, 0) or the corner's own coordinate; else the
 // first split slot from H with all values equal, or a new one.
 template <typename Build>
-std::int32_t chooseSlot(const MeshData& mesh, const char* name, const GrowArray<typename Build::Vertex>& vertices,
+std::int32_t chooseSlot(const MeshData& mesh, const char* name, const base::GrowArray<typename Build::Vertex>& vertices,
                         const typename Build::Vertex& corner, std::int32_t h, std::int32_t homeCount,
                         std::int32_t& used) {
     const Float2 home = vertices.at(h).texCoord;
     if (!mesh.hasTexCoords() || home == Float2{0, 0} || home == corner.texCoord) return h;
     for (std::int32_t j = homeCount; j < used; ++j)
         if (Build::same(vertices.at(j), corner)) return j;
-    if (used >= kMaxWeldedVertices) app::raiseError(kTooManyVerticesMessage, name, kMaxWeldedVertices);
+    if (used >= kMaxWeldedVertices) base::raiseError(kTooManyVerticesMessage, name, kMaxWeldedVertices);
     return used++;
 }
 
 template <typename Build>
-std::int32_t weld(const MeshData& mesh, const char* name, GrowArray<typename Build::Vertex>& vertices,
-                  GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
+std::int32_t weld(const MeshData& mesh, const char* name, base::GrowArray<typename Build::Vertex>& vertices,
+                  base::GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
     const std::int32_t homeCount = Build::homeCount(mesh);
     std::int32_t used = homeCount;
     vertices.clearKeepingStorage();
@@ -96,18 +96,18 @@ std::int32_t weld(const MeshData& mesh, const char* name, GrowArray<typename Bui
 
 }  // namespace
 
-std::int32_t weldLit(const MeshData& mesh, const char* name, GrowArray<MeshVertex>& vertices,
-                     GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
+std::int32_t weldLit(const MeshData& mesh, const char* name, base::GrowArray<MeshVertex>& vertices,
+                     base::GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
     return weld<LitBuild>(mesh, name, vertices, cornerVertices, buffer);
 }
 
-std::int32_t weldColored(const MeshData& mesh, const char* name, GrowArray<ColorVertex>& vertices,
-                         GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
+std::int32_t weldColored(const MeshData& mesh, const char* name, base::GrowArray<ColorVertex>& vertices,
+                         base::GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
     return weld<ColoredBuild>(mesh, name, vertices, cornerVertices, buffer);
 }
 
-std::int32_t weldUnlit(const MeshData& mesh, const char* name, GrowArray<MeshVertex>& vertices,
-                       GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
+std::int32_t weldUnlit(const MeshData& mesh, const char* name, base::GrowArray<MeshVertex>& vertices,
+                       base::GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer) {
     return weld<UnlitBuild>(mesh, name, vertices, cornerVertices, buffer);
 }
 

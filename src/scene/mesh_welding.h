@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 #include "scene/mesh_data.h"
 
 namespace render {
@@ -39,11 +39,11 @@ struct ColorVertex {
 // Each build fills its scratch list and corner map, hands every corner's
 // values and every index to buffer, and returns the build's vertex count U.
 // A build that would need more than 65536 vertices is rejected naming the mesh.
-std::int32_t weldLit(const MeshData& mesh, const char* name, GrowArray<MeshVertex>& vertices,
-                     GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer);
-std::int32_t weldColored(const MeshData& mesh, const char* name, GrowArray<ColorVertex>& vertices,
-                         GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer);
-std::int32_t weldUnlit(const MeshData& mesh, const char* name, GrowArray<MeshVertex>& vertices,
-                       GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer);
+std::int32_t weldLit(const MeshData& mesh, const char* name, base::GrowArray<MeshVertex>& vertices,
+                     base::GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer);
+std::int32_t weldColored(const MeshData& mesh, const char* name, base::GrowArray<ColorVertex>& vertices,
+                         base::GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer);
+std::int32_t weldUnlit(const MeshData& mesh, const char* name, base::GrowArray<MeshVertex>& vertices,
+                       base::GrowArray<std::int32_t>& cornerVertices, render::WarpperMesh& buffer);
 
 }  // namespace scene

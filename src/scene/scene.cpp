@@ -1,11 +1,11 @@
 #include "scene/scene.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/file_reader.h"
 #include "render/warpper.h"
 #include "scene/bone.h"
 #include "scene/camera.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 #include "scene/field_reading.h"
 #include "scene/light.h"
 #include "scene/mesh.h"
@@ -19,26 +19,26 @@ namespace {
 inline constexpr const char* kNoDeviceMessage = "Error: la escena no tiene dispositivo grafico.";
 
 // The node an object chunk's id asks for; a plain node for any other id.
-std::unique_ptr<SceneNode> nodeForKind(ChunkId id) {
+std::unique_ptr<SceneNode> nodeForKind(io::ChunkId id) {
     switch (id) {
-        case chunkId("Def "): return std::make_unique<SkinnedMesh>();
-        case chunkId("Msh "): return std::make_unique<Mesh>();
-        case chunkId("Skl "): return std::make_unique<Bone>();
-        case chunkId("Cam "): return std::make_unique<Camera>();
-        case chunkId("Trgt"): return std::make_unique<Target>();
-        case chunkId("Lght"): return std::make_unique<Light>();
+        case io::chunkId("Def "): return std::make_unique<SkinnedMesh>();
+        case io::chunkId("Msh "): return std::make_unique<Mesh>();
+        case io::chunkId("Skl "): return std::make_unique<Bone>();
+        case io::chunkId("Cam "): return std::make_unique<Camera>();
+        case io::chunkId("Trgt"): return std::make_unique<Target>();
+        case io::chunkId("Lght"): return std::make_unique<Light>();
         default: return std::make_unique<SceneNode>();
     }
 }
 
-bool isKnownKind(ChunkId id) {
+bool isKnownKind(io::ChunkId id) {
     switch (id) {
-        case chunkId("Def "):
-        case chunkId("Msh "):
-        case chunkId("Skl "):
-        case chunkId("Cam "):
-        case chunkId("Trgt"):
-        case chunkId("Lght"): return true;
+        case io::chunkId("Def "):
+        case io::chunkId("Msh "):
+        case io::chunkId("Skl "):
+        case io::chunkId("Cam "):
+        case io::chunkId("Trgt"):
+        case io::chunkId("Lght"): return true;
         default: return false;
     }
 }
@@ -51,7 +51,7 @@ Scene::~Scene() = default;
 
 render::Warpper& Scene::warpper() const {
     render::Warpper* device = warpper_ ? warpper_ : render::globalWarpper;
-    if (device == nullptr) app::raiseError(kNoDeviceMessage);
+    if (device == nullptr) base::raiseError(kNoDeviceMessage);
     return *device;
 }
 
@@ -80,14 +80,14 @@ void Scene::load(const char* fileName) {
 
 // vkix: start, end, N, N - 1 object chunks, MLst
 void Scene::parse() {
-    const ChunkEnd headerEnd = openChunk(chunkId("vkix"));
+    const io::ChunkEnd headerEnd = io::openChunk(io::chunkId("vkix"));
     nodeCount = 0;
-    startTime = millisecondsFromTicks(readInt32());
-    endTime = millisecondsFromTicks(readInt32());
-    const std::int32_t objectCountField = readInt32();
+    startTime = millisecondsFromTicks(io::readInt32());
+    endTime = millisecondsFromTicks(io::readInt32());
+    const std::int32_t objectCountField = io::readInt32();
     for (std::int32_t i = 1; i < objectCountField; ++i) readObject();
     readMaterials();
-    closeChunk(chunkId("vkix"), headerEnd);
+    io::closeChunk(io::chunkId("vkix"), headerEnd);
     matrices = std::make_unique<anim::Matrix4[]>(static_cast<std::size_t>(nodeCount));
     chooseFirstCamera();
 }
@@ -95,45 +95,45 @@ void Scene::parse() {
 // object number, parent index, reserved, kind content. The parent must be a
 // node read before this one.
 void Scene::readObject() {
-    ChunkId id = 0;
-    const ChunkEnd objectEnd = openAnyChunk(id);
-    if (readInt32() != nodeCount) app::raiseError(kObjectNumberMessage);
+    io::ChunkId id = 0;
+    const io::ChunkEnd objectEnd = io::openAnyChunk(id);
+    if (io::readInt32() != nodeCount) base::raiseError(kObjectNumberMessage);
     nodes[nodeCount] = nullptr;
-    const std::int32_t parentIndex = readInt32();
-    readInt32();  // reserved
+    const std::int32_t parentIndex = io::readInt32();
+    io::readInt32();  // reserved
     std::unique_ptr<SceneNode> created = nodeForKind(id);
-    if (!isKnownKind(id)) skipTo(objectEnd);
+    if (!isKnownKind(id)) io::skipTo(objectEnd);
     SceneNode& node = *created;
     node.objectNumber = nodeCount;
     nodes[nodeCount] = std::move(created);
     node.read();
     if (parentIndex != -1) {
-        if (parentIndex < -1) app::raiseError(kNegativeIndexMessage);
-        if (parentIndex >= nodeCount) app::raiseError(kParentIndexMessage, node.name, nodeCount, parentIndex);
+        if (parentIndex < -1) base::raiseError(base::kNegativeIndexMessage);
+        if (parentIndex >= nodeCount) base::raiseError(kParentIndexMessage, node.name, nodeCount, parentIndex);
         node.parentIndex = parentIndex;
         node.parent = nodes.at(parentIndex).get();
     }
     ++nodeCount;
-    closeChunk(id, objectEnd);
+    io::closeChunk(id, objectEnd);
 }
 
 // MLst: M, then M "Mtl " chunks
 void Scene::readMaterials() {
-    const ChunkEnd listEnd = openChunk(chunkId("MLst"));
-    const std::int32_t count = readInt32();
+    const io::ChunkEnd listEnd = io::openChunk(io::chunkId("MLst"));
+    const std::int32_t count = io::readInt32();
     materialCount = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         materials[materialCount] = Material{};
         materials[materialCount].read(materialCount);
         ++materialCount;
     }
-    closeChunk(chunkId("MLst"), listEnd);
+    io::closeChunk(io::chunkId("MLst"), listEnd);
 }
 
 void Scene::chooseFirstCamera() {
     camera = nullptr;
     for (std::int32_t i = 0; i < nodeCount && camera == nullptr; ++i)
-        if (node(i)->kind == chunkId("Cam ")) camera = static_cast<Camera*>(node(i));
+        if (node(i)->kind == io::chunkId("Cam ")) camera = static_cast<Camera*>(node(i));
 }
 
 void Scene::postLoad() {
@@ -150,7 +150,7 @@ void Scene::checkTargetCycles() const {
         const SceneNode* start = node(i);
         const SceneNode* step = start->target;
         for (std::int32_t hops = 0; step != nullptr && hops < nodeCount; ++hops, step = step->target)
-            if (step == start) app::raiseError(kTargetIndexMessage, start->name, start->targetIndex);
+            if (step == start) base::raiseError(kTargetIndexMessage, start->name, start->targetIndex);
     }
 }
 
@@ -166,7 +166,7 @@ bool Scene::isTransparent(std::int32_t materialId) const {
 
 void Scene::applyMaterial(std::int32_t materialId) {
     if (materialId == -1) return;
-    if (materialId < 0 || materialId >= materialCount) app::raiseError(kMaterialIdMessage);
+    if (materialId < 0 || materialId >= materialCount) base::raiseError(kMaterialIdMessage);
     materials.at(materialId).apply(warpper());
 }
 

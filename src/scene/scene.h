@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "anim/matrix4.h"
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 #include "scene/material.h"
 #include "scene/scene_node.h"
 #include "script/script_object.h"
@@ -81,11 +81,11 @@ public:
     std::int32_t startTime = 0;  // ms; kept, used by nothing
     std::int32_t endTime = 0;    // ms
     std::int32_t nodeCount = 0;
-    GrowArray<std::unique_ptr<SceneNode>> nodes;
-    GrowArray<SceneNode*> deferredNodes;  // the transparent pass of a frame
-    GrowArray<float> deferredDepths;
+    base::GrowArray<std::unique_ptr<SceneNode>> nodes;
+    base::GrowArray<SceneNode*> deferredNodes;  // the transparent pass of a frame
+    base::GrowArray<float> deferredDepths;
     std::int32_t materialCount = 0;
-    GrowArray<Material> materials;
+    base::GrowArray<Material> materials;
     std::unique_ptr<anim::Matrix4[]> matrices;  // nodeCount world matrices
     Camera* camera = nullptr;                   // not owned; may be null
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/warpper.h"
 #include "scene/camera.h"
 #include "scene/scene.h"
@@ -14,10 +14,10 @@ void Scene::setCamera(const char* name) {
     camera = nullptr;
     for (std::int32_t i = 0; i < nodeCount && camera == nullptr; ++i) {
         SceneNode* candidate = node(i);
-        if (candidate->kind == chunkId("Cam ") && std::strcmp(candidate->name, name) == 0)
+        if (candidate->kind == io::chunkId("Cam ") && std::strcmp(candidate->name, name) == 0)
             camera = static_cast<Camera*>(candidate);
     }
-    if (camera == nullptr) app::raiseError(kCameraNotFoundMessage, name);
+    if (camera == nullptr) base::raiseError(kCameraNotFoundMessage, name);
 }
 
 // Every node is updated before any draws, so skinned meshes find all their
@@ -25,7 +25,7 @@ void Scene::setCamera(const char* name) {
 // first mesh asks whether its box is in view.
 void Scene::drawScene(std::int32_t time) {
     if (nodeCount == 0) return;
-    if (camera == nullptr) app::raiseError(kNoCameraMessage);
+    if (camera == nullptr) base::raiseError(kNoCameraMessage);
     updateNodes(time);
     camera->apply();
     const std::int32_t deferred = opaquePass();

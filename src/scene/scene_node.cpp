@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace scene {
 
@@ -16,14 +16,14 @@ void SceneNode::link(Scene&) {}
 
 void SceneNode::apply() {}
 
-std::string SceneNode::nameField() const { return app::formatText("nombre del objeto %d", objectNumber); }
+std::string SceneNode::nameField() const { return base::formatText("nombre del objeto %d", objectNumber); }
 
-void SceneNode::readName() { readString(name, nameField().c_str()); }
+void SceneNode::readName() { io::readString(name, nameField().c_str()); }
 
 void SceneNode::readDroppedName() {
-    char dropped[kStringFieldSize];
-    const std::string field = app::formatText("segundo nombre del objeto %d", objectNumber);
-    readString(dropped, field.c_str());
+    char dropped[io::kStringFieldSize];
+    const std::string field = base::formatText("segundo nombre del objeto %d", objectNumber);
+    io::readString(dropped, field.c_str());
 }
 
 }  // namespace scene

@@ -12,14 +12,14 @@
 #include <string>
 
 #include "anim/matrix4.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 
 namespace scene {
 
 class Scene;
 
 // The kind word of lights and plain nodes: they are never taken for a camera.
-inline constexpr ChunkId kNoKind = 0xFFFFFFFFu;
+inline constexpr io::ChunkId kNoKind = 0xFFFFFFFFu;
 
 // The drawing passes.
 inline constexpr std::int32_t kOpaquePass = 0;
@@ -27,7 +27,7 @@ inline constexpr std::int32_t kTransparentPass = 1;
 
 class SceneNode {
 public:
-    explicit SceneNode(ChunkId kindWord = kNoKind) : kind(kindWord) {}
+    explicit SceneNode(io::ChunkId kindWord = kNoKind) : kind(kindWord) {}
     virtual ~SceneNode() = default;
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
@@ -45,8 +45,8 @@ public:
     virtual void apply();
 
     std::int32_t objectNumber = 0;     // its index in the node table, set before read
-    char name[kStringFieldSize] = {};  // empty for plain nodes
-    ChunkId kind;                      // the chunk id of the kind; kNoKind for lights and plain nodes
+    char name[io::kStringFieldSize] = {};  // empty for plain nodes
+    io::ChunkId kind;                      // the chunk id of the kind; kNoKind for lights and plain nodes
     std::int32_t parentIndex = 0;      // set by the loader only when the file names a parent
     SceneNode* parent = nullptr;       // not owned; null for a root node
     std::int32_t targetIndex = 0;      // cameras and lights: the node looked at, -1 for none

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/warpper.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 #include "scene/field_reading.h"
 #include "scene/scene.h"
 #include "scene/scene_messages.h"
@@ -42,7 +42,7 @@ void SkinnedMesh::read() {
     skin.influences.clear();
     std::vector<SkinInfluence> stored;
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        readList(stored, readInt32());
+        readList(stored, io::readInt32());
         skin.influences.insert(skin.influences.end(), stored.begin(), stored.end());
         skin.first.push_back(static_cast<std::int32_t>(skin.influences.size()));
     }
@@ -50,10 +50,10 @@ void SkinnedMesh::read() {
 
 void SkinnedMesh::link(Scene& owner) {
     scene = &owner;
-    if (mesh.normalCount <= 0) app::raiseError(kNoNormalsMessage, name);
+    if (mesh.normalCount <= 0) base::raiseError(kNoNormalsMessage, name);
     for (const SkinInfluence& influence : skin.influences)
         if (influence.bone < 0 || influence.bone >= owner.nodeCount)
-            app::raiseError(kBoneIndexMessage, name, influence.bone);
+            base::raiseError(kBoneIndexMessage, name, influence.bone);
     buffer = owner.warpper().createMesh();
     weld();
     normalSums.assign(mesh.positions.size(), Float3{});
@@ -87,7 +87,7 @@ void SkinnedMesh::weld() {
                     j = s;
             }
             if (j < 0) {
-                if (used >= kMaxWeldedVertices) app::raiseError(kTooManyVerticesMessage, name, kMaxWeldedVertices);
+                if (used >= kMaxWeldedVertices) base::raiseError(kTooManyVerticesMessage, name, kMaxWeldedVertices);
                 j = used++;
             }
         }

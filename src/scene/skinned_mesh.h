@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "render/warpper_mesh.h"
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 #include "scene/mesh_data.h"
 #include "scene/mesh_welding.h"
 #include "scene/scene_node.h"
@@ -39,7 +39,7 @@ struct Skin {
 
 class SkinnedMesh : public SceneNode {
 public:
-    SkinnedMesh() : SceneNode(chunkId("Def ")) {}
+    SkinnedMesh() : SceneNode(io::chunkId("Def ")) {}
 
     // Deferred (false) when its transparency differs from the pass; else
     // deforms, uploads and draws under the identity world.
@@ -57,10 +57,10 @@ public:
     Scene* scene = nullptr;
     MeshData mesh;                                  // positions are overwritten by deform
     std::unique_ptr<render::WarpperMesh> buffer;
-    GrowArray<MeshVertex> vertices;                 // welding scratch
-    GrowArray<bool> homeWritten;                    // welding scratch: home slot written yet
-    GrowArray<std::uint16_t> vertexSources;         // the position each vertex shows
-    GrowArray<std::uint16_t> cornerVertices;
+    base::GrowArray<MeshVertex> vertices;                 // welding scratch
+    base::GrowArray<bool> homeWritten;                    // welding scratch: home slot written yet
+    base::GrowArray<std::uint16_t> vertexSources;         // the position each vertex shows
+    base::GrowArray<std::uint16_t> cornerVertices;
     std::int32_t vertexCount = 0;                   // U
     Skin skin;
     std::vector<Float3> normalSums;                 // per position, reused every frame

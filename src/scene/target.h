@@ -11,7 +11,7 @@ namespace scene {
 
 class Target : public SceneNode {
 public:
-    Target() : SceneNode(chunkId("Trgt")) {}
+    Target() : SceneNode(io::chunkId("Trgt")) {}
 
     // world = scale × rotation × translation × parent's world; geometry = offset × world.
     anim::Matrix4 update(std::int32_t time) override;

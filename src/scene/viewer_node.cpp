@@ -1,8 +1,8 @@
 #include "scene/viewer_node.h"
 
 #include "anim/track_chunk.h"
-#include "app/error.h"
-#include "scene/grow_array.h"
+#include "base/error.h"
+#include "base/grow_array.h"
 #include "scene/scene.h"
 #include "scene/scene_messages.h"
 
@@ -11,8 +11,8 @@ namespace scene {
 void ViewerNode::link(Scene& owner) {
     scene = &owner;
     if (targetIndex == -1) return;
-    if (targetIndex < 0) app::raiseError(kNegativeIndexMessage);
-    if (targetIndex >= owner.nodeCount) app::raiseError(kTargetIndexMessage, name, targetIndex);
+    if (targetIndex < 0) base::raiseError(base::kNegativeIndexMessage);
+    if (targetIndex >= owner.nodeCount) base::raiseError(kTargetIndexMessage, name, targetIndex);
     target = owner.node(targetIndex);
 }
 
@@ -20,7 +20,7 @@ void ViewerNode::link(Scene& owner) {
 void ViewerNode::readPlacement() {
     readName();
     readDroppedName();
-    targetIndex = readInt32();
+    targetIndex = io::readInt32();
     target = nullptr;
     positionTrack.read(anim::kPositionTrackId);
     if (targetIndex == -1) rotationTrack.read();

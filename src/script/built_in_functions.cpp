@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
 #include "script/interpreter.h"
@@ -26,7 +26,7 @@ void Interpreter::builtInFunction(std::int32_t kind, ScriptValue& result) {
         case kLog10: {
             // Negative operands come back unchanged.
             primary(result);
-            if (!result.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+            if (!result.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
             const double v = result.number();
             if (v < 0.0) return;
             const double value = kind == kSqrt ? std::sqrt(v) : kind == kLog ? std::log(v) : std::log10(v);

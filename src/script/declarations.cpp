@@ -1,5 +1,5 @@
 // The two declaration forms (the assignment rule is in expression_fast_path.h).
-#include "app/error.h"
+#include "base/error.h"
 #include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
@@ -7,9 +7,9 @@
 
 namespace script {
 
-void Interpreter::raiseAssignDifferentKind() { app::raiseError(messages::kAssignDifferentKind, currentLine); }
+void Interpreter::raiseAssignDifferentKind() { base::raiseError(messages::kAssignDifferentKind, currentLine); }
 
-void Interpreter::raiseAssignToUndefined() { app::raiseError(messages::kAssignToUndefined, currentLine); }
+void Interpreter::raiseAssignToUndefined() { base::raiseError(messages::kAssignToUndefined, currentLine); }
 
 // (float | int | String) declarator { ',' declarator }, the type already consumed.
 // Each declarator is a reference, filled with initial, then read once more as
@@ -18,7 +18,7 @@ void Interpreter::declareTyped(const ScriptValue& initial, ScriptValue& result) 
     for (;;) {
         const Token* declarator = cursor_;
         Variable* variable = variableReference();
-        if (!variable->current->isEmpty()) app::raiseError(messages::kAlreadyDefined, currentLine);
+        if (!variable->current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
         if (variable->kind == VariableKind::Scalar) {
             *variable->current = initial;
         } else {
@@ -35,7 +35,7 @@ namespace {
 
 ScriptObject* newInstance(ScriptObject* prototype) {
     ScriptObject* instance = prototype->createInstance();
-    if (instance == nullptr) app::raiseError(messages::kOutOfMemory);
+    if (instance == nullptr) base::raiseError(messages::kOutOfMemory);
     return instance;
 }
 
@@ -47,7 +47,7 @@ void Interpreter::declareObjects(int classIndex, ScriptValue& result) {
     ScriptObject* prototype = classes_.at(classIndex);
     for (;;) {
         Variable* variable = variableReference();
-        if (!variable->current->isEmpty()) app::raiseError(messages::kAlreadyDefined, currentLine);
+        if (!variable->current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
         if (variable->kind == VariableKind::Scalar) {
             setObject(*variable->current, newInstance(prototype));
         } else {

@@ -10,7 +10,7 @@
 // leaves its result there; right operands are read with primary, so unary
 // operators and functions take one operand, not an expression. Levels 2 to 5
 // are one precedence-climbing loop over the level table of operator_levels.h.
-#include "app/error.h"
+#include "base/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
 #include "script/expression_fast_path.h"
@@ -23,7 +23,7 @@ namespace script {
 namespace {
 
 void requireNumbers(const ScriptValue& left, const ScriptValue& right, const char* message) {
-    if (!left.isNumber() || !right.isNumber()) app::raiseError(message, currentLine);
+    if (!left.isNumber() || !right.isNumber()) base::raiseError(message, currentLine);
 }
 
 bool relationHolds(std::int32_t kind, float left, float right) {
@@ -51,7 +51,7 @@ void Interpreter::operators(ScriptValue& result) {
 }
 
 void Interpreter::raiseMissingSemicolon() {
-    app::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
+    base::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
 }
 
 // { ('|' | '^') conditional }: one level, left to right, on integers.
@@ -85,7 +85,7 @@ VK_HOT_INLINE void Interpreter::andLevel(ScriptValue& value) {
 // statement (up to the ':'), the false one as far as it would have been read.
 void Interpreter::alternatives(ScriptValue& value) {
     advance();
-    if (!value.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
     if (value.number() == 0.0f) {
         skipStatement();
         if (at(kColon)) {
@@ -128,7 +128,7 @@ void Interpreter::binaryLevels(ScriptValue& value, int maxLevel) {
 // operand as it is; strings cannot be joined.
 VK_HOT_INLINE void Interpreter::applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right) {
     if (kind == kSlash) {
-        if (!right.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+        if (!right.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
         if (right.number() == 0.0f) return;
     }
     requireNumbers(value, right, kind == kAmpersand ? messages::kUnknownError : messages::kNonNumericOperation);
@@ -154,7 +154,7 @@ VK_HOT_INLINE void Interpreter::applyBinary(std::int32_t kind, ScriptValue& valu
 //          | '-' primary | '!' primary | function primary | pow '(' primary ',' primary ')'
 //          | e | pi | declaration
 void Interpreter::primary(ScriptValue& result) {
-    if (atEnd()) app::raiseError(messages::kExpectedSomethingMore, currentLine);
+    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, currentLine);
     const Token* token = cursor_;
     if (token->kind == kVariable) {
         variableExpression(result);
@@ -192,7 +192,7 @@ void Interpreter::primary(ScriptValue& result) {
     } else if (isBuiltIn(token->kind)) {
         builtInFunction(token->kind, result);
     } else {
-        app::raiseError(messages::kUnknownTokenKind, currentLine, token->kind);
+        base::raiseError(messages::kUnknownTokenKind, currentLine, token->kind);
     }
 }
 
@@ -200,12 +200,12 @@ void Interpreter::primary(ScriptValue& result) {
 float Interpreter::numberOperand() {
     ScriptValue value;
     operand(value);
-    if (!value.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
     return value.number();
 }
 
 void Interpreter::raiseExpected(std::int32_t kind) {
-    app::raiseError(messages::kExpectedToken, tokenNames[kind], currentLine);
+    base::raiseError(messages::kExpectedToken, tokenNames[kind], currentLine);
 }
 
 }  // namespace script

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 #include "script/script_object.h"
 #include "script/script_value.h"
 #include "script/token.h"
@@ -145,7 +145,7 @@ private:
     void advance() { ++cursor_; }
 
     std::array<KeywordSlot, kKeywordSlots> keywords_{};
-    scene::GrowArray<ScriptObject*> classes_;
+    base::GrowArray<ScriptObject*> classes_;
     Variable* variables_ = nullptr;  // newest first
     const Token* cursor_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "script/current_line.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
@@ -156,7 +156,7 @@ TokenList Interpreter::tokenize(const char* text) {
         currentLine = 1;
         return tokens;
     } catch (const std::bad_alloc&) {
-        app::raiseError(messages::kOutOfMemory);
+        base::raiseError(messages::kOutOfMemory);
     }
 }
 
@@ -175,10 +175,10 @@ std::size_t Interpreter::scanToken(const char* text, TokenList& tokens, Token& t
     if (c == '"') return scanString(text, tokens, token);
     if (c == '\'') return scanCharacter(text, token);
     if (c == '.' && isLetter(static_cast<unsigned char>(text[1]))) return scanMemberName(text, tokens, token);
-    if (c == '.' && text[1] == '_') app::raiseError(messages::kBadCharacterAfterDot, currentLine);
+    if (c == '.' && text[1] == '_') base::raiseError(messages::kBadCharacterAfterDot, currentLine);
     if (isLetter(c) || c == '_') return scanIdentifier(text, token);
     const std::size_t length = readNumber(text, token.number);
-    if (length == 0) app::raiseError(messages::kBadCharacter, currentLine);
+    if (length == 0) base::raiseError(messages::kBadCharacter, currentLine);
     token.kind = kConstant;
     return length;
 }
@@ -233,7 +233,7 @@ std::size_t Interpreter::scanString(const char* text, TokenList& tokens, Token& 
 
 // 'c' or '\c': the code of the byte as a signed 8-bit value.
 std::size_t Interpreter::scanCharacter(const char* text, Token& token) {
-    if (text[1] == '\'') app::raiseError(messages::kEmptyCharacterLiteral, currentLine);
+    if (text[1] == '\'') base::raiseError(messages::kEmptyCharacterLiteral, currentLine);
     std::size_t quote = 2;  // where the closing quote must stand
     char byte = text[1];
     if (byte == '\\') {
@@ -241,7 +241,7 @@ std::size_t Interpreter::scanCharacter(const char* text, Token& token) {
         quote = 3;
     }
     if (text[quote - 1] == 0) --quote;  // the text ended inside the literal
-    if (text[quote] != '\'') app::raiseError(messages::kMissingCharacterQuote, text + quote, currentLine);
+    if (text[quote] != '\'') base::raiseError(messages::kMissingCharacterQuote, text + quote, currentLine);
     token.kind = kConstant;
     token.number = static_cast<float>(static_cast<signed char>(byte));
     return quote + 1;

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
 
@@ -69,7 +69,7 @@ Variable* Interpreter::findVariable(const char* name) const {
 Variable* Interpreter::findOrCreateVariable(const char* name) {
     if (Variable* found = findVariable(name)) return found;
     auto* variable = new (std::nothrow) Variable(name);
-    if (variable == nullptr) app::raiseError(messages::kOutOfMemory);
+    if (variable == nullptr) base::raiseError(messages::kOutOfMemory);
     variable->next = variables_;
     variables_ = variable;
     return variable;

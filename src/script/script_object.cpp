@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "script/conversions.h"
 
 namespace script {
@@ -15,15 +15,15 @@ int findMember(const char* member, std::span<const char* const> names) {
 }
 
 void raiseUnknownMember(const char* member, int argumentCount) {
-    app::raiseError(messages::kUnknownMember, member, currentLine, argumentCount);
+    base::raiseError(messages::kUnknownMember, member, currentLine, argumentCount);
 }
 
 void requireArgumentCount(const char* member, int argumentCount, int required) {
-    if (argumentCount != required) app::raiseError(messages::kWrongArgumentCount, member, required, currentLine);
+    if (argumentCount != required) base::raiseError(messages::kWrongArgumentCount, member, required, currentLine);
 }
 
 void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind kind) {
-    if (arguments[position].kind() != kind) app::raiseError(messages::kBadArgument, position, currentLine);
+    if (arguments[position].kind() != kind) base::raiseError(messages::kBadArgument, position, currentLine);
 }
 
 void requireArguments(const char* member, int argumentCount, const ScriptValue* arguments,
@@ -37,6 +37,6 @@ std::int32_t integerArgument(const ScriptValue* arguments, int position) {
     return truncateToInt(arguments[position].number());
 }
 
-void raiseUnknownError() { app::raiseError(messages::kUnknownError, currentLine); }
+void raiseUnknownError() { base::raiseError(messages::kUnknownError, currentLine); }
 
 }  // namespace script

@@ -1,6 +1,6 @@
 #include "script/script_value.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "script/current_line.h"
 #include "script/script_messages.h"
 
@@ -9,7 +9,7 @@ namespace script {
 namespace {
 
 void requireKind(const ScriptValue& value, ValueKind kind) {
-    if (!value.isEmpty() && value.kind() != kind) app::raiseError(messages::kSetDifferentKind, currentLine);
+    if (!value.isEmpty() && value.kind() != kind) base::raiseError(messages::kSetDifferentKind, currentLine);
 }
 
 }  // namespace

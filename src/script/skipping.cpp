@@ -1,6 +1,6 @@
 // Passing over code without running it: nothing is evaluated, nothing is
 // assigned, no member is called.
-#include "app/error.h"
+#include "base/error.h"
 #include "script/current_line.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
@@ -54,7 +54,7 @@ void Interpreter::skipOperatorsUpToAnd() {
 // missing (an operand, a closing token), but none that depends on a value.
 void Interpreter::skipExpression() {
     skipPrimary();
-    if (atEnd()) app::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
+    if (atEnd()) base::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
     if (cursor_->kind == kComma || cursor_->kind == kSemicolon) return;
     for (;;) {
         skipOperatorsUpToAnd();
@@ -73,7 +73,7 @@ void Interpreter::skipExpression() {
 }
 
 void Interpreter::skipPrimary() {
-    if (atEnd()) app::raiseError(messages::kExpectedSomethingMore, currentLine);
+    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, currentLine);
     const std::int32_t kind = cursor_->kind;
     if (kind == kVariable) {
         skipVariable();
@@ -109,13 +109,13 @@ void Interpreter::skipPrimary() {
     } else if (kind >= kFirstClass && kind - kFirstClass < classCount()) {
         for (skipVariable(); at(kComma); skipVariable()) advance();
     } else {
-        app::raiseError(messages::kUnknownTokenKind, currentLine, kind);
+        base::raiseError(messages::kUnknownTokenKind, currentLine, kind);
     }
 }
 
 // variable [ '[' expression ']' ] [ '=' expression | member [ '(' arguments ')' ] | '(' arguments ')' ]
 void Interpreter::skipVariable() {
-    if (!at(kVariable)) app::raiseError(messages::kExpectedVariable, currentLine);
+    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, currentLine);
     advance();
     if (at(kOpenBracket)) {
         advance();
@@ -133,7 +133,7 @@ void Interpreter::skipVariable() {
         }
     } else if (at(kOpenParen)) {
         skipArguments();
-        app::raiseError(messages::kFunctionsUnsupported);
+        base::raiseError(messages::kFunctionsUnsupported);
     }
 }
 

@@ -1,7 +1,7 @@
 // Statements: ';', if, while, blocks and expression statements. A branch or
 // body that does not run is passed over with skipStatement, whose walk the
 // language's if/else pairing relies on.
-#include "app/error.h"
+#include "base/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
 #include "script/expression_fast_path.h"
@@ -33,7 +33,7 @@ float Interpreter::condition() {
     expect(kOpenParen);
     ScriptValue value;
     expression(value);
-    if (!value.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
     expect(kCloseParen);
     return value.number();
 }
@@ -89,7 +89,7 @@ void Interpreter::expressionStatement(ScriptValue& result) {
             advance();
             return;
         }
-        if (!at(kComma)) app::raiseError(messages::kExpectedSemicolonAfterStatement, currentLine);
+        if (!at(kComma)) base::raiseError(messages::kExpectedSemicolonAfterStatement, currentLine);
         advance();
     }
 }

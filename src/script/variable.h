@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 #include "script/script_value.h"
 
 namespace script {
@@ -28,7 +28,7 @@ struct Variable {
     // covers its size from the reference that made it, so later references
     // never grow it.
     ScriptValue* current = nullptr;
-    scene::GrowArray<ScriptValue> elements;
+    base::GrowArray<ScriptValue> elements;
     std::int64_t size = 0;                       // elements of a table; 0 for a scalar
     char name[kMaxNameBytes + 1] = {};
 };

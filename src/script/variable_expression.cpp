@@ -1,6 +1,6 @@
 // Variable references and the variable expression: a reference and what
 // follows it (an assignment, a member call, a member name without a call, or nothing).
-#include "app/error.h"
+#include "base/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
 #include "script/expression_fast_path.h"
@@ -16,25 +16,25 @@ namespace script {
 // Selects the variable's current element. A name first used with an index
 // becomes a table whose highest valid index is that first index.
 VK_REFERENCE_INLINE Variable* Interpreter::readReference() {
-    if (!at(kVariable)) app::raiseError(messages::kExpectedVariable, currentLine);
+    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, currentLine);
     Variable* variable = cursor_->variable;
     advance();
     if (!at(kOpenBracket)) {
         if (variable->kind == VariableKind::Unset) variable->kind = VariableKind::Scalar;
-        if (variable->kind == VariableKind::Table) app::raiseError(messages::kBadTablePosition, currentLine);
+        if (variable->kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, currentLine);
         return variable;
     }
     advance();
     ScriptValue indexValue;
     expression(indexValue);  // most often a single operand, read on the spot
-    if (!indexValue.isNumber()) app::raiseError(messages::kUnknownError, currentLine);
+    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
     const std::int32_t index = truncateToInt(indexValue.number());
     if (variable->kind == VariableKind::Unset) {
         variable->kind = VariableKind::Table;
         variable->size = std::int64_t{index} + 1;
     }
-    if (variable->kind == VariableKind::Scalar) app::raiseError(messages::kScalarAsArray, currentLine);
-    if (index < 0 || index >= variable->size) app::raiseError(messages::kBadTablePosition, currentLine);
+    if (variable->kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, currentLine);
+    if (index < 0 || index >= variable->size) base::raiseError(messages::kBadTablePosition, currentLine);
     // A table's storage already holds every valid index (variable.h).
     variable->current = index < variable->elements.count() ? &variable->elements.at(index) : &variable->element(index);
     expect(kCloseBracket);
@@ -75,7 +75,7 @@ void Interpreter::variableExpression(ScriptValue& result) {
 [[gnu::noinline]] void Interpreter::rejectFunctionCall() {
     ScriptValue arguments[kMaxArguments];
     readArguments(arguments);
-    app::raiseError(messages::kFunctionsUnsupported);
+    base::raiseError(messages::kFunctionsUnsupported);
 }
 
 // The arguments are evaluated left to right before the element is checked
@@ -84,7 +84,7 @@ void Interpreter::variableExpression(ScriptValue& result) {
     ScriptValue arguments[kMaxArguments];
     const int argumentCount = readArguments(arguments);
     expect(kCloseParen);
-    if (!element.isObject()) app::raiseError(messages::kNotAnObject, currentLine);
+    if (!element.isObject()) base::raiseError(messages::kNotAnObject, currentLine);
     ScriptValue memberResult;
     result = element.object()->callMember(memberResult, member, argumentCount, arguments);
 }

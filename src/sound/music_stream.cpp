@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/audio.h"
 #include "sound/sound_messages.h"
 
@@ -13,7 +13,7 @@ MusicPlayer::MusicPlayer(std::string output) : output_(std::move(output)) {}
 MusicPlayer::~MusicPlayer() { freeSound(); }
 
 void MusicPlayer::initSound() {
-    if (!platform::audioInit(output_, kSoundFrequency)) app::raiseError(kInitSoundMessage);
+    if (!platform::audioInit(output_, kSoundFrequency)) base::raiseError(kInitSoundMessage);
     platform::audioStart();
     soundReady_ = true;
 }
@@ -29,11 +29,11 @@ void MusicPlayer::releaseStream() {
 void MusicPlayer::createStream(const std::string& name) {
     releaseStream();
     stream_ = platform::audioOpenMusic(name);
-    if (stream_ == nullptr) app::raiseError(kStreamNotFoundMessage, name.c_str());
+    if (stream_ == nullptr) base::raiseError(kStreamNotFoundMessage, name.c_str());
 }
 
 void MusicPlayer::playStream() {
-    if (stream_ != nullptr && !platform::audioPlayMusic(stream_)) app::raiseError(kPlayStreamMessage);
+    if (stream_ != nullptr && !platform::audioPlayMusic(stream_)) base::raiseError(kPlayStreamMessage);
 }
 
 void MusicPlayer::freeSound() {

@@ -10,7 +10,7 @@
 #include "anim/matrix4.h"
 #include "anim/quat.h"
 #include "anim/vec4.h"
-#include "app/error.h"
+#include "base/error.h"
 
 namespace anim {
 namespace {
@@ -39,7 +39,7 @@ void expectMatrix(const Matrix4& m, const Matrix4& expected) {
 std::string raisedText(auto&& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.text();
     }
     return "(nothing raised)";

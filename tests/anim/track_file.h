@@ -14,7 +14,7 @@
 #include "anim/rotation_track.h"
 #include "anim/track_chunk.h"
 #include "anim/vector_track.h"
-#include "app/error.h"
+#include "base/error.h"
 #include "io/file_reader.h"
 #include "scene_writer/chunk_writer.h"
 #include "scene_writer/scene_writer.h"
@@ -36,7 +36,7 @@ template <typename Action>
 std::string raisedText(Action&& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.text() ? error.text() : "(null)";
     }
     return "(nothing raised)";
@@ -53,7 +53,7 @@ inline FloatTrack readFloat(const scene_writer::FloatTrack& track) {
 }
 
 inline VectorTrack readVector(const scene_writer::VectorTrack& track, const char* id = "Pos ",
-                              scene::ChunkId expected = kPositionTrackId) {
+                              io::ChunkId expected = kPositionTrackId) {
     scene_writer::ChunkWriter out;
     scene_writer::writeVectorTrack(out, id, track);
     openBytes(out);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/archive.h"
 #include "io/file_reader.h"
 
@@ -68,7 +68,7 @@ std::string deflateRaw(const std::string& bytes) {
 std::string raisedText(const std::function<void()>& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.isNull() ? "<null>" : error.text();
     }
     return "<nothing raised>";

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/device_selection.h"
 #include "render/render_messages.h"
 
@@ -122,7 +122,7 @@ DescribedAdapter usualAdapter() {
 std::string raisedText(const std::function<void()>& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.text() ? error.text() : "(null)";
     }
     return "";

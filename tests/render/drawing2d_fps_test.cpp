@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/show_clock.h"
-#include "app/timer.h"
+#include "base/show_clock.h"
+#include "script/timer.h"
 #include "platform/gfx/device.h"
 #include "render/fps_display.h"
 #include "render/warpper.h"
@@ -68,16 +68,16 @@ namespace {
 class FpsDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::useFrameClock(50);
+        base::useFrameClock(50);
         show = openShow(640, 480);
-        timer = std::make_unique<app::Timer>();
+        timer = std::make_unique<script::Timer>();
         timer->globalStart();
         show->setViewAspect(2.6666667f);  // a letterbox: rows 120 to 359
     }
     void TearDown() override {
         timer.reset();
         show.reset();
-        app::useWallClock();
+        base::useWallClock();
     }
     // Flips, clears and calls presentFPS; the picture it drew.
     Pixels frame() {
@@ -87,7 +87,7 @@ protected:
         return readBack(*show);
     }
     std::unique_ptr<render::Warpper> show;
-    std::unique_ptr<app::Timer> timer;
+    std::unique_ptr<script::Timer> timer;
     FrameRateCounter counter;
 };
 

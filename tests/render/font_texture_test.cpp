@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/image/image.h"
 #include "render/font_texture.h"
 
@@ -16,7 +16,7 @@ namespace {
 std::string raisedText(const std::function<void()>& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.text() ? error.text() : "(null)";
     }
     return "";

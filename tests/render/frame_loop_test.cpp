@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "app/error.h"
-#include "app/show_clock.h"
+#include "base/error.h"
+#include "base/show_clock.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
 #include "platform/image/image.h"
@@ -37,13 +37,13 @@ protected:
 }  // namespace
 
 TEST_F(FrameLoop, ClearAndFlipAgainAndAgain) {
-    const std::int64_t before = app::presentedFrames();
+    const std::int64_t before = base::presentedFrames();
     for (int i = 0; i < 20; ++i) {
         show->clear(true, true);
         ASSERT_EQ(flip(), "") << i;
     }
     EXPECT_EQ(show->presentedFrames(), 20);
-    EXPECT_EQ(app::presentedFrames() - before, 20);
+    EXPECT_EQ(base::presentedFrames() - before, 20);
     EXPECT_TRUE(show->inScene);
 }
 
@@ -51,7 +51,7 @@ TEST_F(FrameLoop, EscapeClosesTheWindowAndTheFlipEndsQuietly) {
     win::injectKeyDown(window(), win::kVkEscape);
     const std::string text = flip();
     EXPECT_EQ(text, "ok");
-    EXPECT_TRUE(app::isQuietEnd(text.c_str()));
+    EXPECT_TRUE(base::isQuietEnd(text.c_str()));
     EXPECT_EQ(show->keyState[27], 1.0f);
     EXPECT_EQ(show->showWindow(), nullptr);
     EXPECT_EQ(show->gfxDevice(), nullptr);
@@ -230,7 +230,7 @@ TEST_F(FrameLoop, ShutdownTwiceAndAFlipWithoutAWindow) {
 }
 
 TEST(FrameLimit, TheShowEndsRightAfterTheNthFrame) {
-    app::Options options = headlessOptions();
+    render::RenderSettings options = headlessOptions();
     options.frameLimit = 3;
     auto show = openShow(64, 48, options);  // the three start-up frames do not count
     EXPECT_EQ(raisedText([&] { show->flip(); }), "");
@@ -241,7 +241,7 @@ TEST(FrameLimit, TheShowEndsRightAfterTheNthFrame) {
 
 TEST(FrameCapture, EachPresentedFrameIsWrittenTopRowFirst) {
     TempDir dir;
-    app::Options options = headlessOptions();
+    render::RenderSettings options = headlessOptions();
     options.captureDir = dir.file("frames");
     auto show = openShow(64, 48, options);
     useClipSpace(*show);
@@ -279,7 +279,7 @@ TEST(FrameCapture, EachPresentedFrameIsWrittenTopRowFirst) {
 TEST(FrameCapture, AFolderThatCannotBeWrittenIsReported) {
     TempDir dir;
     { std::ofstream(dir.file("plain")) << "a file, not a folder"; }
-    app::Options options = headlessOptions();
+    render::RenderSettings options = headlessOptions();
     options.captureDir = dir.file("plain");
     auto show = openShow(64, 48, options);
     EXPECT_EQ(raisedText([&] { show->flip(); }), "Error escribiendo la captura '" + dir.file("plain") + "/000001.png'.");

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/gfx/device.h"
 #include "platform/image/image.h"
 
@@ -14,7 +14,7 @@ namespace rendertest {
 std::string raisedText(const std::function<void()>& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.text() ? error.text() : "(null)";
     }
     return "";
@@ -31,14 +31,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-app::Options headlessOptions() {
-    app::Options options;
+render::RenderSettings headlessOptions() {
+    render::RenderSettings options;
     options.headless = true;
     options.mute = true;
     return options;
 }
 
-std::unique_ptr<render::Warpper> openShow(int width, int height, const app::Options& options, float aspect,
+std::unique_ptr<render::Warpper> openShow(int width, int height, const render::RenderSettings& options, float aspect,
                                           int modeWord) {
     auto show = std::make_unique<render::Warpper>(options);
     show->create("Vkplayer", width, height, aspect, modeWord);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "render/render_settings.h"
 #include "render/warpper.h"
 
 namespace rendertest {
@@ -30,13 +30,13 @@ private:
     std::filesystem::path path_;
 };
 
-app::Options headlessOptions();
+render::RenderSettings headlessOptions();
 
 // The mode word without multisampling, 32 bits per pixel: pixel tests see whole pixels.
 inline constexpr int kPlainModeWord = 32;
 
 // A Warpper created headless: window, device and the three start-up frames.
-std::unique_ptr<render::Warpper> openShow(int width, int height, const app::Options& options = headlessOptions(),
+std::unique_ptr<render::Warpper> openShow(int width, int height, const render::RenderSettings& options = headlessOptions(),
                                           float aspect = 1.3333334f, int modeWord = kPlainModeWord);
 
 // The back buffer as it is now, RGBA rows top first.

@@ -3,7 +3,7 @@
 #include "support/allocation_counter.h"
 #include <string>
 
-#include "app/timer.h"
+#include "script/timer.h"
 #include "render/fps_display.h"
 #include "warpper_members_fixture.h"
 
@@ -30,7 +30,7 @@ std::string loop(int passes) {
 }  // namespace
 
 TEST_F(WarpperMembers, AFrameOfMembersAllocatesNothing) {
-    app::Timer timer;
+    script::Timer timer;
     timer.globalStart();
     auto allocationsOf = [&](int passes) {
         const long before = test_support::allocationCount();

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/error.h"
-#include "app/timer.h"
+#include "base/error.h"
+#include "script/timer.h"
 #include "platform/audio.h"
 #include "platform/gfx/device.h"
 #include "platform/window/virtual_keys.h"
@@ -177,7 +177,7 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
 
 TEST_F(WarpperMembers, PresentFpsDrawsFromItsThirdCall) {
     render::frameRateCounter().reset();
-    app::Timer timer;
+    script::Timer timer;
     timer.globalStart();
     auto frame = [&] {
         EXPECT_EQ(run("warpper.clear(1, 1); warpper.presentFPS();"), "");
@@ -217,7 +217,7 @@ TEST_F(WarpperMembers, AFlipAfterTheWindowClosedEndsTheShowQuietly) {
     win::injectKeyDown(*show->showWindow(), win::kVkEscape);
     const std::string text = run("x = 1; warpper.flip(); x = 2;");
     EXPECT_EQ(text, "ok");
-    EXPECT_TRUE(app::isQuietEnd(text.c_str()));
+    EXPECT_TRUE(base::isQuietEnd(text.c_str()));
     EXPECT_EQ(number("x"), 1.0f);
 }
 
@@ -260,7 +260,7 @@ TEST_F(WarpperMembers, MusicOnTheSilentOutput) {
 }
 
 TEST(WarpperMusic, MuteStartsTheSoundSystemOnTheSilentOutput) {
-    app::Options options = headlessOptions();
+    render::RenderSettings options = headlessOptions();
     options.mute = true;
     render::Warpper show(options);
     show.initSound();

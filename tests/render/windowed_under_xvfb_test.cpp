@@ -24,7 +24,7 @@ constexpr const char* kInnerFlag = "VK_RENDER_UNDER_XVFB";
 bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 void playUntilEscape(bool windowed) {
-    app::Options options;
+    render::RenderSettings options;
     options.windowed = windowed;
     auto show = openShow(160, 120, options);
     ASSERT_NE(show->showWindow(), nullptr);

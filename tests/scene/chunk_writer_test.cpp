@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "scene_writer/chunk_writer.h"
 
 namespace {
@@ -38,9 +38,9 @@ TEST(ChunkWriter, WrongSizeOnPurposeAndShortIds) {
 
 TEST(ChunkWriter, FinishingWithAnOpenChunkOrClosingNoneRaises) {
     scene_writer::ChunkWriter writer;
-    EXPECT_THROW(writer.closeChunk(), app::RaisedError);
+    EXPECT_THROW(writer.closeChunk(), base::RaisedError);
     writer.openChunk("Msh ");
-    EXPECT_THROW(writer.finish(), app::RaisedError);
+    EXPECT_THROW(writer.finish(), base::RaisedError);
 }
 
 }  // namespace

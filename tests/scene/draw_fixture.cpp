@@ -45,7 +45,7 @@ DrawTest::DrawTest() {
     folder_ = std::filesystem::temp_directory_path() / leaf;
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    app::Options options;
+    render::RenderSettings options;
     options.headless = true;
     options.mute = true;
     show_ = std::make_unique<render::Warpper>(options);

@@ -141,7 +141,7 @@ TEST_F(Materials, MapSlotOutsideTheRecordIsRejected) {
         material.maps.push_back({slot, "", 1});
         file.materials.push_back(material);
         EXPECT_EQ(loadFailure(file),
-                  app::formatText("Error canal de textura no valido en el material 'roto': %d", slot));
+                  base::formatText("Error canal de textura no valido en el material 'roto': %d", slot));
     }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene_writer/chunk_writer.h"
@@ -26,7 +26,7 @@ namespace sw = scene_writer;
 inline std::string raisedText(const std::function<void()>& call) {
     try {
         call();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.isNull() ? "(null)" : error.text();
     }
     return "(nothing raised)";

@@ -89,7 +89,7 @@ TEST_F(SceneLoader, ParentAtOrAfterItsOwnNumberIsRejected) {
         std::get<sw::TargetNode>(file.nodes[1]).name = "hijo";
         file.nodes.push_back(targetAt({}));
         EXPECT_EQ(loadFailure(file),
-                  app::formatText("Error indice de padre no valido en el objeto 'hijo' (numero 1): %d", parent));
+                  base::formatText("Error indice de padre no valido en el objeto 'hijo' (numero 1): %d", parent));
     }
 }
 

@@ -67,7 +67,7 @@ protected:
     std::string raisedBy(const std::string& text) {
         try {
             interpreter_.runText(expand(text).c_str());
-        } catch (const app::RaisedError& error) {
+        } catch (const base::RaisedError& error) {
             return error.text() ? error.text() : "(null)";
         }
         return kNothingRaised;

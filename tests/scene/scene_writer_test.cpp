@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "scene_writer/mesh_builder.h"
 #include "scene_writer/scene_writer.h"
 
@@ -107,7 +107,7 @@ TEST(MeshBuilder, UnlitMeshSplitsPositionsByTexCoord) {
 TEST(MeshBuilder, CornerNamingNoPositionRaises) {
     MeshBuilder builder("bad", MeshLists{});
     builder.addPosition({});
-    EXPECT_THROW(builder.addFace({0}, {0}, {1}), app::RaisedError);
+    EXPECT_THROW(builder.addFace({0}, {0}, {1}), base::RaisedError);
 }
 
 }  // namespace

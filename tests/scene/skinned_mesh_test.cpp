@@ -161,7 +161,7 @@ TEST_F(SkinnedMeshes, BoneIndexNamingNoNodeIsRejected) {
         sw::SceneFile file;
         file.nodes.push_back(boneAt({}));
         file.nodes.push_back(triangle({{{0, 1, {}}}, {{bone, 1, {}}}, {}}));
-        EXPECT_EQ(loadFailure(file), app::formatText("Error indice de hueso no valido en el objeto 'piel': %d", bone));
+        EXPECT_EQ(loadFailure(file), base::formatText("Error indice de hueso no valido en el objeto 'piel': %d", bone));
     }
 }
 

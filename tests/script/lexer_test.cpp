@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "script/current_line.h"
 #include "script_fixture.h"
 
@@ -32,7 +32,7 @@ protected:
     std::string lexError(const std::string& text) {
         try {
             interpreter_->tokenize(text.c_str());
-        } catch (const app::RaisedError& error) {
+        } catch (const base::RaisedError& error) {
             return error.text();
         }
         return kNothingRaised;

@@ -1,6 +1,6 @@
 #include "script_fixture.h"
 
-#include "app/error.h"
+#include "base/error.h"
 
 ScriptTest::ScriptTest() {
     timer_.globalStart();
@@ -12,7 +12,7 @@ ScriptTest::ScriptTest() {
 void ScriptTest::run(const std::string& text) {
     try {
         interpreter_->runText(text.c_str());
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         FAIL() << "script raised \"" << (error.text() ? error.text() : "(null)") << "\" for:\n" << text;
     }
 }
@@ -20,7 +20,7 @@ void ScriptTest::run(const std::string& text) {
 std::string ScriptTest::raisedBy(const std::string& text) {
     try {
         interpreter_->runText(text.c_str());
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.text() ? error.text() : "(null)";
     }
     return kNothingRaised;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/timer.h"
+#include "script/timer.h"
 #include "probe_object.h"
 #include "script/interpreter.h"
 
@@ -28,7 +28,7 @@ protected:
 
     Probe prototype_;
     Probe probe_;
-    app::Timer timer_;
+    script::Timer timer_;
     std::unique_ptr<script::Interpreter> interpreter_ = std::make_unique<script::Interpreter>();
 };
 

@@ -122,7 +122,7 @@ TEST_F(ScriptRunnerTest, AMissingFileIsNamed) {
     try {
         interpreter_->runScript(missing);
         ADD_FAILURE() << "nothing raised";
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         EXPECT_EQ(std::string(error.text()), "Archivo '" + missing + "' no encontrado!");
     }
 }

@@ -2,8 +2,8 @@
 // its script members.
 #include <string>
 
-#include "app/show_clock.h"
-#include "app/timer.h"
+#include "base/show_clock.h"
+#include "script/timer.h"
 #include "script_fixture.h"
 
 namespace {
@@ -14,16 +14,16 @@ using namespace script;
 class FrameClockTest : public ScriptTest {
 protected:
     void SetUp() override {
-        app::useFrameClock(30.0);
-        frameTimer_ = std::make_unique<app::Timer>();
+        base::useFrameClock(30.0);
+        frameTimer_ = std::make_unique<script::Timer>();
         frameTimer_->globalStart();
         interpreter_->registerObject("show", frameTimer_.get());
     }
-    void TearDown() override { app::useWallClock(); }
+    void TearDown() override { base::useWallClock(); }
     static void present(int frames) {
-        for (int i = 0; i < frames; ++i) app::countPresentedFrame();
+        for (int i = 0; i < frames; ++i) base::countPresentedFrame();
     }
-    std::unique_ptr<app::Timer> frameTimer_;
+    std::unique_ptr<script::Timer> frameTimer_;
 };
 
 TEST_F(FrameClockTest, ElapsedIsTheFloorOfFramesTimesAThousandOverTheRate) {
@@ -90,16 +90,16 @@ TEST_F(ScriptTest, TimerMembersFollowTheConvention) {
 
 TEST(TimerTest, TheFirstTimerIsTheGlobalOneWhileItLives) {
     {
-        app::Timer timer;
-        EXPECT_EQ(app::globalTimer, &timer);
+        script::Timer timer;
+        EXPECT_EQ(script::globalTimer, &timer);
         EXPECT_STREQ(timer.className(), "Timer");
         std::unique_ptr<script::ScriptObject> made(timer.createInstance());
         EXPECT_STREQ(made->className(), "Timer");
-        EXPECT_EQ(app::globalTimer, &timer) << "a second timer does not take over";
+        EXPECT_EQ(script::globalTimer, &timer) << "a second timer does not take over";
         made.reset();
-        EXPECT_EQ(app::globalTimer, &timer);
+        EXPECT_EQ(script::globalTimer, &timer);
     }
-    EXPECT_EQ(app::globalTimer, nullptr);
+    EXPECT_EQ(script::globalTimer, nullptr);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(ScriptTest, RegisteringAnObjectOverADeclaredNumberRaises) {
     try {
         interpreter_->registerObject("w", &probe_);
         ADD_FAILURE() << "nothing raised";
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         EXPECT_STREQ(error.text(), "Error intentando asignar un valor a una variable de tipo diferente en linea 1");
     }
 }
@@ -156,7 +156,7 @@ TEST(VariableTest, ElementStorageGrowsToTwiceTheIndexAndRefusesNegativeIndexes) 
     try {
         variable.element(-1);
         ADD_FAILURE() << "nothing raised";
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         EXPECT_STREQ(error.text(), "Error intentando acceder a un indice negativo.");
     }
 }

@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/archive.h"
 #include "platform/audio.h"
 
@@ -27,7 +27,7 @@ const std::filesystem::path kAudioDir = std::filesystem::path(VK_TESTDATA_DIR) /
 std::string raised(const std::function<void()>& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.isNull() ? "<null>" : error.text();
     }
     return "<nothing raised>";

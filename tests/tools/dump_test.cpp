@@ -80,7 +80,7 @@ protected:
     std::string playerFailure(const std::filesystem::path& file) {
         try {
             load(file);
-        } catch (const app::RaisedError& error) {
+        } catch (const base::RaisedError& error) {
             return error.text();
         }
         return "(nothing raised)";

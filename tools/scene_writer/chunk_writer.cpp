@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace scene_writer {
 
@@ -22,7 +22,7 @@ void ChunkWriter::openChunk(std::string_view id) {
 void ChunkWriter::closeChunk() { closeChunkWithWrongSize(0); }
 
 void ChunkWriter::closeChunkWithWrongSize(std::int32_t sizeError) {
-    if (openSizeFields_.empty()) app::raiseError("ChunkWriter: no hay paquete abierto que cerrar.");
+    if (openSizeFields_.empty()) base::raiseError("ChunkWriter: no hay paquete abierto que cerrar.");
     std::size_t sizeField = openSizeFields_.back();
     openSizeFields_.pop_back();
     std::size_t contentSize = bytes_.size() - (sizeField + 4);
@@ -53,13 +53,13 @@ void ChunkWriter::writeBytes(const void* data, std::size_t count) {
 void ChunkWriter::writeByte(std::uint8_t value) { bytes_.push_back(value); }
 
 void ChunkWriter::patchInt32(std::size_t byteOffset, std::int32_t value) {
-    if (byteOffset + 4 > bytes_.size()) app::raiseError("ChunkWriter: posicion %zu fuera del fichero.", byteOffset);
+    if (byteOffset + 4 > bytes_.size()) base::raiseError("ChunkWriter: posicion %zu fuera del fichero.", byteOffset);
     std::uint32_t bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i) bytes_[byteOffset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
 std::vector<std::uint8_t> ChunkWriter::finish() const {
-    if (!openSizeFields_.empty()) app::raiseError("ChunkWriter: quedan %d paquetes abiertos.", openChunkCount());
+    if (!openSizeFields_.empty()) base::raiseError("ChunkWriter: quedan %d paquetes abiertos.", openChunkCount());
     return bytes_;
 }
 
@@ -70,10 +70,10 @@ void ChunkWriter::truncate(std::size_t byteCount) {
 void ChunkWriter::saveTo(const std::string& path) const {
     std::vector<std::uint8_t> content = finish();
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) app::raiseError("No se pudo crear el fichero %s", path.c_str());
+    if (file == nullptr) base::raiseError("No se pudo crear el fichero %s", path.c_str());
     std::size_t written = std::fwrite(content.data(), 1, content.size(), file);
     bool closed = std::fclose(file) == 0;
-    if (written != content.size() || !closed) app::raiseError("No se pudo escribir el fichero %s", path.c_str());
+    if (written != content.size() || !closed) base::raiseError("No se pudo escribir el fichero %s", path.c_str());
 }
 
 }  // namespace scene_writer

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <utility>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace scene_writer {
 namespace {
@@ -28,7 +28,7 @@ private:
 
 std::uint16_t checkedIndex(std::int32_t index, const std::string& mesh, const char* list) {
     if (index >= MeshBuilder::kMaxListSize)
-        app::raiseError("El objeto '%s' necesita mas de %d %s.", mesh.c_str(), MeshBuilder::kMaxListSize, list);
+        base::raiseError("El objeto '%s' necesita mas de %d %s.", mesh.c_str(), MeshBuilder::kMaxListSize, list);
     return static_cast<std::uint16_t>(index);
 }
 
@@ -50,7 +50,7 @@ std::int32_t MeshBuilder::addPosition(Vec3 position) {
 void MeshBuilder::addFace(const Corner& a, const Corner& b, const Corner& c) {
     for (const Corner* corner : {&a, &b, &c}) {
         if (corner->position < 0 || corner->position >= static_cast<std::int32_t>(positions_.size()))
-            app::raiseError("El objeto '%s' usa la posicion %d, que no existe.", name_.c_str(), corner->position);
+            base::raiseError("El objeto '%s' usa la posicion %d, que no existe.", name_.c_str(), corner->position);
         corners_.push_back(*corner);
     }
 }
@@ -104,7 +104,7 @@ std::vector<std::vector<Influence>> skinForBuiltMesh(const MeshBuilder& builder,
     std::vector<std::vector<Influence>> skin;
     for (std::int32_t source : builder.builtPositionSources()) {
         if (source >= static_cast<std::int32_t>(skinPerAddedPosition.size()))
-            app::raiseError("Falta la piel de la posicion %d.", source);
+            base::raiseError("Falta la piel de la posicion %d.", source);
         skin.push_back(skinPerAddedPosition[source]);
     }
     return skin;

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace scene_writer {
 namespace {
@@ -73,7 +73,7 @@ void writeIndices(ChunkWriter& out, const std::vector<std::uint16_t>& indices) {
 // Every index list present must hold three indices a face.
 void checkIndexList(const MeshData& mesh, const std::vector<std::uint16_t>& indices, bool present, const char* list) {
     if (present && indices.size() != mesh.positionIndices.size())
-        app::raiseError("La lista de indices de %s del objeto '%s' no tiene tres indices por cara.", list,
+        base::raiseError("La lista de indices de %s del objeto '%s' no tiene tres indices por cara.", list,
                         mesh.name.c_str());
 }
 
@@ -111,7 +111,7 @@ void writeMesh(ChunkWriter& out, const MeshNode& node) {
 
 void writeSkinnedMesh(ChunkWriter& out, const SkinnedMeshNode& node) {
     if (node.skin.size() != node.mesh.positions.size())
-        app::raiseError("La piel del objeto '%s' no tiene una lista por posicion.", node.mesh.name.c_str());
+        base::raiseError("La piel del objeto '%s' no tiene una lista por posicion.", node.mesh.name.c_str());
     writeMeshData(out, node.mesh);
     for (const std::vector<Influence>& influences : node.skin) {
         out.writeInt32(static_cast<std::int32_t>(influences.size()));
@@ -179,7 +179,7 @@ void writeRotationTrack(ChunkWriter& out, const RotationTrack& track) { writeTra
 // name, material id, V, F, T, C, N, then the lists in file order.
 void writeMeshData(ChunkWriter& out, const MeshData& mesh) {
     if (mesh.positionIndices.size() % 3 != 0)
-        app::raiseError("El objeto '%s' tiene una cara incompleta.", mesh.name.c_str());
+        base::raiseError("El objeto '%s' tiene una cara incompleta.", mesh.name.c_str());
     checkIndexList(mesh, mesh.texCoordIndices, !mesh.texCoords.empty(), "coordenadas");
     checkIndexList(mesh, mesh.colorIndices, !mesh.colors.empty(), "colores");
     checkIndexList(mesh, mesh.normalIndices, !mesh.normals.empty(), "normales");

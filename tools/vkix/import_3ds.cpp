@@ -489,9 +489,9 @@ private:
 
 void import3ds(const std::string& path, ImportContext& context) {
     std::unique_ptr<Lib3dsFile, FileFree> file(lib3ds_file_load(path.c_str()));
-    if (file == nullptr) app::raiseError(kModelReadMessage, path.c_str(), kNot3dsReason);
+    if (file == nullptr) base::raiseError(kModelReadMessage, path.c_str(), kNot3dsReason);
     Import3ds(*file, context).run();
-    if (context.builder.nodeCount() == 0) app::raiseError(kEmptyModelMessage, path.c_str());
+    if (context.builder.nodeCount() == 0) base::raiseError(kEmptyModelMessage, path.c_str());
 }
 
 }  // namespace vkix

@@ -369,20 +369,20 @@ private:
 void importWithAssimp(const std::string& path, ImportContext& context) {
     Assimp::Importer importer;
     if (!importer.IsExtensionSupported(std::filesystem::path(path).extension().string()))
-        app::raiseError(kModelKindMessage, path.c_str());
+        base::raiseError(kModelKindMessage, path.c_str());
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     const aiScene* scene =
         importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
                                     aiProcess_SortByPType | aiProcess_ValidateDataStructure);
     if (scene == nullptr || scene->mRootNode == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
-        app::raiseError(kModelReadMessage, path.c_str(), importer.GetErrorString());
+        base::raiseError(kModelReadMessage, path.c_str(), importer.GetErrorString());
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     AssimpImport(*scene, path, context, extension == ".gltf" || extension == ".glb").run();
     if (context.builder.countOf([](const sw::Node& node) { return std::holds_alternative<sw::MeshNode>(node); }) == 0 &&
         scene->mNumCameras == 0 && scene->mNumLights == 0)
-        app::raiseError(kEmptyModelMessage, path.c_str());
+        base::raiseError(kEmptyModelMessage, path.c_str());
 }
 
 }  // namespace vkix

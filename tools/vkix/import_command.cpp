@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene_writer/scene_writer.h"
@@ -39,7 +39,7 @@ std::int32_t countKind(const SceneBuilder& builder) {
 // decoded, meshes welded, targets and bones checked.
 void loadAsPlayer(const fs::path& sceneFile) {
     if (chdir(sceneFile.parent_path().c_str()) != 0)
-        app::raiseError(kShowFolderMessage, sceneFile.parent_path().c_str());
+        base::raiseError(kShowFolderMessage, sceneFile.parent_path().c_str());
     render::Warpper warpper;
     scene::Scene loaded(&warpper);
     loaded.load(sceneFile.c_str());
@@ -48,11 +48,11 @@ void loadAsPlayer(const fs::path& sceneFile) {
 void importModel(const Options& options) {
     const fs::path model = options.input;
     std::error_code error;
-    if (!fs::is_regular_file(model, error)) app::raiseError(kModelMissingMessage, options.input.c_str());
+    if (!fs::is_regular_file(model, error)) base::raiseError(kModelMissingMessage, options.input.c_str());
     const fs::path output = fs::absolute(options.output);
     fs::create_directories(output.parent_path(), error);
     if (!fs::is_directory(output.parent_path(), error))
-        app::raiseError(kOutputFolderMessage, output.parent_path().c_str());
+        base::raiseError(kOutputFolderMessage, output.parent_path().c_str());
 
     SceneBuilder builder;
     TextureFiles textures(fs::absolute(model).parent_path(), output.parent_path());
@@ -77,9 +77,9 @@ void importModel(const Options& options) {
 int importInProcess(const Options& options) {
     try {
         importModel(options);
-    } catch (const app::RaisedError& failure) {
+    } catch (const base::RaisedError& failure) {
         std::fflush(stdout);
-        app::reportFailure(failure.isNull() ? "ok" : failure.text());
+        base::reportFailure(failure.isNull() ? "ok" : failure.text());
         return 1;
     }
     return 0;
@@ -93,7 +93,7 @@ int importInProcess(const Options& options) {
 // runs in a child process, and a child stopped by a signal is reported as a
 // model that cannot be read, with the tool's own message and status.
 int runImport(const Options& options) {
-    app::allowFailureBox(false);
+    base::allowFailureBox(false);
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
@@ -108,7 +108,7 @@ int runImport(const Options& options) {
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return importInProcess(options);
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    app::reportFailure(app::formatText(kModelReadMessage, options.input.c_str(), kDamagedModelReason).c_str());
+    base::reportFailure(base::formatText(kModelReadMessage, options.input.c_str(), kDamagedModelReason).c_str());
     return 1;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 
 namespace vkix {
 
@@ -42,7 +42,7 @@ bool isCamera(const sw::Node& node) { return std::holds_alternative<sw::CameraNo
 bool isLight(const sw::Node& node) { return std::holds_alternative<sw::LightNode>(node); }
 
 std::string fitName(std::string name) {
-    if (name.size() > scene::kMaxStringLength) name.resize(scene::kMaxStringLength);
+    if (name.size() > io::kMaxStringLength) name.resize(io::kMaxStringLength);
     return name;
 }
 

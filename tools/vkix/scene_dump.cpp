@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/file_reader.h"
 #include "render/warpper.h"
 #include "scene/bone.h"
 #include "scene/camera.h"
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 #include "scene/field_reading.h"
 #include "scene/light.h"
 #include "scene/material.h"
@@ -25,8 +25,8 @@
 namespace vkix {
 namespace {
 
-using scene::chunkId;
-using scene::ChunkId;
+using io::chunkId;
+using io::ChunkId;
 
 // An id for the listing: printable bytes as they are, others as \xNN.
 std::string idText(ChunkId id) {
@@ -36,7 +36,7 @@ std::string idText(ChunkId id) {
         if (byte >= 0x20 && byte < 0x7F) {
             text += static_cast<char>(byte);
         } else {
-            text += app::formatText("\\x%02X", byte);
+            text += base::formatText("\\x%02X", byte);
         }
     }
     return text;
@@ -55,18 +55,18 @@ std::int32_t peekChunkSize() {
                                      std::uint32_t{header[6]} << 16 | std::uint32_t{header[7]} << 24);
 }
 
-std::string vec3Text(const anim::Vec4& v) { return app::formatText("(%g, %g, %g)", v.x, v.y, v.z); }
+std::string vec3Text(const anim::Vec4& v) { return base::formatText("(%g, %g, %g)", v.x, v.y, v.z); }
 
 std::string timeRange(std::int32_t first, std::int32_t last, std::int32_t count, const char* unit) {
-    if (count == 1) return app::formatText("1 %s at %d ms", unit, first);
-    return app::formatText("%d %ss, %d..%d ms", count, unit, first, last);
+    if (count == 1) return base::formatText("1 %s at %d ms", unit, first);
+    return base::formatText("%d %ss, %d..%d ms", count, unit, first, last);
 }
 
 // "keyed, 3 keys, 0..2000 ms" or "sampled, 31 samples every 33 ms, 0..990 ms".
 template <typename Track>
 std::string trackForm(const Track& track) {
     if (track.isSampled())
-        return app::formatText("sampled, %d samples every %d ms, %d..%d ms", track.count, track.samplePeriod,
+        return base::formatText("sampled, %d samples every %d ms, %d..%d ms", track.count, track.samplePeriod,
                                track.startTime, track.endTime);
     if (track.count == 0) return "keyed, no keys";
     return "keyed, " + timeRange(track.keys[0].time, track.keys[track.count - 1].time, track.count, "key");
@@ -80,16 +80,16 @@ public:
     void scene() {
         const std::int32_t position = io::globalReader().tell();
         const std::int32_t size = peekChunkSize();
-        const scene::ChunkEnd end = scene::openChunk(chunkId("vkix"));
-        const std::int32_t startTicks = scene::readInt32();
-        const std::int32_t endTicks = scene::readInt32();
-        const std::int32_t countField = scene::readInt32();
+        const io::ChunkEnd end = io::openChunk(chunkId("vkix"));
+        const std::int32_t startTicks = io::readInt32();
+        const std::int32_t endTicks = io::readInt32();
+        const std::int32_t countField = io::readInt32();
         line(0, "vkix @%d size %d: start %d ticks = %d ms, end %d ticks = %d ms, object count field %d (%d objects)",
              position, size, startTicks, scene::millisecondsFromTicks(startTicks), endTicks,
              scene::millisecondsFromTicks(endTicks), countField, countField > 1 ? countField - 1 : 0);
         for (std::int32_t number = 0; number + 1 < countField; ++number) object(number);
         materials();
-        scene::closeChunk(chunkId("vkix"), end);
+        io::closeChunk(chunkId("vkix"), end);
         closes(0);
     }
 
@@ -98,24 +98,24 @@ private:
     void object(std::int32_t expectedNumber) {
         const std::int32_t position = io::globalReader().tell();
         ChunkId id = 0;
-        const scene::ChunkEnd end = scene::openAnyChunk(id);
-        const std::int32_t number = scene::readInt32();
+        const io::ChunkEnd end = io::openAnyChunk(id);
+        const std::int32_t number = io::readInt32();
         if (number != expectedNumber) {
             line(1, "[%d] %s @%d: object number %d", expectedNumber, idText(id).c_str(), position, number);
-            app::raiseError(scene::kObjectNumberMessage);
+            base::raiseError(scene::kObjectNumberMessage);
         }
-        const std::int32_t parent = scene::readInt32();
-        scene::readInt32();  // reserved
+        const std::int32_t parent = io::readInt32();
+        io::readInt32();  // reserved
         line(1, "[%d] %s @%d size %d, parent %d", number, idText(id).c_str(), position, end - position - 8, parent);
         std::unique_ptr<scene::SceneNode> node = nodeFor(id);
         if (node == nullptr) {
             line(3, "unknown kind: a plain node, its content skipped");
-            scene::skipTo(end);
+            io::skipTo(end);
         } else {
             node->read();
             describe(id, *node);
         }
-        scene::closeChunk(id, end);
+        io::closeChunk(id, end);
         closes(3);
     }
 
@@ -216,11 +216,11 @@ private:
     void materials() {
         const std::int32_t position = io::globalReader().tell();
         const std::int32_t size = peekChunkSize();
-        const scene::ChunkEnd end = scene::openChunk(chunkId("MLst"));
-        const std::int32_t count = scene::readInt32();
+        const io::ChunkEnd end = io::openChunk(chunkId("MLst"));
+        const std::int32_t count = io::readInt32();
         line(1, "MLst @%d size %d: %d materials", position, size, count);
         for (std::int32_t i = 0; i < count; ++i) material(i);
-        scene::closeChunk(chunkId("MLst"), end);
+        io::closeChunk(chunkId("MLst"), end);
         closes(3);
     }
 
@@ -247,7 +247,7 @@ private:
         if constexpr (sizeof...(Args) == 0) {
             std::fputs(format, out_);
         } else {
-            std::fputs(app::formatText(format, args...).c_str(), out_);
+            std::fputs(base::formatText(format, args...).c_str(), out_);
         }
         std::fputc('\n', out_);
     }
@@ -261,7 +261,7 @@ template <typename Call>
 std::string raisedBy(Call call) {
     try {
         call();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.isNull() ? std::string() : std::string(error.text());
     }
     return {};
@@ -282,7 +282,7 @@ void loadAsPlayer(const std::string& name, const std::string& showDir) {
     const std::string absolute = std::filesystem::absolute(name).string();
     const std::string folder =
         showDir.empty() ? std::filesystem::absolute(name).parent_path().string() : showDir;
-    if (chdir(folder.c_str()) != 0) app::raiseError(kShowFolderMessage, folder.c_str());
+    if (chdir(folder.c_str()) != 0) base::raiseError(kShowFolderMessage, folder.c_str());
     render::Warpper warpper;
     scene::Scene loaded(&warpper);
     loaded.load(absolute.c_str());
@@ -296,7 +296,7 @@ void loadAsPlayer(const std::string& name, const std::string& showDir) {
 void printSceneTree(std::FILE* out) { TreePrinter(out).scene(); }
 
 int runDump(const Options& options) {
-    app::allowFailureBox(false);
+    base::allowFailureBox(false);
     std::string failure = raisedBy([&] { walkFile(options.input); });
     io::globalReader().close();
     // The player's own load decides the message (the walk's stands only when
@@ -308,7 +308,7 @@ int runDump(const Options& options) {
     }
     std::fflush(stdout);
     if (failure.empty()) return 0;
-    app::reportFailure(failure.c_str());
+    base::reportFailure(failure.c_str());
     return 1;
 }
 

@@ -115,13 +115,13 @@ void TextureFiles::copyAll() const {
         std::error_code error;
         if (fs::exists(target, error) && fs::equivalent(source, target, error)) continue;
         if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error))
-            app::raiseError(kTextureCopyMessage, source.string().c_str(), target.string().c_str());
+            base::raiseError(kTextureCopyMessage, source.string().c_str(), target.string().c_str());
     }
     for (const auto& [mapName, bytes] : embedded_) {
         const fs::path target = outputFolder_ / mapName;
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) app::raiseError(kTextureCopyMessage, mapName.c_str(), target.string().c_str());
+        if (!out) base::raiseError(kTextureCopyMessage, mapName.c_str(), target.string().c_str());
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vkix {
 
@@ -44,7 +44,7 @@ void printWarning(const std::string& text);
 
 template <typename... Args>
 void warn(const char* format, Args... args) {
-    printWarning(app::formatText(format, args...));
+    printWarning(base::formatText(format, args...));
 }
 
 }  // namespace vkix

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace base {
 
 void useWallClock();
 void useFrameClock(double framesPerSecond);
@@ -19,4 +19,4 @@ double clockFrequency();      // counts per second
 void countPresentedFrame();
 std::int64_t presentedFrames();
 
-}  // namespace app
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "app/error.h"
+#include "base/error.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +10,35 @@ namespace {
 std::string raisedText(void (*raise)()) {
     try {
         raise();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.isNull() ? "<null>" : error.text();
     }
     return "<nothing raised>";
 }
 
 TEST(RaiseError, FormatsPrintfStyleAndKeepsTheWholeText) {
-    EXPECT_EQ(raisedText([] { app::raiseError("Archivo '%s' no encontrado!", "script.txt"); }),
+    EXPECT_EQ(raisedText([] { base::raiseError("Archivo '%s' no encontrado!", "script.txt"); }),
               "Archivo 'script.txt' no encontrado!");
     static const std::string longName(600, 'n');
-    const std::string text = raisedText([] { app::raiseError("Archivo '%s' no encontrado!", longName.c_str()); });
+    const std::string text = raisedText([] { base::raiseError("Archivo '%s' no encontrado!", longName.c_str()); });
     EXPECT_EQ(text.size(), 600u + 25u);
     EXPECT_EQ(text.substr(text.size() - 13), "' no encontrado!"s.substr(3));
 }
 
 TEST(RaiseError, MessageWithoutArgumentsIsThrownAsItStands) {
-    EXPECT_EQ(raisedText([] { app::raiseError("100% %d %s"); }), "100% %d %s");
-    EXPECT_EQ(raisedText([] { app::raiseNull(); }), "<null>");
+    EXPECT_EQ(raisedText([] { base::raiseError("100% %d %s"); }), "100% %d %s");
+    EXPECT_EQ(raisedText([] { base::raiseNull(); }), "<null>");
 }
 
 TEST(ReportFailure, QuietEndForOkInAnyCaseAndForNull) {
-    for (const char* quiet : {"ok", "OK", "Ok", "oK"}) EXPECT_EQ(app::reportFailure(quiet), 0) << quiet;
-    EXPECT_EQ(app::reportFailure(nullptr), 0);
+    for (const char* quiet : {"ok", "OK", "Ok", "oK"}) EXPECT_EQ(base::reportFailure(quiet), 0) << quiet;
+    EXPECT_EQ(base::reportFailure(nullptr), 0);
 }
 
 TEST(ReportFailure, AnyOtherTextIsAFailureReportedOnStandardError) {
-    app::allowFailureBox(false);
+    base::allowFailureBox(false);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(app::reportFailure("okk"), -1);
+    EXPECT_EQ(base::reportFailure("okk"), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error critico: okk\n");
 }
 

@@ -1,15 +1,15 @@
-#include "app/timer.h"
+#include "script/timer.h"
 
 #include <new>
 
-#include "app/show_clock.h"
+#include "base/show_clock.h"
 #include "script/conversions.h"
 
-namespace app {
+namespace script {
 
 Timer* globalTimer = nullptr;
 
-Timer::Timer() : frequency_(clockFrequency()) {
+Timer::Timer() : frequency_(base::clockFrequency()) {
     if (globalTimer == nullptr) globalTimer = this;
 }
 
@@ -17,16 +17,16 @@ Timer::~Timer() {
     if (globalTimer == this) globalTimer = nullptr;
 }
 
-script::ScriptObject* Timer::createInstance() { return new (std::nothrow) Timer(); }
+ScriptObject* Timer::createInstance() { return new (std::nothrow) Timer(); }
 
 void Timer::globalStart() {
-    origin_ = clockCounter();
+    origin_ = base::clockCounter();
     markTime_ = 0;
 }
 
 std::int32_t Timer::elapsed() const {
-    const double milliseconds = static_cast<double>(clockCounter() - origin_) * 1000.0 / frequency_;
-    return script::truncateToInt(milliseconds);
+    const double milliseconds = static_cast<double>(base::clockCounter() - origin_) * 1000.0 / frequency_;
+    return truncateToInt(milliseconds);
 }
 
 void Timer::start() { markTime_ = elapsed(); }
@@ -34,12 +34,12 @@ void Timer::start() { markTime_ = elapsed(); }
 std::int32_t Timer::sinceMark() const { return elapsed() - markTime_; }
 
 // ORDER: members are matched in this order.
-script::ScriptValue& Timer::callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                       script::ScriptValue*) {
+ScriptValue& Timer::callMember(ScriptValue& result, const char* member, int argumentCount,
+                                       ScriptValue*) {
     static constexpr const char* kMembers[] = {"globalStart", "start", "getGlobalTime", "getTime"};
-    const int index = script::findMember(member, kMembers);
-    if (index < 0) script::raiseUnknownMember(member, argumentCount);
-    script::requireArgumentCount(member, argumentCount, 0);
+    const int index = findMember(member, kMembers);
+    if (index < 0) raiseUnknownMember(member, argumentCount);
+    requireArgumentCount(member, argumentCount, 0);
     switch (index) {
         case 0: globalStart(); result.makeNumber(0.0f); break;
         case 1: start(); result.makeNumber(0.0f); break;
@@ -49,4 +49,4 @@ script::ScriptValue& Timer::callMember(script::ScriptValue& result, const char* 
     return result;
 }
 
-}  // namespace app
+}  // namespace script

@@ -1,7 +1,7 @@
 // The texts the chunk frame of scene files raises, defined once.
 #pragma once
 
-namespace scene {
+namespace io {
 
 // A read delivered fewer bytes than asked for (the file ends too soon), or
 // memory for a chunk's content cannot be had.
@@ -15,4 +15,4 @@ inline constexpr const char* kChunkSizeMessage = "Error en el tamaño de un paqu
 // most characters it holds.
 inline constexpr const char* kChunkStringMessage = "Error el texto del campo '%s' supera los %d caracteres.";
 
-}  // namespace scene
+}  // namespace io

@@ -1,5 +1,5 @@
 // Timer: the show's one clock, in whole milliseconds since its origin, over
-// the clock source of app/show_clock.h (the wall clock, or the frame clock of
+// the clock source of base/show_clock.h (the wall clock, or the frame clock of
 // --fps). The entry point makes one, starts it at once and binds it to the
 // script name timer; the frame-rate display reads it through globalTimer.
 #pragma once
@@ -8,17 +8,17 @@
 
 #include "script/script_object.h"
 
-namespace app {
+namespace script {
 
-class Timer : public script::ScriptObject {
+class Timer : public ScriptObject {
 public:
     // Reads the clock's frequency, so the clock source (wall or frame clock)
     // must be chosen before; globalStart sets the origin.
     Timer();
 
     ScriptObject* createInstance() override;
-    script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                    script::ScriptValue* arguments) override;
+    ScriptValue& callMember(ScriptValue& result, const char* member, int argumentCount,
+                                    ScriptValue* arguments) override;
     const char* className() const override { return "Timer"; }
     ~Timer() override;
 
@@ -37,4 +37,4 @@ private:
 // point's), cleared by its destructor.
 extern Timer* globalTimer;
 
-}  // namespace app
+}  // namespace script

@@ -1,4 +1,4 @@
-#include "app/error.h"
+#include "base/error.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "platform/message_box.h"
 
-namespace app {
+namespace base {
 
 namespace {
 bool failureBoxAllowed = false;
@@ -47,4 +47,4 @@ int reportFailure(const char* text) {
     return -1;
 }
 
-}  // namespace app
+}  // namespace base

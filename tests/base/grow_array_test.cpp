@@ -1,4 +1,4 @@
-#include "scene/grow_array.h"
+#include "base/grow_array.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@ template <typename F>
 std::string raisedText(F&& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.text();
     }
     return "<nothing raised>";
 }
 
 TEST(GrowArray, GrowsToTwiceTheIndexAndCountsUpToTheHighestIndex) {
-    scene::GrowArray<int> list;
+    base::GrowArray<int> list;
     EXPECT_EQ(list.capacity(), 10);
     EXPECT_EQ(list.count(), 0);
     list[3] = 7;
@@ -35,7 +35,7 @@ TEST(GrowArray, GrowsToTwiceTheIndexAndCountsUpToTheHighestIndex) {
 }
 
 TEST(GrowArray, NegativeAndUnallocatableIndicesRaise) {
-    scene::GrowArray<double> list;
+    base::GrowArray<double> list;
     EXPECT_EQ(raisedText([&] { list[-1]; }), "Error intentando acceder a un indice negativo.");
     EXPECT_EQ(raisedText([&] { list[std::int64_t{1} << 40]; }), "Memoria insuficiente");
     list[2] = 1.5;  // still usable after the failure

@@ -9,9 +9,9 @@
 #include <new>
 #include <utility>
 
-#include "app/error.h"
+#include "base/error.h"
 
-namespace scene {
+namespace base {
 
 inline constexpr const char* kNegativeIndexMessage = "Error intentando acceder a un indice negativo.";
 inline constexpr const char* kGrowArrayMemoryMessage = "Memoria insuficiente";
@@ -38,7 +38,7 @@ public:
 
     // The element at index, growing the storage and the count as needed.
     T& operator[](std::int64_t index) {
-        if (index < 0) app::raiseError(kNegativeIndexMessage);
+        if (index < 0) base::raiseError(kNegativeIndexMessage);
         if (index >= capacity_) grow(2 * index);
         if (index >= count_) count_ = index + 1;
         return items_[index];
@@ -69,9 +69,9 @@ public:
 
 private:
     static std::unique_ptr<T[]> newStorage(std::int64_t capacity) {
-        if (capacity > kMaxBytes / static_cast<std::int64_t>(sizeof(T))) app::raiseError(kGrowArrayMemoryMessage);
+        if (capacity > kMaxBytes / static_cast<std::int64_t>(sizeof(T))) base::raiseError(kGrowArrayMemoryMessage);
         T* storage = new (std::nothrow) T[static_cast<std::size_t>(capacity)]();
-        if (storage == nullptr) app::raiseError(kGrowArrayMemoryMessage);
+        if (storage == nullptr) base::raiseError(kGrowArrayMemoryMessage);
         return std::unique_ptr<T[]>(storage);
     }
 
@@ -93,4 +93,4 @@ private:
     std::int64_t count_ = 0;
 };
 
-}  // namespace scene
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "app/show_clock.h"
+#include "base/show_clock.h"
 
 #include <chrono>
 
-namespace app {
+namespace base {
 
 namespace {
 double frameRate = 0.0;  // 0: the wall clock
@@ -25,4 +25,4 @@ double clockFrequency() { return frameClockInUse() ? frameRate : 1e9; }
 void countPresentedFrame() { ++framesPresented; }
 std::int64_t presentedFrames() { return framesPresented; }
 
-}  // namespace app
+}  // namespace base

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace scene {
+namespace io {
 
 // A chunk id: the four characters as one little-endian word, so "Msh " is 0x2068734D.
 using ChunkId = std::uint32_t;
@@ -61,4 +61,4 @@ void readString(char (&destination)[N], const char* fieldName) {
     readString(destination, N, fieldName);
 }
 
-}  // namespace scene
+}  // namespace io

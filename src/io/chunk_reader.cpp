@@ -1,13 +1,13 @@
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 
 #include <bit>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/file_reader.h"
-#include "scene/chunk_messages.h"
+#include "io/chunk_messages.h"
 
-namespace scene {
+namespace io {
 
 namespace {
 
@@ -45,7 +45,7 @@ ChunkEnd openAnyChunk(ChunkId& id) {
 ChunkEnd openChunk(ChunkId expected) {
     // The id is checked before the size is read.
     const ChunkId id = readWord();
-    if (id != expected) app::raiseError(kChunkIdMessage, idText(id).bytes);
+    if (id != expected) base::raiseError(kChunkIdMessage, idText(id).bytes);
     const std::int32_t size = readInt32();
     return add32(size, io::globalReader().tell());
 }
@@ -54,14 +54,14 @@ void closeChunk(ChunkId id, ChunkEnd chunkEnd) {
     const std::int32_t position = io::globalReader().tell();
     if (position != chunkEnd) {
         const std::int32_t difference = add32(chunkEnd, -position);
-        app::raiseError(kChunkSizeMessage, idText(id).bytes, static_cast<int>(difference));
+        base::raiseError(kChunkSizeMessage, idText(id).bytes, static_cast<int>(difference));
     }
 }
 
 void skipTo(ChunkEnd position) { io::globalReader().seek(position, io::kSeekStart); }
 
 void readField(void* destination, std::int32_t count) {
-    if (io::globalReader().read(destination, count) != count) app::raiseError(kChunkReadMessage);
+    if (io::globalReader().read(destination, count) != count) base::raiseError(kChunkReadMessage);
 }
 
 std::int32_t readInt32() { return static_cast<std::int32_t>(readWord()); }
@@ -74,11 +74,11 @@ void readString(char* destination, std::size_t capacity, const char* fieldName) 
         char byte = 0;
         readField(&byte, 1);
         // Only the terminator may go into the last byte of the field.
-        if (byte != 0 && i + 1 >= capacity) app::raiseError(kChunkStringMessage, fieldName, longest);
-        if (i >= capacity) app::raiseError(kChunkStringMessage, fieldName, longest);
+        if (byte != 0 && i + 1 >= capacity) base::raiseError(kChunkStringMessage, fieldName, longest);
+        if (i >= capacity) base::raiseError(kChunkStringMessage, fieldName, longest);
         destination[i] = byte;
         if (byte == 0) return;
     }
 }
 
-}  // namespace scene
+}  // namespace io

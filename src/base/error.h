@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace app {
+namespace base {
 
 // The thrown value. A null text (no text at all) ends the show quietly, like "ok".
 class RaisedError {
@@ -46,4 +46,4 @@ int reportFailure(const char* text);
 // Whether reportFailure may show a message box; the entry point sets it once.
 void allowFailureBox(bool allowed);
 
-}  // namespace app
+}  // namespace base

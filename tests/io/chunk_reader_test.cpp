@@ -1,6 +1,6 @@
 // The chunk frame of scene files, read through the global reader from a disk
 // file and from an archive member alike.
-#include "scene/chunk_reader.h"
+#include "io/chunk_reader.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "io/archive.h"
 #include "io/file_reader.h"
 #include "scene_writer/chunk_writer.h"
 
 namespace {
 
-using scene::chunkId;
+using io::chunkId;
 using scene_writer::ChunkWriter;
 
 enum class Source { Disk, Archive };
@@ -27,7 +27,7 @@ void PrintTo(Source source, std::ostream* out) { *out << (source == Source::Disk
 std::string raised(const std::function<void()>& action) {
     try {
         action();
-    } catch (const app::RaisedError& error) {
+    } catch (const base::RaisedError& error) {
         return error.isNull() ? "<null>" : error.text();
     }
     return "<nothing raised>";
@@ -97,11 +97,11 @@ TEST_P(ChunkReaderTest, ChunkOfSizeZeroEndsRightAfterItsSizeField) {
     writer.openChunk("Flt ");
     writer.closeChunk();
     open(writer);
-    scene::readInt32();
-    const scene::ChunkEnd end = scene::openChunk(chunkId("Flt "));
+    io::readInt32();
+    const io::ChunkEnd end = io::openChunk(chunkId("Flt "));
     EXPECT_EQ(end, 12);
     EXPECT_EQ(position(), 12);
-    EXPECT_EQ(raised([&] { scene::closeChunk(chunkId("Flt "), end); }), "<nothing raised>");
+    EXPECT_EQ(raised([&] { io::closeChunk(chunkId("Flt "), end); }), "<nothing raised>");
 }
 
 TEST_P(ChunkReaderTest, NestedChunksKeepTheirOwnEnds) {
@@ -114,15 +114,15 @@ TEST_P(ChunkReaderTest, NestedChunksKeepTheirOwnEnds) {
     writer.writeInt32(9);
     writer.closeChunk();
     open(writer);
-    const scene::ChunkEnd outer = scene::openChunk(chunkId("vkix"));
+    const io::ChunkEnd outer = io::openChunk(chunkId("vkix"));
     EXPECT_EQ(outer, 28);
-    EXPECT_EQ(scene::readInt32(), -4800);
-    const scene::ChunkEnd inner = scene::openChunk(chunkId("Pos "));
+    EXPECT_EQ(io::readInt32(), -4800);
+    const io::ChunkEnd inner = io::openChunk(chunkId("Pos "));
     EXPECT_EQ(inner, 24);
-    EXPECT_EQ(scene::readFloat(), 1.5f);
-    scene::closeChunk(chunkId("Pos "), inner);
-    EXPECT_EQ(scene::readInt32(), 9);
-    scene::closeChunk(chunkId("vkix"), outer);
+    EXPECT_EQ(io::readFloat(), 1.5f);
+    io::closeChunk(chunkId("Pos "), inner);
+    EXPECT_EQ(io::readInt32(), 9);
+    io::closeChunk(chunkId("vkix"), outer);
 }
 
 TEST_P(ChunkReaderTest, SizeLargerThanTheContentFailsAtTheCloseWithThePositiveDifference) {
@@ -133,12 +133,12 @@ TEST_P(ChunkReaderTest, SizeLargerThanTheContentFailsAtTheCloseWithThePositiveDi
     writer.closeChunkWithWrongSize(4);
     writer.writeInt32(0);  // the four bytes the size claims, which belong to what follows
     open(writer);
-    const scene::ChunkEnd end = scene::openChunk(chunkId("Mtl "));
-    char name[scene::kStringFieldSize];
-    scene::readString(name, "nombre");
+    const io::ChunkEnd end = io::openChunk(chunkId("Mtl "));
+    char name[io::kStringFieldSize];
+    io::readString(name, "nombre");
     EXPECT_STREQ(name, "wood");
-    scene::readInt32();
-    EXPECT_EQ(raised([&] { scene::closeChunk(chunkId("Mtl "), end); }), "Error en el tamaño de un paquete Mtl  4");
+    io::readInt32();
+    EXPECT_EQ(raised([&] { io::closeChunk(chunkId("Mtl "), end); }), "Error en el tamaño de un paquete Mtl  4");
 }
 
 TEST_P(ChunkReaderTest, ReadingPastTheChunkEndGivesANegativeDifference) {
@@ -147,9 +147,9 @@ TEST_P(ChunkReaderTest, ReadingPastTheChunkEndGivesANegativeDifference) {
     writer.writeInt32(1);
     writer.closeChunkWithWrongSize(-4);  // claims no content at all
     open(writer);
-    const scene::ChunkEnd end = scene::openChunk(chunkId("Rot "));
-    scene::readInt32();
-    EXPECT_EQ(raised([&] { scene::closeChunk(chunkId("Rot "), end); }), "Error en el tamaño de un paquete Rot  -4");
+    const io::ChunkEnd end = io::openChunk(chunkId("Rot "));
+    io::readInt32();
+    EXPECT_EQ(raised([&] { io::closeChunk(chunkId("Rot "), end); }), "Error en el tamaño de un paquete Rot  -4");
 }
 
 TEST_P(ChunkReaderTest, WrongIdFailsBeforeTheSizeIsRead) {
@@ -157,7 +157,7 @@ TEST_P(ChunkReaderTest, WrongIdFailsBeforeTheSizeIsRead) {
     writer.openChunk("Pos ");
     writer.closeChunk();
     open(writer);
-    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Rot ")); }), "Error en la identificacion de un paquete Pos ");
+    EXPECT_EQ(raised([] { io::openChunk(chunkId("Rot ")); }), "Error en la identificacion de un paquete Pos ");
     EXPECT_EQ(position(), 4);
 }
 
@@ -183,7 +183,7 @@ TEST_P(ChunkIdMessageTest, ShowsAtMostFourCharactersStoppingAtAZeroByte) {
     writer.writeBytes(c.id.data(), c.id.size());
     writer.writeInt32(0);
     open(writer);
-    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Msh ")); }), c.message);
+    EXPECT_EQ(raised([] { io::openChunk(chunkId("Msh ")); }), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,14 +204,14 @@ TEST_P(ChunkReaderTest, FileEndingInsideTheSizeFieldIsAReadFailure) {
     writer.closeChunk();
     writer.truncate(6);
     open(writer);
-    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raised([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, FileEndingInsideTheIdIsAReadFailure) {
     ChunkWriter writer;
     writer.writeBytes("Ms", 2);
     open(writer);
-    EXPECT_EQ(raised([] { scene::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raised([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, AnyChunkGivesItsIdAndCanBeSkippedByItsSize) {
@@ -222,14 +222,14 @@ TEST_P(ChunkReaderTest, AnyChunkGivesItsIdAndCanBeSkippedByItsSize) {
     writer.openChunk("Cam ");
     writer.closeChunk();
     open(writer);
-    scene::ChunkId id = 0;
-    const scene::ChunkEnd end = scene::openAnyChunk(id);
+    io::ChunkId id = 0;
+    const io::ChunkEnd end = io::openAnyChunk(id);
     EXPECT_EQ(id, chunkId("Xtra"));
     EXPECT_EQ(end, 108);
-    scene::skipTo(end);
-    scene::closeChunk(id, end);
-    const scene::ChunkEnd next = scene::openChunk(chunkId("Cam "));
-    scene::closeChunk(chunkId("Cam "), next);
+    io::skipTo(end);
+    io::closeChunk(id, end);
+    const io::ChunkEnd next = io::openChunk(chunkId("Cam "));
+    io::closeChunk(chunkId("Cam "), next);
 }
 
 TEST_P(ChunkReaderTest, FieldsAreLittleEndian) {
@@ -238,10 +238,10 @@ TEST_P(ChunkReaderTest, FieldsAreLittleEndian) {
     writer.writeBytes("\x00\x00\xc0\xbf", 4);  // -1.5f
     writer.writeBytes("abcdefgh", 8);
     open(writer);
-    EXPECT_EQ(scene::readInt32(), static_cast<std::int32_t>(0x80030201u));
-    EXPECT_EQ(scene::readFloat(), -1.5f);
+    EXPECT_EQ(io::readInt32(), static_cast<std::int32_t>(0x80030201u));
+    EXPECT_EQ(io::readFloat(), -1.5f);
     char field[8];
-    scene::readField(field, 8);
+    io::readField(field, 8);
     EXPECT_EQ(std::string(field, 8), "abcdefgh");
 }
 
@@ -249,43 +249,43 @@ TEST_P(ChunkReaderTest, ShortFieldIsAReadFailure) {
     ChunkWriter writer;
     writer.writeBytes("abc", 3);
     open(writer);
-    EXPECT_EQ(raised([] { scene::readInt32(); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raised([] { io::readInt32(); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, StringsFillTheirFieldUpToTheTerminator) {
-    const std::string longest(scene::kMaxStringLength, 'n');
+    const std::string longest(io::kMaxStringLength, 'n');
     ChunkWriter writer;
     writer.writeString("");
     writer.writeString(longest);
     writer.writeString("Box01");
     open(writer);
-    char name[scene::kStringFieldSize];
-    scene::readString(name, "nombre");
+    char name[io::kStringFieldSize];
+    io::readString(name, "nombre");
     EXPECT_STREQ(name, "");
-    scene::readString(name, "nombre");
+    io::readString(name, "nombre");
     EXPECT_EQ(std::string(name), longest);
-    scene::readString(name, "nombre");
+    io::readString(name, "nombre");
     EXPECT_STREQ(name, "Box01");
 }
 
 TEST_P(ChunkReaderTest, StringLongerThanItsFieldIsRejectedWithoutOverrun) {
     ChunkWriter writer;
-    writer.writeString(std::string(scene::kMaxStringLength + 1, 'n'));
+    writer.writeString(std::string(io::kMaxStringLength + 1, 'n'));
     writer.writeString("12345678");
     open(writer);
     struct {
-        char name[scene::kStringFieldSize];
+        char name[io::kStringFieldSize];
         char guard[8];
     } fields;
     std::memset(fields.guard, 'g', sizeof fields.guard);
-    EXPECT_EQ(raised([&] { scene::readString(fields.name, "nombre"); }),
+    EXPECT_EQ(raised([&] { io::readString(fields.name, "nombre"); }),
               "Error el texto del campo 'nombre' supera los 255 caracteres.");
     EXPECT_EQ(std::string(fields.guard, 8), "gggggggg");
 
     // A small field: seven characters fit in eight bytes, eight do not.
-    io::globalReader().seek(scene::kMaxStringLength + 2, io::kSeekStart);
+    io::globalReader().seek(io::kMaxStringLength + 2, io::kSeekStart);
     char small[8];
-    EXPECT_EQ(raised([&] { scene::readString(small, "archivo"); }),
+    EXPECT_EQ(raised([&] { io::readString(small, "archivo"); }),
               "Error el texto del campo 'archivo' supera los 7 caracteres.");
 }
 
@@ -293,8 +293,8 @@ TEST_P(ChunkReaderTest, StringCutByTheEndOfTheFileIsAReadFailure) {
     ChunkWriter writer;
     writer.writeBytes("Camera", 6);
     open(writer);
-    char name[scene::kStringFieldSize];
-    EXPECT_EQ(raised([&] { scene::readString(name, "nombre"); }), "Error de lectura o memoria insuficiente.");
+    char name[io::kStringFieldSize];
+    EXPECT_EQ(raised([&] { io::readString(name, "nombre"); }), "Error de lectura o memoria insuficiente.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ChunkReaderTest, ::testing::Values(Source::Disk, Source::Archive),
