@@ -44,7 +44,7 @@ ScriptObject* newInstance(ScriptObject* prototype) {
 // Class declarator { ',' declarator }, the class name already consumed. Each
 // element gets its own new instance, never destroyed.
 void Interpreter::declareObjects(int classIndex, ScriptValue& result) {
-    ScriptObject* prototype = classes_.at(classIndex);
+    ScriptObject* prototype = names_.classPrototype(classIndex);
     for (;;) {
         Variable* variable = variableReference();
         if (!variable->current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);

@@ -4,8 +4,8 @@
 // function returns (fills) the value of what it has read.
 //
 // The class is split by concept over several files:
-//   name_tables.cpp        keywords, classes, variables, registerObject
-//   lexer.cpp              tokenize
+//   name_tables.h          keywords, classes, variables (the lexer's too)
+//   lexer.h                tokenize
 //   declarations.cpp       the two declaration forms
 //   expression_fast_path.h expression, operand (primary's common cases), assign
 //   expression.cpp         the operator levels and the operands
@@ -16,11 +16,10 @@
 //   script_runner.cpp      runScript
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "base/grow_array.h"
+#include "script/name_tables.h"
 #include "script/script_object.h"
 #include "script/script_value.h"
 #include "script/token.h"
@@ -30,25 +29,24 @@ namespace script {
 
 class Interpreter {
 public:
-    Interpreter();  // fills the keyword table; no classes, no variables
-    ~Interpreter();
+    Interpreter() = default;  // the keyword table filled; no classes, no variables
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
     // From now on the lexer turns the prototype's class name into token kind
     // 51 + its index, and declarations of it call its createInstance. The
     // prototype is not owned.
-    void registerClass(ScriptObject* prototype);
+    void registerClass(ScriptObject* prototype) { names_.registerClass(prototype); }
     // Index of the class whose name equals name on at most 32 bytes, or -1.
-    int findClass(const char* name) const;
-    int classCount() const { return static_cast<int>(classes_.count()); }
+    int findClass(const char* name) const { return names_.findClass(name); }
+    int classCount() const { return names_.classCount(); }
 
     // The global variable name (found or created) holds an Object value
     // pointing to object, which is not owned.
-    void registerObject(const char* name, ScriptObject* object);
+    void registerObject(const char* name, ScriptObject* object) { names_.registerObject(name, object); }
 
-    Variable* findVariable(const char* name) const;
-    Variable* findOrCreateVariable(const char* name);
+    Variable* findVariable(const char* name) const { return names_.findVariable(name); }
+    Variable* findOrCreateVariable(const char* name) { return names_.findOrCreateVariable(name); }
 
     // Reads name (disk first, then the archive), turns NUL bytes into spaces
     // and runs the text. Every failure is raised to the caller.
@@ -61,22 +59,6 @@ public:
     TokenList tokenize(const char* text);
 
 private:
-    struct KeywordSlot {
-        const char* word = nullptr;
-        std::int32_t kind = kNullToken;
-    };
-    static constexpr int kKeywordSlots = 51;
-
-    void addKeyword(const char* word, std::int32_t kind);
-    std::int32_t keywordKind(const char* word) const;  // kNullToken when none
-
-    // Lexer pieces (lexer.cpp); each returns the bytes it consumed.
-    std::size_t scanToken(const char* at, TokenList& tokens, Token& token);
-    std::size_t scanIdentifier(const char* at, Token& token);
-    std::size_t scanMemberName(const char* at, TokenList& tokens, Token& token);
-    std::size_t scanString(const char* at, TokenList& tokens, Token& token);
-    std::size_t scanCharacter(const char* at, Token& token);
-
     // Statements (statement.cpp).
     void statement(ScriptValue& result);
     void ifStatement(ScriptValue& result);
@@ -144,9 +126,7 @@ private:
     bool at(std::int32_t kind) const { return cursor_->kind == kind; }
     void advance() { ++cursor_; }
 
-    std::array<KeywordSlot, kKeywordSlots> keywords_{};
-    base::GrowArray<ScriptObject*> classes_;
-    Variable* variables_ = nullptr;  // newest first
+    NameTables names_;
     const Token* cursor_ = nullptr;
 };
 

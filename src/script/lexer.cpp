@@ -5,8 +5,7 @@
 #include <new>
 
 #include "base/error.h"
-#include "script/current_line.h"
-#include "script/interpreter.h"
+#include "script/lexer.h"
 #include "script/script_messages.h"
 
 namespace script {
@@ -127,10 +126,10 @@ std::size_t readNumber(const char* text, float& value) {
 
 }  // namespace
 
-TokenList Interpreter::tokenize(const char* text) {
+TokenList Lexer::tokenize(const char* text) {
     try {
-        TokenList tokens;
-        currentLine = 1;
+        tokens_ = TokenList();
+        line_ = 1;
         const std::size_t length = std::strlen(text);
         std::size_t i = 0;
         for (;;) {
@@ -138,7 +137,7 @@ TokenList Interpreter::tokenize(const char* text) {
             while (i < length) {
                 const auto c = static_cast<unsigned char>(text[i]);
                 if (c == '\n') {
-                    ++currentLine;
+                    ++line_;
                     ++i;
                 } else if (c <= 32) {
                     ++i;
@@ -149,19 +148,18 @@ TokenList Interpreter::tokenize(const char* text) {
                 }
             }
             if (i >= length) break;
-            Token& token = tokens.append(kNullToken, currentLine);
-            i += scanToken(text + i, tokens, token);
+            Token& token = tokens_.append(kNullToken, line_);
+            i += scanToken(text + i, token);
         }
-        tokens.finish();
-        currentLine = 1;
-        return tokens;
+        tokens_.finish();
+        return std::move(tokens_);
     } catch (const std::bad_alloc&) {
         base::raiseError(messages::kOutOfMemory);
     }
 }
 
 // One token starting at text (not white space, not NUL); the bytes consumed.
-std::size_t Interpreter::scanToken(const char* text, TokenList& tokens, Token& token) {
+std::size_t Lexer::scanToken(const char* text, Token& token) {
     const auto c = static_cast<unsigned char>(text[0]);
     if (std::int32_t kind = singleCharacterKind(c); kind != kNullToken) {
         token.kind = kind;
@@ -172,44 +170,44 @@ std::size_t Interpreter::scanToken(const char* text, TokenList& tokens, Token& t
         token.kind = relationKind(c, withEqual);
         return withEqual ? 2 : 1;
     }
-    if (c == '"') return scanString(text, tokens, token);
+    if (c == '"') return scanString(text, token);
     if (c == '\'') return scanCharacter(text, token);
-    if (c == '.' && isLetter(static_cast<unsigned char>(text[1]))) return scanMemberName(text, tokens, token);
-    if (c == '.' && text[1] == '_') base::raiseError(messages::kBadCharacterAfterDot, currentLine);
+    if (c == '.' && isLetter(static_cast<unsigned char>(text[1]))) return scanMemberName(text, token);
+    if (c == '.' && text[1] == '_') base::raiseError(messages::kBadCharacterAfterDot, line_);
     if (isLetter(c) || c == '_') return scanIdentifier(text, token);
     const std::size_t length = readNumber(text, token.number);
-    if (length == 0) base::raiseError(messages::kBadCharacter, currentLine);
+    if (length == 0) base::raiseError(messages::kBadCharacter, line_);
     token.kind = kConstant;
     return length;
 }
 
 // A keyword, a registered class (51 + its index) or a variable, first match wins.
-std::size_t Interpreter::scanIdentifier(const char* text, Token& token) {
+std::size_t Lexer::scanIdentifier(const char* text, Token& token) {
     const std::size_t length = nameLength(text);
     char name[kMaxNameBytes + 1] = {};
     std::memcpy(name, text, length);
-    if (std::int32_t kind = keywordKind(name); kind != kNullToken) {
+    if (std::int32_t kind = names_.keywordKind(name); kind != kNullToken) {
         token.kind = kind;
-    } else if (int classIndex = findClass(name); classIndex >= 0) {
+    } else if (int classIndex = names_.findClass(name); classIndex >= 0) {
         token.kind = kFirstClass + classIndex;
     } else {
         token.kind = kVariable;
-        token.variable = findOrCreateVariable(name);
+        token.variable = names_.findOrCreateVariable(name);
     }
     return length;
 }
 
 // A dot and the member name after it, one token.
-std::size_t Interpreter::scanMemberName(const char* text, TokenList& tokens, Token& token) {
+std::size_t Lexer::scanMemberName(const char* text, Token& token) {
     const std::size_t length = nameLength(text + 1);
     token.kind = kMember;
-    token.text = tokens.keepText(std::string(text + 1, length));
+    token.text = tokens_.keepText(std::string(text + 1, length));
     return 1 + length;
 }
 
 // "..." with \n for a newline and a backslash taking the next byte literally.
 // Runs to the end of the text when unterminated; keeps at most 255 bytes.
-std::size_t Interpreter::scanString(const char* text, TokenList& tokens, Token& token) {
+std::size_t Lexer::scanString(const char* text, Token& token) {
     std::string content;
     std::size_t length = 1;
     while (text[length] != 0 && text[length] != '"') {
@@ -227,13 +225,13 @@ std::size_t Interpreter::scanString(const char* text, TokenList& tokens, Token& 
     }
     if (text[length] == '"') ++length;
     token.kind = kStringLiteral;
-    token.text = tokens.keepText(std::move(content));
+    token.text = tokens_.keepText(std::move(content));
     return length;
 }
 
 // 'c' or '\c': the code of the byte as a signed 8-bit value.
-std::size_t Interpreter::scanCharacter(const char* text, Token& token) {
-    if (text[1] == '\'') base::raiseError(messages::kEmptyCharacterLiteral, currentLine);
+std::size_t Lexer::scanCharacter(const char* text, Token& token) {
+    if (text[1] == '\'') base::raiseError(messages::kEmptyCharacterLiteral, line_);
     std::size_t quote = 2;  // where the closing quote must stand
     char byte = text[1];
     if (byte == '\\') {
@@ -241,7 +239,7 @@ std::size_t Interpreter::scanCharacter(const char* text, Token& token) {
         quote = 3;
     }
     if (text[quote - 1] == 0) --quote;  // the text ended inside the literal
-    if (text[quote] != '\'') base::raiseError(messages::kMissingCharacterQuote, text + quote, currentLine);
+    if (text[quote] != '\'') base::raiseError(messages::kMissingCharacterQuote, text + quote, line_);
     token.kind = kConstant;
     token.number = static_cast<float>(static_cast<signed char>(byte));
     return quote + 1;

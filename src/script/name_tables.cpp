@@ -1,14 +1,14 @@
-// The Interpreter's name tables: keywords, registered classes, variables.
+// The name tables: keywords, registered classes, variables.
 #include <cstring>
 #include <new>
 
 #include "base/error.h"
-#include "script/interpreter.h"
+#include "script/name_tables.h"
 #include "script/script_messages.h"
 
 namespace script {
 
-Interpreter::Interpreter() {
+NameTables::NameTables() {
     // ORDER: the slots are searched first to last.
     static constexpr KeywordSlot kKeywords[] = {
         {"sqrt", kSqrt},   {"sin", kSin},   {"cos", kCos},     {"tan", kTan},     {"atan", kAtan},
@@ -20,7 +20,7 @@ Interpreter::Interpreter() {
     for (const KeywordSlot& keyword : kKeywords) addKeyword(keyword.word, keyword.kind);
 }
 
-Interpreter::~Interpreter() {
+NameTables::~NameTables() {
     while (variables_ != nullptr) {
         Variable* next = variables_->next;
         delete variables_;
@@ -29,7 +29,7 @@ Interpreter::~Interpreter() {
 }
 
 // Takes the first empty slot.
-void Interpreter::addKeyword(const char* word, std::int32_t kind) {
+void NameTables::addKeyword(const char* word, std::int32_t kind) {
     for (KeywordSlot& slot : keywords_) {
         if (slot.word == nullptr) {
             slot = {word, kind};
@@ -38,35 +38,34 @@ void Interpreter::addKeyword(const char* word, std::int32_t kind) {
     }
 }
 
-std::int32_t Interpreter::keywordKind(const char* word) const {
+std::int32_t NameTables::keywordKind(const char* word) const {
     for (const KeywordSlot& slot : keywords_) {
         if (slot.word != nullptr && std::strcmp(slot.word, word) == 0) return slot.kind;
     }
     return kNullToken;
 }
 
-void Interpreter::registerClass(ScriptObject* prototype) { classes_[classes_.count()] = prototype; }
+void NameTables::registerClass(ScriptObject* prototype) { classes_[classes_.count()] = prototype; }
 
-int Interpreter::findClass(const char* name) const {
+int NameTables::findClass(const char* name) const {
     for (std::int64_t i = 0; i < classes_.count(); ++i) {
         if (std::strncmp(classes_.at(i)->className(), name, kMaxNameBytes) == 0) return static_cast<int>(i);
     }
     return -1;
 }
 
-void Interpreter::registerObject(const char* name, ScriptObject* object) {
-    Variable* variable = findOrCreateVariable(name);
-    setObject(*variable->current, object);
+void NameTables::registerObject(const char* name, ScriptObject* object) {
+    setObject(*findOrCreateVariable(name)->current, object);
 }
 
-Variable* Interpreter::findVariable(const char* name) const {
+Variable* NameTables::findVariable(const char* name) const {
     for (Variable* variable = variables_; variable != nullptr; variable = variable->next) {
         if (std::strncmp(variable->name, name, kMaxNameBytes) == 0) return variable;
     }
     return nullptr;
 }
 
-Variable* Interpreter::findOrCreateVariable(const char* name) {
+Variable* NameTables::findOrCreateVariable(const char* name) {
     if (Variable* found = findVariable(name)) return found;
     auto* variable = new (std::nothrow) Variable(name);
     if (variable == nullptr) base::raiseError(messages::kOutOfMemory);

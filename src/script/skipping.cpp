@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "script/current_line.h"
 #include "script/interpreter.h"
+#include "script/operator_levels.h"
 #include "script/script_messages.h"
 
 namespace script {
@@ -35,16 +36,9 @@ void Interpreter::skipAlternative() {
     skipOperatorsUpToAnd();
 }
 
-namespace {
-
-bool isOperatorUpToAnd(std::int32_t kind) {
-    return (kind >= kPlus && kind <= kAmpersand) || (kind >= kEqualEqual && kind <= kNotEqual);
-}
-
-}  // namespace
-
+// The binary operators of levels 2 to 5, each with its right operand.
 void Interpreter::skipOperatorsUpToAnd() {
-    while (isOperatorUpToAnd(cursor_->kind)) {
+    while (operatorUpTo(cursor_, kAndLevel)) {
         advance();
         skipPrimary();
     }
@@ -58,7 +52,7 @@ void Interpreter::skipExpression() {
     if (cursor_->kind == kComma || cursor_->kind == kSemicolon) return;
     for (;;) {
         skipOperatorsUpToAnd();
-        if (at(kQuestion)) {
+        if (operatorLevel(cursor_) == kConditionalLevel) {
             advance();
             skipAlternative();
             if (at(kColon)) {
@@ -66,7 +60,7 @@ void Interpreter::skipExpression() {
                 skipAlternative();
             }
         }
-        if (!at(kBar) && !at(kCaret)) return;
+        if (operatorLevel(cursor_) != kOrLevel) return;
         advance();
         skipPrimary();
     }
