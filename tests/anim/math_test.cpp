@@ -11,6 +11,7 @@
 #include "anim/quat.h"
 #include "anim/vec4.h"
 #include "base/error.h"
+#include "support/raised_text.h"
 
 namespace anim {
 namespace {
@@ -36,14 +37,7 @@ void expectMatrix(const Matrix4& m, const Matrix4& expected) {
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.m[i], expected.m[i], kTolerance) << "element " << i;
 }
 
-std::string raisedText(auto&& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.text();
-    }
-    return "(nothing raised)";
-}
+using test_support::raisedText;
 
 TEST(Vec4Test, DefaultsAndOperationsGiveWOne) {
     expectVec(Vec4{}, 0, 0, 0, 1);

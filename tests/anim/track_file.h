@@ -18,6 +18,7 @@
 #include "io/file_reader.h"
 #include "scene_writer/chunk_writer.h"
 #include "scene_writer/scene_writer.h"
+#include "support/raised_text.h"
 
 namespace anim::testing {
 
@@ -31,16 +32,7 @@ inline void openBytes(const scene_writer::ChunkWriter& out) {
     ::unlink(path.c_str());  // the open reader keeps the bytes
 }
 
-// The text an action raises, or a note that it raised nothing.
-template <typename Action>
-std::string raisedText(Action&& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.text() ? error.text() : "(null)";
-    }
-    return "(nothing raised)";
-}
+using test_support::raisedText;
 
 // A track of each kind read from the chunk the writer makes of its description.
 inline FloatTrack readFloat(const scene_writer::FloatTrack& track) {

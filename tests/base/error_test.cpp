@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "support/raised_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,7 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string raisedText(void (*raise)()) {
-    try {
-        raise();
-    } catch (const base::RaisedError& error) {
-        return error.isNull() ? "<null>" : error.text();
-    }
-    return "<nothing raised>";
-}
+using test_support::raisedText;
 
 TEST(RaiseError, FormatsPrintfStyleAndKeepsTheWholeText) {
     EXPECT_EQ(raisedText([] { base::raiseError("Archivo '%s' no encontrado!", "script.txt"); }),
@@ -27,7 +21,7 @@ TEST(RaiseError, FormatsPrintfStyleAndKeepsTheWholeText) {
 
 TEST(RaiseError, MessageWithoutArgumentsIsThrownAsItStands) {
     EXPECT_EQ(raisedText([] { base::raiseError("100% %d %s"); }), "100% %d %s");
-    EXPECT_EQ(raisedText([] { base::raiseNull(); }), "<null>");
+    EXPECT_EQ(raisedText([] { base::raiseNull(); }), test_support::kNullRaised);
 }
 
 TEST(ReportFailure, QuietEndForOkInAnyCaseAndForNull) {

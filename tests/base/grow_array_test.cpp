@@ -1,18 +1,11 @@
 #include "base/grow_array.h"
+#include "support/raised_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-template <typename F>
-std::string raisedText(F&& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.text();
-    }
-    return "<nothing raised>";
-}
+using test_support::raisedText;
 
 TEST(GrowArray, GrowsToTwiceTheIndexAndCountsUpToTheHighestIndex) {
     base::GrowArray<int> list;

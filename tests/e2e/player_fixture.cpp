@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/image/image.h"
+#include "support/solid_png.h"
 
 extern char** environ;
 
@@ -125,15 +126,7 @@ void ShowTest::writeScene(const sw::SceneFile& scene, const std::string& name) c
 }
 
 void ShowTest::writePng(const std::string& name, std::uint32_t argb, int w, int h) const {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = static_cast<std::uint8_t>(argb >> 16);
-        rgba[i + 1] = static_cast<std::uint8_t>(argb >> 8);
-        rgba[i + 2] = static_cast<std::uint8_t>(argb);
-        rgba[i + 3] = static_cast<std::uint8_t>(argb >> 24);
-    }
-    EXPECT_TRUE(platform::image::writePng(showPath(name), rgba.data(), w, h, static_cast<std::size_t>(w) * 4))
-        << name;
+    test_support::writeSolidPng(showPath(name), w, h, argb);
 }
 
 void ShowTest::writeArchive(const std::vector<ArchiveMember>& members, bool stored) const {

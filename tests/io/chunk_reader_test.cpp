@@ -14,6 +14,7 @@
 #include "io/archive.h"
 #include "io/file_reader.h"
 #include "scene_writer/chunk_writer.h"
+#include "support/raised_text.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ enum class Source { Disk, Archive };
 
 void PrintTo(Source source, std::ostream* out) { *out << (source == Source::Disk ? "disk" : "archive"); }
 
-std::string raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.isNull() ? "<null>" : error.text();
-    }
-    return "<nothing raised>";
-}
+using test_support::raisedText;
 
 // Each test writes its bytes, then opens them on the global reader from the
 // source of the parameter.
@@ -101,7 +95,7 @@ TEST_P(ChunkReaderTest, ChunkOfSizeZeroEndsRightAfterItsSizeField) {
     const io::ChunkEnd end = io::openChunk(chunkId("Flt "));
     EXPECT_EQ(end, 12);
     EXPECT_EQ(position(), 12);
-    EXPECT_EQ(raised([&] { io::closeChunk(chunkId("Flt "), end); }), "<nothing raised>");
+    EXPECT_EQ(raisedText([&] { io::closeChunk(chunkId("Flt "), end); }), test_support::kNothingRaised);
 }
 
 TEST_P(ChunkReaderTest, NestedChunksKeepTheirOwnEnds) {
@@ -138,7 +132,7 @@ TEST_P(ChunkReaderTest, SizeLargerThanTheContentFailsAtTheCloseWithThePositiveDi
     io::readString(name, "nombre");
     EXPECT_STREQ(name, "wood");
     io::readInt32();
-    EXPECT_EQ(raised([&] { io::closeChunk(chunkId("Mtl "), end); }), "Error en el tamaño de un paquete Mtl  4");
+    EXPECT_EQ(raisedText([&] { io::closeChunk(chunkId("Mtl "), end); }), "Error en el tamaño de un paquete Mtl  4");
 }
 
 TEST_P(ChunkReaderTest, ReadingPastTheChunkEndGivesANegativeDifference) {
@@ -149,7 +143,7 @@ TEST_P(ChunkReaderTest, ReadingPastTheChunkEndGivesANegativeDifference) {
     open(writer);
     const io::ChunkEnd end = io::openChunk(chunkId("Rot "));
     io::readInt32();
-    EXPECT_EQ(raised([&] { io::closeChunk(chunkId("Rot "), end); }), "Error en el tamaño de un paquete Rot  -4");
+    EXPECT_EQ(raisedText([&] { io::closeChunk(chunkId("Rot "), end); }), "Error en el tamaño de un paquete Rot  -4");
 }
 
 TEST_P(ChunkReaderTest, WrongIdFailsBeforeTheSizeIsRead) {
@@ -157,7 +151,7 @@ TEST_P(ChunkReaderTest, WrongIdFailsBeforeTheSizeIsRead) {
     writer.openChunk("Pos ");
     writer.closeChunk();
     open(writer);
-    EXPECT_EQ(raised([] { io::openChunk(chunkId("Rot ")); }), "Error en la identificacion de un paquete Pos ");
+    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Rot ")); }), "Error en la identificacion de un paquete Pos ");
     EXPECT_EQ(position(), 4);
 }
 
@@ -183,7 +177,7 @@ TEST_P(ChunkIdMessageTest, ShowsAtMostFourCharactersStoppingAtAZeroByte) {
     writer.writeBytes(c.id.data(), c.id.size());
     writer.writeInt32(0);
     open(writer);
-    EXPECT_EQ(raised([] { io::openChunk(chunkId("Msh ")); }), c.message);
+    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Msh ")); }), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,14 +198,14 @@ TEST_P(ChunkReaderTest, FileEndingInsideTheSizeFieldIsAReadFailure) {
     writer.closeChunk();
     writer.truncate(6);
     open(writer);
-    EXPECT_EQ(raised([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, FileEndingInsideTheIdIsAReadFailure) {
     ChunkWriter writer;
     writer.writeBytes("Ms", 2);
     open(writer);
-    EXPECT_EQ(raised([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, AnyChunkGivesItsIdAndCanBeSkippedByItsSize) {
@@ -249,7 +243,7 @@ TEST_P(ChunkReaderTest, ShortFieldIsAReadFailure) {
     ChunkWriter writer;
     writer.writeBytes("abc", 3);
     open(writer);
-    EXPECT_EQ(raised([] { io::readInt32(); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([] { io::readInt32(); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, StringsFillTheirFieldUpToTheTerminator) {
@@ -278,14 +272,14 @@ TEST_P(ChunkReaderTest, StringLongerThanItsFieldIsRejectedWithoutOverrun) {
         char guard[8];
     } fields;
     std::memset(fields.guard, 'g', sizeof fields.guard);
-    EXPECT_EQ(raised([&] { io::readString(fields.name, "nombre"); }),
+    EXPECT_EQ(raisedText([&] { io::readString(fields.name, "nombre"); }),
               "Error el texto del campo 'nombre' supera los 255 caracteres.");
     EXPECT_EQ(std::string(fields.guard, 8), "gggggggg");
 
     // A small field: seven characters fit in eight bytes, eight do not.
     io::globalReader().seek(io::kMaxStringLength + 2, io::kSeekStart);
     char small[8];
-    EXPECT_EQ(raised([&] { io::readString(small, "archivo"); }),
+    EXPECT_EQ(raisedText([&] { io::readString(small, "archivo"); }),
               "Error el texto del campo 'archivo' supera los 7 caracteres.");
 }
 
@@ -294,7 +288,7 @@ TEST_P(ChunkReaderTest, StringCutByTheEndOfTheFileIsAReadFailure) {
     writer.writeBytes("Camera", 6);
     open(writer);
     char name[io::kStringFieldSize];
-    EXPECT_EQ(raised([&] { io::readString(name, "nombre"); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([&] { io::readString(name, "nombre"); }), "Error de lectura o memoria insuficiente.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ChunkReaderTest, ::testing::Values(Source::Disk, Source::Archive),

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "io/archive.h"
 #include "io/file_reader.h"
+#include "support/raised_text.h"
 
 namespace iotest {
 
@@ -65,14 +66,6 @@ std::string deflateRaw(const std::string& bytes) {
     return out;
 }
 
-std::string raisedText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.isNull() ? "<null>" : error.text();
-    }
-    return "<nothing raised>";
-}
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/raised_text.h"
+
 namespace iotest {
 
 // How a member's bytes are stored in a written archive.
@@ -40,8 +42,7 @@ std::uint32_t crcOf(const std::string& bytes);
 // The raw deflate stream (no zlib header) of bytes.
 std::string deflateRaw(const std::string& bytes);
 
-// The text raised by action, or "<nothing raised>" when it returns normally.
-std::string raisedText(const std::function<void()>& action);
+using test_support::raisedText;
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 

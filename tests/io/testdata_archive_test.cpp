@@ -195,7 +195,7 @@ TEST_F(TestdataArchiveTest, NoArchiveMemberEndsOtherwiseThanWholeOrWithAMessage)
                 io::FileReader reader;
                 reader.open(name);
             });
-            std::set<std::string> allowed = {"<nothing raised>",
+            std::set<std::string> allowed = {test_support::kNothingRaised,
                                              "Error memoria insuficiente",
                                              "Archivo '" + name + "' no encontrado!",
                                              "Error descomprimiendo '" + name + "'.",

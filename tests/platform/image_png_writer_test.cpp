@@ -1,22 +1,21 @@
 // Writing PNG files for frame capture and reading them back.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
 
 #include "image_test_files.h"
 #include "platform/image/image.h"
+#include "support/temp_folder.h"
 
 using namespace platform::image;
 
 namespace {
 
+// One folder for the program's files, removed when the program ends.
 std::filesystem::path scratchFile(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("vk_image_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
+    static const test_support::TempFolder folder("png_writer");
+    return folder.path() / name;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "render/device_selection.h"
 #include "render/render_messages.h"
+#include "support/raised_text.h"
 
 using namespace render;
 using platform::gfx::DeviceCaps;
@@ -119,14 +120,7 @@ DescribedAdapter usualAdapter() {
     return adapter;
 }
 
-std::string raisedText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.text() ? error.text() : "(null)";
-    }
-    return "";
-}
+using test_support::raisedText;
 
 }  // namespace
 

@@ -168,7 +168,7 @@ TEST_F(Shapes, AForcedWireframeStillFillsTheShapeAndComesBackAfterIt) {
 }
 
 TEST_F(Shapes, TheTexturedRectangleMapsItsCornersAndModulates) {
-    TempDir dir;
+    TempFolder dir;
     writeHalvesPng(dir.file("halves.png"), 64, 64, 0xFFFF0000, 0xFF0000FF);
     show->addTexture(dir.file("halves.png").c_str());
     show->setTexture(show->findTexture(dir.file("halves.png").c_str()));
@@ -200,7 +200,7 @@ TEST_F(Shapes, ATexturedRectangleBeforeAnyLightingChoiceIsDrawnLit) {
     // Right after creation the device's lighting is on and lightsOn was never
     // called: the textured rectangle does not switch it off, and a vertex without
     // a normal under black ambient light comes out black.
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("white.png"), 8, 8, 0xFFFFFFFF);
     show->addTexture(dir.file("white.png").c_str());
     show->setTexture(0);

@@ -7,20 +7,14 @@
 #include "base/error.h"
 #include "platform/image/image.h"
 #include "render/font_texture.h"
+#include "support/raised_text.h"
 
 using namespace render;
 using platform::font::TextExtent;
 
 namespace {
 
-std::string raisedText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.text() ? error.text() : "(null)";
-    }
-    return "";
-}
+using test_support::raisedText;
 
 }  // namespace
 
@@ -30,7 +24,7 @@ TEST(FontTexture, SizeRuleAndTooBigHeights) {
         EXPECT_EQ(size, height > 40 ? 1024u : height > 20 ? 512u : 256u) << height;
         bool tooBig = (height >= 17 && height <= 20) || (height >= 33 && height <= 40) || height >= 65;
         std::string text = raisedText([&] { checkFontTextureSize(height, size); });
-        EXPECT_EQ(text, tooBig ? "Font texture too big" : "") << height;
+        EXPECT_EQ(text, tooBig ? "Font texture too big" : test_support::kNothingRaised) << height;
     }
 }
 

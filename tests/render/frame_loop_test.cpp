@@ -40,7 +40,7 @@ TEST_F(FrameLoop, ClearAndFlipAgainAndAgain) {
     const std::int64_t before = base::presentedFrames();
     for (int i = 0; i < 20; ++i) {
         show->clear(true, true);
-        ASSERT_EQ(flip(), "") << i;
+        ASSERT_EQ(flip(), test_support::kNothingRaised) << i;
     }
     EXPECT_EQ(show->presentedFrames(), 20);
     EXPECT_EQ(base::presentedFrames() - before, 20);
@@ -78,7 +78,7 @@ TEST_F(FrameLoop, SystemKeysAreNotRecordedAndOpenNoMenu) {
     win::injectKeyUp(window(), win::kVkMenu, false);
     win::injectKeyDown(window(), win::kVkF10);
     win::injectKeyUp(window(), win::kVkF10);
-    ASSERT_EQ(flip(), "");
+    ASSERT_EQ(flip(), test_support::kNothingRaised);
     EXPECT_TRUE(show->ready);
     for (int code : {int(win::kVkMenu), int('X'), int(win::kVkSpace), int(win::kVkF10)})
         EXPECT_FALSE(show->keyPressed(code)) << code;
@@ -86,20 +86,20 @@ TEST_F(FrameLoop, SystemKeysAreNotRecordedAndOpenNoMenu) {
 
 TEST_F(FrameLoop, KeyPressedReportsEachKeyDownOnce) {
     win::injectKeyDown(window(), 'A');
-    ASSERT_EQ(flip(), "");
+    ASSERT_EQ(flip(), test_support::kNothingRaised);
     EXPECT_TRUE(show->keyPressed(65));
     EXPECT_FALSE(show->keyPressed(65));
     // A tap between two flips leaves nothing.
     win::injectKeyDown(window(), 'B');
     win::injectKeyUp(window(), 'B');
-    ASSERT_EQ(flip(), "");
+    ASSERT_EQ(flip(), test_support::kNothingRaised);
     EXPECT_FALSE(show->keyPressed(66));
     // Holding a key: each repeat sets it again.
     win::injectKeyDown(window(), 'C');
-    ASSERT_EQ(flip(), "");
+    ASSERT_EQ(flip(), test_support::kNothingRaised);
     EXPECT_TRUE(show->keyPressed(67));
     win::injectKeyDown(window(), 'C', false, true);
-    ASSERT_EQ(flip(), "");
+    ASSERT_EQ(flip(), test_support::kNothingRaised);
     EXPECT_TRUE(show->keyPressed(67));
     EXPECT_FALSE(show->keyPressed(-1));
     EXPECT_FALSE(show->keyPressed(256));
@@ -115,7 +115,7 @@ TEST_F(FrameLoop, KeysArriveWithTheirVirtualKeyCodes) {
     for (std::uint32_t c = 96; c <= 105; ++c) codes.push_back(c);
     for (std::uint32_t code : codes) {
         win::injectKeyDown(window(), code);
-        ASSERT_EQ(flip(), "") << code;
+        ASSERT_EQ(flip(), test_support::kNothingRaised) << code;
         EXPECT_TRUE(show->keyPressed(static_cast<int>(code))) << code;
         for (int other = 0; other < 256; ++other) {
             if (other == static_cast<int>(code)) continue;
@@ -125,7 +125,7 @@ TEST_F(FrameLoop, KeysArriveWithTheirVirtualKeyCodes) {
 }
 
 TEST_F(FrameLoop, MinimisingAndRestoringResetsTheDeviceAndRebuildsItsResources) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("t.png"), 4, 4, 0xFFFFFFFF);
     show->addTexture(dir.file("t.png").c_str());
     auto mesh = show->createMesh();
@@ -137,7 +137,7 @@ TEST_F(FrameLoop, MinimisingAndRestoringResetsTheDeviceAndRebuildsItsResources) 
 
     win::injectMinimize(window());
     win::injectRestore(window());
-    ASSERT_EQ(flip(), "");
+    ASSERT_EQ(flip(), test_support::kNothingRaised);
     gfx::Device& device = *show->gfxDevice();
     EXPECT_EQ(device.testCooperativeLevel(), gfx::result::Ok);
     EXPECT_EQ(device.renderState(gfx::RenderState::FogEnable), 0u);
@@ -155,7 +155,7 @@ TEST_F(FrameLoop, MinimisingAndRestoringResetsTheDeviceAndRebuildsItsResources) 
     show->clear(true, true);
     mesh->render();
     EXPECT_EQ(readBack(*show).rgb(32, 24), 0x4080C0u);
-    EXPECT_EQ(flip(), "");
+    EXPECT_EQ(flip(), test_support::kNothingRaised);
 }
 
 TEST_F(FrameLoop, WhileMinimisedTheFlipWaitsForTheRestore) {
@@ -167,7 +167,7 @@ TEST_F(FrameLoop, WhileMinimisedTheFlipWaitsForTheRestore) {
     });
     const std::string text = flip();
     restorer.join();
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(text, test_support::kNothingRaised);
     EXPECT_TRUE(show->active);
     EXPECT_EQ(show->gfxDevice()->testCooperativeLevel(), gfx::result::Ok);
     EXPECT_EQ(show->presentedFrames(), 1);
@@ -214,7 +214,7 @@ TEST_F(FrameLoop, TheWindowProcedureTable) {
 
 TEST_F(FrameLoop, TheCursorHidesOverTheShowAndComesBackAtTheEnd) {
     win::injectMouseMotion(window(), 10, 10);
-    ASSERT_EQ(flip(), "");
+    ASSERT_EQ(flip(), test_support::kNothingRaised);
     EXPECT_FALSE(win::cursorVisible());
     show->shutdown();
     EXPECT_TRUE(win::cursorVisible());
@@ -233,14 +233,14 @@ TEST(FrameLimit, TheShowEndsRightAfterTheNthFrame) {
     render::RenderSettings options = headlessOptions();
     options.frameLimit = 3;
     auto show = openShow(64, 48, options);  // the three start-up frames do not count
-    EXPECT_EQ(raisedText([&] { show->flip(); }), "");
-    EXPECT_EQ(raisedText([&] { show->flip(); }), "");
+    EXPECT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
+    EXPECT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
     EXPECT_EQ(raisedText([&] { show->flip(); }), "ok");
     EXPECT_EQ(show->presentedFrames(), 3);
 }
 
 TEST(FrameCapture, EachPresentedFrameIsWrittenTopRowFirst) {
-    TempDir dir;
+    TempFolder dir;
     render::RenderSettings options = headlessOptions();
     options.captureDir = dir.file("frames");
     auto show = openShow(64, 48, options);
@@ -250,9 +250,9 @@ TEST(FrameCapture, EachPresentedFrameIsWrittenTopRowFirst) {
     fillQuad(*mesh, -1, 0, 1, 1, 0xFFFF8000);  // the top half
     show->clear(true, true);
     mesh->render();
-    ASSERT_EQ(raisedText([&] { show->flip(); }), "");
+    ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
     show->clear(true, true);
-    ASSERT_EQ(raisedText([&] { show->flip(); }), "");
+    ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
 
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(options.captureDir))
@@ -277,7 +277,7 @@ TEST(FrameCapture, EachPresentedFrameIsWrittenTopRowFirst) {
 }
 
 TEST(FrameCapture, AFolderThatCannotBeWrittenIsReported) {
-    TempDir dir;
+    TempFolder dir;
     { std::ofstream(dir.file("plain")) << "a file, not a folder"; }
     render::RenderSettings options = headlessOptions();
     options.captureDir = dir.file("plain");

@@ -1,35 +1,12 @@
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
-#include "base/error.h"
 #include "platform/gfx/device.h"
-#include "platform/image/image.h"
 
 namespace rendertest {
-
-std::string raisedText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.text() ? error.text() : "(null)";
-    }
-    return "";
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vk-render-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 render::RenderSettings headlessOptions() {
     render::RenderSettings options;
@@ -58,17 +35,6 @@ Pixels readBack(render::Warpper& show) {
     EXPECT_EQ(show.gfxDevice()->readBackBuffer(pixels.rgba.data(), static_cast<std::uint32_t>(pixels.rgba.size())),
               platform::gfx::result::Ok);
     return pixels;
-}
-
-void writeSolidPng(const std::string& path, int w, int h, std::uint32_t argb) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = static_cast<std::uint8_t>(argb >> 16);
-        rgba[i + 1] = static_cast<std::uint8_t>(argb >> 8);
-        rgba[i + 2] = static_cast<std::uint8_t>(argb);
-        rgba[i + 3] = static_cast<std::uint8_t>(argb >> 24);
-    }
-    ASSERT_TRUE(platform::image::writePng(path, rgba.data(), w, h, static_cast<std::size_t>(w) * 4));
 }
 
 void fillQuad(render::WarpperMesh& mesh, float x0, float y0, float x1, float y1, std::uint32_t argb,

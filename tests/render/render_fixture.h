@@ -12,23 +12,15 @@
 
 #include "render/render_settings.h"
 #include "render/warpper.h"
+#include "support/raised_text.h"
+#include "support/solid_png.h"
+#include "support/temp_folder.h"
 
 namespace rendertest {
 
-// The text an action raises; "" when it raises nothing, "(null)" for the null text.
-std::string raisedText(const std::function<void()>& action);
+using test_support::raisedText;
 
-// A fresh folder removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
 
 render::RenderSettings headlessOptions();
 
@@ -48,8 +40,7 @@ struct Pixels {
 };
 Pixels readBack(render::Warpper& show);
 
-// Writes an RGBA PNG of w × h filled with one colour (0xAARRGGBB).
-void writeSolidPng(const std::string& path, int w, int h, std::uint32_t argb);
+using test_support::writeSolidPng;
 
 // A quad of two counter-clockwise triangles (drawn under the default culling) from (x0, y0) to (x1, y1) in clip space
 // (y up), one colour, with or without texture coordinates (0,0 top-left).

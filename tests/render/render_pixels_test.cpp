@@ -81,7 +81,7 @@ TEST_F(RenderPixels, BlendModesMixWithWhatIsThere) {
 }
 
 TEST_F(RenderPixels, ATextureIsModulatedByTheVertexColour) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("green.png"), 8, 8, 0xFF00FF00);
     open(64, 48);
     show->clear(true, true);
@@ -92,7 +92,7 @@ TEST_F(RenderPixels, ATextureIsModulatedByTheVertexColour) {
 }
 
 TEST_F(RenderPixels, ATextureWithAlphaIsBlended) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("veil.png"), 8, 8, 0x80FFFFFF);
     open(64, 48);
     show->clear(true, true);

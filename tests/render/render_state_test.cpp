@@ -106,7 +106,7 @@ TEST_F(RenderStateTest, AViewportPastTheEdgeIsComputedAndTheRefusalIsNotReported
     EXPECT_EQ(v.width, 640u);
     EXPECT_EQ(v.height, 480u);
     show->setViewport(0.25f, 0.25f, 0.5f, 0.5f);
-    EXPECT_EQ(raisedText([&] { show->setViewport(0.5f, 0.5f, 1, 1); }), "");
+    EXPECT_EQ(raisedText([&] { show->setViewport(0.5f, 0.5f, 1, 1); }), test_support::kNothingRaised);
 }
 
 TEST_F(RenderStateTest, TheDefaultViewportLetterboxesWideAspects) {
@@ -272,7 +272,7 @@ TEST_F(RenderStateTest, BlendModes) {
 }
 
 TEST_F(RenderStateTest, TexturesOnStageZeroAndTheReflectionStage) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("opaque.png"), 8, 8, 0xFF00FF00);
     show->addTexture(dir.file("opaque.png").c_str());
     const int id = show->findTexture(dir.file("opaque.png").c_str());

@@ -343,7 +343,7 @@ TEST_F(TextDrawing, AResetRebuildsTheBuffersAndKeepsTheTextState) {
     gfx::Texture* texture = font().texture();
     win::injectMinimize(*show->showWindow());
     win::injectRestore(*show->showWindow());
-    ASSERT_EQ(raisedText([&] { show->flip(); }), "");
+    ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
     ASSERT_EQ(show->gfxDevice()->testCooperativeLevel(), gfx::result::Ok);
     EXPECT_EQ(font().texture(), texture);  // managed: it lives through the reset
     ASSERT_NE(font().vertexBuffer(), nullptr);

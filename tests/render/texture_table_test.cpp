@@ -32,7 +32,7 @@ std::string upper(std::string s) {
 }  // namespace
 
 TEST(TextureTable, NamesInOtherLetterCaseShareOneEntry) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("Wall.png"), 4, 4, 0xFF336699);
     Warpper show;
     show.addTexture(dir.file("Wall.png").c_str());
@@ -56,7 +56,7 @@ TEST(TextureTable, EmptyAndUnknownNames) {
 }
 
 TEST(TextureTable, GrowsPastItsFirstTenEntries) {
-    TempDir dir;
+    TempFolder dir;
     Warpper show;
     for (int i = 0; i < 25; ++i) {
         const std::string name = dir.file("t" + std::to_string(i) + ".png");
@@ -68,7 +68,7 @@ TEST(TextureTable, GrowsPastItsFirstTenEntries) {
 }
 
 TEST(TextureTable, MissingAndDamagedFiles) {
-    TempDir dir;
+    TempFolder dir;
     {
         std::ofstream(dir.file("notes.png")) << "this is not an image";
     }
@@ -147,7 +147,7 @@ TEST(TextureTable, TheDeviceMakesFullMipChainsInTheImageFormat) {
 }
 
 TEST(TextureTable, EntriesAreReleasedAndLoadedAgainAroundAReset) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("a.png"), 4, 4, 0xFFFF0000);
     auto show = openShow(64, 48);
     show->addTexture(dir.file("a.png").c_str());
@@ -161,7 +161,7 @@ TEST(TextureTable, EntriesAreReleasedAndLoadedAgainAroundAReset) {
 }
 
 TEST(TextureTable, TexturesRegisteredBeforeTheDeviceAreLoadedWithIt) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("early.png"), 4, 4, 0xFF00FF00);
     Warpper show(headlessOptions());
     show.addTexture(dir.file("early.png").c_str());
@@ -171,7 +171,7 @@ TEST(TextureTable, TexturesRegisteredBeforeTheDeviceAreLoadedWithIt) {
 }
 
 TEST(TextureTable, ATextureMissingOnDiskComesFromTheArchive) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("packed.png"), 4, 2, 0xFF102030);
     std::ifstream in(dir.file("packed.png"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -189,7 +189,7 @@ TEST(TextureTable, ATextureMissingOnDiskComesFromTheArchive) {
     auto show = openShow(64, 48);
     const std::string text = raisedText([&] { show->addTexture("textures/packed.png"); });
     io::globalArchive().close();
-    ASSERT_EQ(text, "");
+    ASSERT_EQ(text, test_support::kNothingRaised);
     const TextureEntry& entry = show->textureTable().entry(0);
     ASSERT_NE(entry.texture, nullptr);
     EXPECT_EQ(entry.texture->width(), 4u);

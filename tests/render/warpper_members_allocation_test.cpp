@@ -34,7 +34,7 @@ TEST_F(WarpperMembers, AFrameOfMembersAllocatesNothing) {
     timer.globalStart();
     auto allocationsOf = [&](int passes) {
         const long before = test_support::allocationCount();
-        EXPECT_EQ(run(loop(passes)), "");
+        EXPECT_EQ(run(loop(passes)), test_support::kNothingRaised);
         return test_support::allocationCount() - before;
     };
     allocationsOf(3);  // the first frames make what lives on: the font's draws, the device's streams

@@ -52,7 +52,7 @@ TEST_F(WarpperMembers, ResultsAreEmptyExceptForTheMembersWithAValue) {
 }
 
 TEST_F(WarpperMembers, TexturesAreFoundByNameInAnyLetterCase) {
-    TempDir dir;
+    TempFolder dir;
     writeSolidPng(dir.file("Sky.png"), 4, 4, 0xFF102030);
     const std::string name = dir.file("Sky.png");
     std::string upper = name;
@@ -61,11 +61,11 @@ TEST_F(WarpperMembers, TexturesAreFoundByNameInAnyLetterCase) {
                   "warpper.uploadTexture(\"" + name + "\");\n"
                   "b = warpper.getTexture(\"" + upper + "\");\n"
                   "warpper.setDiffuseTexture(b + 0.9);"),
-              "");
+              test_support::kNothingRaised);
     EXPECT_EQ(number("a"), -1.0f);
     EXPECT_EQ(number("b"), 0.0f);
     EXPECT_EQ(show->gfxDevice()->texture(0), show->textureTable().entry(0).texture);  // 0.9 truncated to 0
-    EXPECT_EQ(run("warpper.setDiffuseTexture(-1);"), "");
+    EXPECT_EQ(run("warpper.setDiffuseTexture(-1);"), test_support::kNothingRaised);
     EXPECT_EQ(show->gfxDevice()->texture(0), nullptr);
     EXPECT_EQ(show->gfxDevice()->textureStageState(0, gfx::StageState::ColorOp), gfx::top::SelectArg2);
 }
@@ -75,18 +75,18 @@ TEST_F(WarpperMembers, ClearTakesItsFlagsAboveOneHalf) {
     show->setTexture(-1);
     auto nearQuad = screenQuad(*show, 0.2f, 0xFFFF0000);
     auto farQuad = screenQuad(*show, 0.8f, 0xFF0000FF);
-    ASSERT_EQ(run("warpper.clear(1, 1);"), "");
+    ASSERT_EQ(run("warpper.clear(1, 1);"), test_support::kNothingRaised);
     nearQuad->render();
     farQuad->render();  // behind the near one
     EXPECT_EQ(readBack(*show).rgb(320, 240), 0xFF0000u);
     // Depth only: the colour stays and the far quad now passes.
-    ASSERT_EQ(run("warpper.clear(0.5, 0.6);"), "");
+    ASSERT_EQ(run("warpper.clear(0.5, 0.6);"), test_support::kNothingRaised);
     EXPECT_EQ(readBack(*show).rgb(320, 240), 0xFF0000u);
     farQuad->render();
     EXPECT_EQ(readBack(*show).rgb(320, 240), 0x0000FFu);
     nearQuad->render();
     // Colour only: black, and the depth of the near quad still stops the far one.
-    ASSERT_EQ(run("warpper.clear(1, 0);"), "");
+    ASSERT_EQ(run("warpper.clear(1, 0);"), test_support::kNothingRaised);
     EXPECT_EQ(readBack(*show).rgb(320, 240), 0u);
     farQuad->render();
     EXPECT_EQ(readBack(*show).rgb(320, 240), 0u);
@@ -94,22 +94,22 @@ TEST_F(WarpperMembers, ClearTakesItsFlagsAboveOneHalf) {
 
 TEST_F(WarpperMembers, FlagsViewportsAndLighting) {
     gfx::Device& device = *show->gfxDevice();
-    ASSERT_EQ(run("warpper.forceWire(0.7); warpper.lightsOn(0.5);"), "");
+    ASSERT_EQ(run("warpper.forceWire(0.7); warpper.lightsOn(0.5);"), test_support::kNothingRaised);
     EXPECT_TRUE(show->forceWireFlag);
     EXPECT_EQ(device.renderState(RS::FillMode), gfx::fill::Wireframe);
     EXPECT_FALSE(show->lightsEnabled);
     EXPECT_EQ(device.renderState(RS::Lighting), 0u);
-    ASSERT_EQ(run("warpper.forceWire(0); warpper.lightsOn(1);"), "");
+    ASSERT_EQ(run("warpper.forceWire(0); warpper.lightsOn(1);"), test_support::kNothingRaised);
     EXPECT_FALSE(show->forceWireFlag);
     EXPECT_TRUE(show->lightsEnabled);
-    ASSERT_EQ(run("warpper.setViewAspect(2.6666667);"), "");
+    ASSERT_EQ(run("warpper.setViewAspect(2.6666667);"), test_support::kNothingRaised);
     EXPECT_EQ(device.viewport().y, 120u);
     EXPECT_EQ(device.viewport().height, 240u);
-    ASSERT_EQ(run("warpper.setViewport(0.5, 0.25, 0.5, 0.5);"), "");
+    ASSERT_EQ(run("warpper.setViewport(0.5, 0.25, 0.5, 0.5);"), test_support::kNothingRaised);
     EXPECT_EQ(device.viewport().x, 320u);
     EXPECT_EQ(device.viewport().y, 120u);
     EXPECT_EQ(device.viewport().width, 320u);
-    ASSERT_EQ(run("warpper.setDefaultViewport();"), "");
+    ASSERT_EQ(run("warpper.setDefaultViewport();"), test_support::kNothingRaised);
     EXPECT_EQ(device.viewport().x, 0u);
     EXPECT_EQ(device.viewport().height, 240u);
 }
@@ -120,7 +120,7 @@ TEST_F(WarpperMembers, ShapesAndTheBarScore) {
                   "warpper.drawTRectangle(0.5, 0.5, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1);\n"
                   "s = warpper.drawBar(0, 0.9, 1, 1, 1, 1, 1, 1, 2, 0.5, \"abca\", 1);\n"
                   "t = warpper.drawBar(0, 0.9, 1, 1, 1, 1, 1, 1, 2.9, 0.5, \"\", 1);"),
-              "");
+              test_support::kNothingRaised);
     EXPECT_EQ(number("s"), 16.0f);
     EXPECT_EQ(number("t"), 0.0f);
     const Pixels p = readBack(*show);
@@ -133,7 +133,7 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
     ASSERT_EQ(run("warpper.setTextColor(2, -1, 0.5, 1);\n"
                   "warpper.setTextScale(0.1, 0.08);\n"
                   "warpper.setTextPos(0.25, 0.5);"),
-              "");
+              test_support::kNothingRaised);
     EXPECT_EQ(show->font->textColor, 0xFFFF007Fu);
     EXPECT_EQ(show->font->scaleX, 0.1f);
     EXPECT_EQ(show->font->scaleY, 0.08f);
@@ -142,7 +142,7 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
 
     // One decimal of 2.25 is drawn as the C library renders it; a newline starts
     // the next line at the line start.
-    ASSERT_EQ(run("warpper.clear(1, 1); warpper.printf(\"v = %.1f\\nok\", 2.25);"), "");
+    ASSERT_EQ(run("warpper.clear(1, 1); warpper.printf(\"v = %.1f\\nok\", 2.25);"), test_support::kNothingRaised);
     const Pixels printed = readBack(*show);
     const float cursorX = show->font->cursorX, cursorY = show->font->cursorY;
     char expected[64];
@@ -166,7 +166,7 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
     };
     for (const Case& c : cases) {
         show->font->setTextPos(0.1f, 0.1f);
-        ASSERT_EQ(run(std::string("warpper.clear(1, 1);") + c.script), "") << c.script;
+        ASSERT_EQ(run(std::string("warpper.clear(1, 1);") + c.script), test_support::kNothingRaised) << c.script;
         const Pixels got = readBack(*show);
         show->clear(true, true);
         show->font->setTextPos(0.1f, 0.1f);
@@ -180,7 +180,7 @@ TEST_F(WarpperMembers, PresentFpsDrawsFromItsThirdCall) {
     script::Timer timer;
     timer.globalStart();
     auto frame = [&] {
-        EXPECT_EQ(run("warpper.clear(1, 1); warpper.presentFPS();"), "");
+        EXPECT_EQ(run("warpper.clear(1, 1); warpper.presentFPS();"), test_support::kNothingRaised);
         const Pixels p = readBack(*show);
         for (std::size_t i = 0; i < p.rgba.size(); i += 4)
             if (p.rgba[i] | p.rgba[i + 1] | p.rgba[i + 2]) return true;
@@ -201,7 +201,7 @@ TEST_F(WarpperMembers, KeyPressedAnswersOncePerKeyDown) {
                   "k4 = warpper.keyPressed(-1);\n"
                   "k5 = warpper.keyPressed(300);\n"
                   "k6 = warpper.keyPressed(65.7);"),
-              "");
+              test_support::kNothingRaised);
     EXPECT_EQ(number("k1"), 0.0f);  // not yet processed: only a flip takes the messages
     EXPECT_EQ(number("k2"), 1.0f);
     EXPECT_EQ(number("k3"), 0.0f);
@@ -209,7 +209,7 @@ TEST_F(WarpperMembers, KeyPressedAnswersOncePerKeyDown) {
     EXPECT_EQ(number("k5"), 0.0f);
     EXPECT_EQ(number("k6"), 0.0f);
     win::injectKeyDown(*show->showWindow(), 'A');
-    ASSERT_EQ(run("warpper.flip(); k7 = warpper.keyPressed(65.7);"), "");
+    ASSERT_EQ(run("warpper.flip(); k7 = warpper.keyPressed(65.7);"), test_support::kNothingRaised);
     EXPECT_EQ(number("k7"), 1.0f);  // 65.7 is key 65
 }
 
@@ -234,10 +234,10 @@ const std::filesystem::path kAudioDir = std::filesystem::path(VK_TESTDATA_DIR) /
 }  // namespace
 
 TEST_F(WarpperMembers, MusicOnTheSilentOutput) {
-    EXPECT_EQ(run("warpper.playStream();"), "");  // no stream yet: nothing happens
+    EXPECT_EQ(run("warpper.playStream();"), test_support::kNothingRaised);  // no stream yet: nothing happens
     EXPECT_FALSE(show->soundReady());
     EXPECT_EQ(run("warpper.createStream(\"missing.ogg\");"), "Error 'missing.ogg' no encontrado.");
-    EXPECT_EQ(run("warpper.initSound();"), "");
+    EXPECT_EQ(run("warpper.initSound();"), test_support::kNothingRaised);
     EXPECT_TRUE(show->soundReady());
     EXPECT_EQ(show->music->stream(), nullptr);
     EXPECT_EQ(run("warpper.initSound();"), "Can't initialize digital sound system");
@@ -246,10 +246,10 @@ TEST_F(WarpperMembers, MusicOnTheSilentOutput) {
         GTEST_SKIP() << "no audio files in " << kAudioDir;
     const std::string first = (kAudioDir / "raylib_target.ogg").string();
     const std::string second = (kAudioDir / "raylib_target.flac").string();
-    ASSERT_EQ(run("warpper.createStream(\"" + first + "\"); warpper.playStream();"), "");
+    ASSERT_EQ(run("warpper.createStream(\"" + first + "\"); warpper.playStream();"), test_support::kNothingRaised);
     EXPECT_NE(show->music->stream(), nullptr);
     EXPECT_TRUE(platform::audioMusicPlaying());
-    ASSERT_EQ(run("warpper.createStream(\"" + second + "\"); warpper.playStream();"), "");
+    ASSERT_EQ(run("warpper.createStream(\"" + second + "\"); warpper.playStream();"), test_support::kNothingRaised);
     EXPECT_EQ(platform::audioOpenMusicCount(), 1);  // the first stream was freed
     // Shutting down frees the stream and the sound system, once.
     show->shutdown();

@@ -76,7 +76,7 @@ TEST(MeshLists, ACommitWithoutVerticesIsRefused) {
     EXPECT_EQ(raisedText([&] { mesh->commit(); }), kNoVerticesMessage);
     auto onlyIndices = show.createMesh();
     onlyIndices->setIndex(0, 0);
-    EXPECT_EQ(raisedText([&] { onlyIndices->render(); }), "");
+    EXPECT_EQ(raisedText([&] { onlyIndices->render(); }), test_support::kNothingRaised);
 }
 
 TEST(MeshLists, WithoutADeviceNothingCountsAsUploaded) {
@@ -111,7 +111,7 @@ TEST(MeshLists, AMeshMayOutliveItsDevice) {
     mesh->setPosition(0, 1, 2, 3);
     show.reset();
     mesh->setPosition(1, 4, 5, 6);
-    EXPECT_EQ(raisedText([&] { mesh->render(); }), "");
+    EXPECT_EQ(raisedText([&] { mesh->render(); }), test_support::kNothingRaised);
 }
 
 // --- on the device ---------------------------------------------------------------
@@ -190,12 +190,12 @@ TEST_F(MeshOnDevice, FewerThanThreeIndicesDrawNothingAndAStrayIndexIsRefused) {
     mesh->setIndex(0, 0);
     mesh->setIndex(1, 1);
     const auto draws = show->gfxDevice()->stats().drawCalls;
-    EXPECT_EQ(raisedText([&] { mesh->render(); }), "");
+    EXPECT_EQ(raisedText([&] { mesh->render(); }), test_support::kNothingRaised);
     EXPECT_EQ(show->gfxDevice()->stats().drawCalls, draws);
     mesh->setIndex(2, 3);  // one past the last vertex
     EXPECT_EQ(raisedText([&] { mesh->render(); }), kDrawMessage);
     mesh->setIndex(2, 2);
-    EXPECT_EQ(raisedText([&] { mesh->render(); }), "");
+    EXPECT_EQ(raisedText([&] { mesh->render(); }), test_support::kNothingRaised);
 }
 
 TEST_F(MeshOnDevice, ALaterCommitWithMoreVerticesOrAnotherLayoutMakesNewBuffers) {

@@ -1,11 +1,8 @@
-// A real window on an X server: the test starts this program again under
-// xvfb-run, where the show opens windowed and full screen on the X11 driver,
-// draws, presents and ends by Escape.
+// A real window on an X server: ctest runs this test under xvfb-run (the entry
+// UnderXvfb.WindowedAndFullScreenShows), where the show opens windowed and
+// full screen on the X11 driver, draws, presents and ends by Escape.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/gfx/device.h"
@@ -21,8 +18,6 @@ namespace {
 
 constexpr const char* kInnerFlag = "VK_RENDER_UNDER_XVFB";
 
-bool haveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 void playUntilEscape(bool windowed) {
     render::RenderSettings options;
     options.windowed = windowed;
@@ -37,7 +32,7 @@ void playUntilEscape(bool windowed) {
         show->clear(true, true);
         mesh->render();
         EXPECT_EQ(readBack(*show).rgb(80, 10), 0x00C0FFu);
-        ASSERT_EQ(raisedText([&] { show->flip(); }), "") << i;
+        ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised) << i;
     }
     win::injectKeyDown(*show->showWindow(), win::kVkEscape);
     EXPECT_EQ(raisedText([&] { show->flip(); }), "ok");
@@ -46,25 +41,7 @@ void playUntilEscape(bool windowed) {
 }  // namespace
 
 TEST(UnderXvfb, WindowedAndFullScreenShows) {
-    if (std::getenv(kInnerFlag) == nullptr) GTEST_SKIP() << "runs inside the X server started by RunsOnAnXServer";
+    if (std::getenv(kInnerFlag) == nullptr) GTEST_SKIP() << "runs under xvfb-run, as its own ctest entry";
     playUntilEscape(true);
     playUntilEscape(false);
-}
-
-TEST(UnderXvfb, RunsOnAnXServer) {
-    if (std::getenv(kInnerFlag) != nullptr) GTEST_SKIP() << "this is the inner run";
-    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
-    std::array<char, 4096> self{};
-    ASSERT_GT(readlink("/proc/self/exe", self.data(), self.size() - 1), 0);
-    const std::string command = std::string("env -u SDL_VIDEODRIVER ") + kInnerFlag +
-                                "=1 xvfb-run -a -s '-screen 0 800x600x24' '" + self.data() +
-                                "' --gtest_filter=UnderXvfb.WindowedAndFullScreenShows 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }

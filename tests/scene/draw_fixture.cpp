@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/gfx/device.h"
-#include "platform/image/image.h"
+#include "support/solid_png.h"
 
 namespace scene_test {
 
@@ -59,14 +59,7 @@ DrawTest::~DrawTest() {
 }
 
 std::string DrawTest::solidPng(const std::string& name, std::uint32_t argb, int w, int h) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = static_cast<std::uint8_t>(argb >> 16);
-        rgba[i + 1] = static_cast<std::uint8_t>(argb >> 8);
-        rgba[i + 2] = static_cast<std::uint8_t>(argb);
-        rgba[i + 3] = static_cast<std::uint8_t>(argb >> 24);
-    }
-    EXPECT_TRUE(platform::image::writePng(path(name), rgba.data(), w, h, static_cast<std::size_t>(w) * 4));
+    test_support::writeSolidPng(path(name), w, h, argb);
     return path(name);
 }
 

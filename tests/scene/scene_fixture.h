@@ -17,20 +17,13 @@
 #include "scene/scene.h"
 #include "scene_writer/chunk_writer.h"
 #include "scene_writer/scene_writer.h"
+#include "support/raised_text.h"
 
 namespace scene_test {
 
 namespace sw = scene_writer;
 
-// The text call raises, or "(nothing raised)".
-inline std::string raisedText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const base::RaisedError& error) {
-        return error.isNull() ? "(null)" : error.text();
-    }
-    return "(nothing raised)";
-}
+using test_support::raisedText;
 
 // A fresh folder per test, removed afterwards; a Warpper without a device.
 class SceneTest : public ::testing::Test {

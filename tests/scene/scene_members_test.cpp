@@ -11,12 +11,13 @@
 #include "platform/gfx/device.h"
 #include "scene/camera.h"
 #include "script/interpreter.h"
+#include "support/raised_text.h"
 
 namespace {
 
 using namespace scene_test;
 
-constexpr const char* kNothingRaised = "(nothing raised)";
+using test_support::kNothingRaised;
 
 class SceneMembers : public DrawTest {
 protected:
@@ -65,12 +66,7 @@ protected:
     }
 
     std::string raisedBy(const std::string& text) {
-        try {
-            interpreter_.runText(expand(text).c_str());
-        } catch (const base::RaisedError& error) {
-            return error.text() ? error.text() : "(null)";
-        }
-        return kNothingRaised;
+        return test_support::raisedText([&] { interpreter_.runText(expand(text).c_str()); });
     }
 
     void run(const std::string& text) { ASSERT_EQ(raisedBy(text), kNothingRaised) << text; }

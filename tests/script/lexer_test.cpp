@@ -30,12 +30,7 @@ protected:
         return result;
     }
     std::string lexError(const std::string& text) {
-        try {
-            interpreter_->tokenize(text.c_str());
-        } catch (const base::RaisedError& error) {
-            return error.text();
-        }
-        return kNothingRaised;
+        return test_support::raisedText([&] { interpreter_->tokenize(text.c_str()); });
     }
     TokenList list_;
 };

@@ -18,12 +18,7 @@ void ScriptTest::run(const std::string& text) {
 }
 
 std::string ScriptTest::raisedBy(const std::string& text) {
-    try {
-        interpreter_->runText(text.c_str());
-    } catch (const base::RaisedError& error) {
-        return error.text() ? error.text() : "(null)";
-    }
-    return kNothingRaised;
+    return test_support::raisedText([&] { interpreter_->runText(text.c_str()); });
 }
 
 script::Variable& ScriptTest::variable(const char* name) {

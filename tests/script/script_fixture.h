@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "script/timer.h"
 #include "probe_object.h"
 #include "script/interpreter.h"
+#include "script/timer.h"
+#include "support/raised_text.h"
 
 class ScriptTest : public ::testing::Test {
 protected:
@@ -32,4 +33,4 @@ protected:
     std::unique_ptr<script::Interpreter> interpreter_ = std::make_unique<script::Interpreter>();
 };
 
-inline constexpr const char* kNothingRaised = "(nothing raised)";
+using test_support::kNothingRaised;

@@ -17,6 +17,7 @@
 #include "base/error.h"
 #include "io/archive.h"
 #include "platform/audio.h"
+#include "support/raised_text.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ using sound::MusicPlayer;
 
 const std::filesystem::path kAudioDir = std::filesystem::path(VK_TESTDATA_DIR) / "audio";
 
-std::string raised(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const base::RaisedError& error) {
-        return error.isNull() ? "<null>" : error.text();
-    }
-    return "<nothing raised>";
-}
+using test_support::raisedText;
 
 // Waits (at most a few seconds) for the mixer's thread to get somewhere; the
 // result is whether it did, never how long it took.
@@ -122,7 +116,7 @@ TEST_F(MusicTest, FileThatCannotBeAStreamIsNotFound) {
         (folder_ / "missing.ogg").string(), write("text.ogg", "not a sound at all\n"), write("noise.mp3", noise),
         write("empty.wav", ""), (folder_ / "folder.ogg").string()};
     for (const std::string& name : names) {
-        EXPECT_EQ(raised([&] { player_.createStream(name); }), "Error '" + name + "' no encontrado.") << name;
+        EXPECT_EQ(raisedText([&] { player_.createStream(name); }), "Error '" + name + "' no encontrado.") << name;
         EXPECT_FALSE(player_.hasStream());
     }
 }
@@ -140,12 +134,12 @@ TEST_F(MusicTest, MusicIsNeverLookedUpInTheArchive) {
     ASSERT_TRUE(io::globalArchive().open(archive));
 
     player_.initSound();
-    EXPECT_EQ(raised([&] { player_.createStream("music.ogg"); }), "Error 'music.ogg' no encontrado.");
+    EXPECT_EQ(raisedText([&] { player_.createStream("music.ogg"); }), "Error 'music.ogg' no encontrado.");
 }
 
 TEST_F(MusicTest, PlayWithoutAStreamDoesNothing) {
     player_.initSound();
-    EXPECT_EQ(raised([&] { player_.playStream(); }), "<nothing raised>");
+    EXPECT_EQ(raisedText([&] { player_.playStream(); }), test_support::kNothingRaised);
     EXPECT_FALSE(platform::audioMusicPlaying());
 }
 
@@ -166,16 +160,16 @@ TEST_F(MusicTest, FailedSecondStreamLeavesNoStream) {
     player_.initSound();
     player_.createStream(audioFile("raylib_target.ogg"));
     player_.playStream();
-    EXPECT_EQ(raised([&] { player_.createStream("gone.mp3"); }), "Error 'gone.mp3' no encontrado.");
+    EXPECT_EQ(raisedText([&] { player_.createStream("gone.mp3"); }), "Error 'gone.mp3' no encontrado.");
     EXPECT_FALSE(player_.hasStream());
     EXPECT_EQ(platform::audioOpenMusicCount(), 0);
-    EXPECT_EQ(raised([&] { player_.playStream(); }), "<nothing raised>");
+    EXPECT_EQ(raisedText([&] { player_.playStream(); }), test_support::kNothingRaised);
 }
 
 TEST_F(MusicTest, WithoutInitSoundTheSoundSystemIsNeverStarted) {
     {
         MusicPlayer unused(sound::kMutedOutput);
-        EXPECT_EQ(raised([&] { unused.createStream(audioFile("raylib_target.ogg")); }),
+        EXPECT_EQ(raisedText([&] { unused.createStream(audioFile("raylib_target.ogg")); }),
                   "Error '" + audioFile("raylib_target.ogg") + "' no encontrado.");
         unused.playStream();
         unused.freeSound();
@@ -201,7 +195,7 @@ TEST_F(MusicTest, FreeSoundReleasesEverythingOnceAndTheSystemCanStartAgain) {
 
 TEST_F(MusicTest, SecondInitSoundFailsAsAStartedSystemAnswers) {
     player_.initSound();
-    EXPECT_EQ(raised([&] { player_.initSound(); }), "Can't initialize digital sound system");
+    EXPECT_EQ(raisedText([&] { player_.initSound(); }), "Can't initialize digital sound system");
     EXPECT_TRUE(player_.soundReady());
 }
 
@@ -224,11 +218,11 @@ private:
 
 TEST_F(MusicTest, OutputThatCannotStartRaisesTheInitMessage) {
     MusicPlayer named("no-such-driver");
-    EXPECT_EQ(raised([&] { named.initSound(); }), "Can't initialize digital sound system");
+    EXPECT_EQ(raisedText([&] { named.initSound(); }), "Can't initialize digital sound system");
     EXPECT_FALSE(named.soundReady());
     ScopedEnvironment environment("SDL_AUDIODRIVER", "no-such-driver");
     MusicPlayer automatic(sound::musicOutput(false));
-    EXPECT_EQ(raised([&] { automatic.initSound(); }), "Can't initialize digital sound system");
+    EXPECT_EQ(raisedText([&] { automatic.initSound(); }), "Can't initialize digital sound system");
     EXPECT_FALSE(platform::audioIsOpen());
 }
 

@@ -9,6 +9,7 @@
 #include "scene_writer/chunk_writer.h"
 #include "scene_writer/mesh_builder.h"
 #include "scene_writer/scene_writer.h"
+#include "support/raised_text.h"
 #include "vkix_fixture.h"
 
 namespace vkix_test {
@@ -78,12 +79,7 @@ class Dump : public VkixTest {
 protected:
     // The text the player's loader raises for the file, in-process.
     std::string playerFailure(const std::filesystem::path& file) {
-        try {
-            load(file);
-        } catch (const base::RaisedError& error) {
-            return error.text();
-        }
-        return "(nothing raised)";
+        return test_support::raisedText([&] { load(file); });
     }
 };
 
