@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "  --fps F         show time: timer.getGlobalTime() is floor(k x 1000 / F), k the number\n"
     "                  of frames the script has presented so far, instead of the wall clock\n"
     "  --capture DIR   write each frame the script presents as DIR/000001.png, DIR/000002.png, ...\n"
+    "  --from-frame A  run the script from its start but rasterise, capture and record only\n"
+    "                  from its A-th presented frame on (with --frames B: frames A..B)\n"
     "  --help          print this text\n"
     "  --version       print the version\n";
 
@@ -81,6 +84,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--frames") {
             if (!hasValue || !parsePositiveLong(arguments[++i], options.frameLimit))
                 return badCommandLine("--frames needs a whole number of frames above 0");
+        } else if (argument == "--from-frame") {
+            if (!hasValue || !parsePositiveLong(arguments[++i], options.firstFrame))
+                return badCommandLine("--from-frame needs a whole frame number above 0");
         } else if (argument == "--fps") {
             if (!hasValue || !parsePositiveDouble(arguments[++i], options.framesPerSecond))
                 return badCommandLine("--fps needs a number of frames per second above 0");
@@ -96,6 +102,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             return badCommandLine("only one show folder can be played");
         }
     }
+    if (options.frameLimit > 0 && options.frameLimit < options.firstFrame)
+        return badCommandLine("--frames " + std::to_string(options.frameLimit) + " ends the show before --from-frame " +
+                              std::to_string(options.firstFrame));
     return {options, 0, ""};
 }
 

@@ -16,6 +16,7 @@ struct Options {
     int width = 640;          // back buffer (display mode) asked for
     int height = 480;
     long frameLimit = 0;      // 0: no limit; else end quietly after the N-th presented frame
+    long firstFrame = 1;      // frames before the script's N-th are run but not rasterised
     double framesPerSecond = 0;  // 0: the wall clock
     std::string captureDir;   // empty: no capture
 };

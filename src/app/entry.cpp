@@ -35,6 +35,7 @@ render::RenderSettings renderSettings(const Options& options) {
     settings.headless = options.headless;
     settings.mute = options.mute;
     settings.frameLimit = options.frameLimit;
+    settings.firstFrame = options.firstFrame;
     settings.captureDir = options.captureDir;
     return settings;
 }

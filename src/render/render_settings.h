@@ -12,6 +12,7 @@ struct RenderSettings {
     bool headless = false;    // off-screen: no window, no message box
     bool mute = false;        // the sound system on a silent output
     long frameLimit = 0;      // 0: no limit; else end quietly after the N-th presented frame
+    long firstFrame = 1;      // the script's frames before this one run but are not rasterised or captured
     std::string captureDir;   // empty: no capture; else each presented frame as a PNG there
 };
 

@@ -63,6 +63,7 @@ void Warpper::create(const char* title, int width, int height, float aspectRatio
         flip();
     }
     countFrames_ = true;
+    rasterizeFromFirstFrame();
 }
 
 void Warpper::initialize() {

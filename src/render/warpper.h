@@ -206,6 +206,7 @@ private:
     void dispatchPending();
     void present();
     void countPresentedFrame();
+    void rasterizeFromFirstFrame();
     void captureFrame();
     void releaseFontResources();
     void rebuildFontResources();

@@ -32,7 +32,7 @@ void Warpper::flip() {
 
 // The frame the script presents is captured as the device shows it, then counted on the show clock.
 void Warpper::present() {
-    if (countFrames_ && !settings_.captureDir.empty()) captureFrame();
+    if (countFrames_ && !settings_.captureDir.empty() && device->rasterizing()) captureFrame();
     device->present();  // its result is not looked at
     if (countFrames_) countPresentedFrame();
 }
@@ -40,6 +40,13 @@ void Warpper::present() {
 void Warpper::countPresentedFrame() {
     ++presentedFrames_;
     base::countPresentedFrame();
+    rasterizeFromFirstFrame();
+}
+
+// --from-frame A: the script's frames before A run with every value they compute,
+// but draw nothing, so a range of a show costs little more than its own frames.
+void Warpper::rasterizeFromFirstFrame() {
+    if (device) device->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
 }
 
 // DIR/000001.png for the script's first frame, at the back buffer's size, top row first.

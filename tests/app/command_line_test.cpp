@@ -19,7 +19,7 @@ TEST(CommandLine, DefaultsPlayTheCurrentFolderFullScreen) {
 
 TEST(CommandLine, EveryOptionIsRead) {
     const app::ParseResult result = parse({"--windowed", "--headless", "--mute", "--size", "800x600", "--frames",
-                                           "12", "--fps", "29.97", "--capture", "out", "show"});
+                                           "12", "--fps", "29.97", "--capture", "out", "--from-frame", "5", "show"});
     ASSERT_TRUE(result.options);
     const app::Options& o = *result.options;
     EXPECT_TRUE(o.windowed && o.headless && o.mute);
@@ -28,13 +28,15 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.frameLimit, 12);
     EXPECT_DOUBLE_EQ(o.framesPerSecond, 29.97);
     EXPECT_EQ(o.captureDir, "out");
+    EXPECT_EQ(o.firstFrame, 5);
     EXPECT_EQ(o.showDir, "show");
 }
 
 TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--size"}, {"--size", "800"}, {"--size", "0x600"}, {"--size", "800x600x"},
-        {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--capture"}, {"a", "b"}};
+        {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--capture"}, {"a", "b"},
+        {"--from-frame", "0"}, {"--from-frame", "x"}, {"--from-frame"}, {"--from-frame", "10", "--frames", "9"}};
     for (const auto& arguments : bad) {
         const app::ParseResult result = parse(arguments);
         EXPECT_FALSE(result.options) << arguments[0];

@@ -13,11 +13,7 @@ namespace {
 class ExampleShowTest : public ShowTest {
 protected:
     void SetUp() override {
-        const std::filesystem::path generated = std::filesystem::path(VK_BINARY_DIR) / "examples" / "show";
-        if (!std::filesystem::exists(generated / "script.txt"))
-            GTEST_SKIP() << "the example show is not generated (build the example_show target)";
-        std::filesystem::copy(generated, showDir(), std::filesystem::copy_options::recursive |
-                                                        std::filesystem::copy_options::overwrite_existing);
+        if (!copyExampleShow()) GTEST_SKIP() << "the example show is not generated (build the example_show target)";
     }
 };
 

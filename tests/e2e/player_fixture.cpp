@@ -151,6 +151,14 @@ std::vector<std::uint8_t> ShowTest::fileBytes(const std::string& name) const {
 
 void ShowTest::removeFile(const std::string& name) const { std::filesystem::remove(showDir_ / name); }
 
+bool ShowTest::copyExampleShow() const {
+    const std::filesystem::path generated = std::filesystem::path(VK_BINARY_DIR) / "examples" / "show";
+    if (!std::filesystem::exists(generated / "script.txt")) return false;
+    std::filesystem::copy(generated, showDir_, std::filesystem::copy_options::recursive |
+                                                   std::filesystem::copy_options::overwrite_existing);
+    return true;
+}
+
 PlayerRun ShowTest::play(const std::vector<std::string>& options) const {
     std::vector<std::string> arguments = {"--headless", "--mute", "--capture", captureDir_.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
@@ -200,10 +208,12 @@ void ShowTest::clearCapture() const {
     std::filesystem::create_directories(captureDir_);
 }
 
-Frame ShowTest::frame(int number) const {
+Frame ShowTest::frame(int number) const { return frameIn(captureDir_, number); }
+
+Frame ShowTest::frameIn(const std::filesystem::path& folder, int number) const {
     char name[32];
     std::snprintf(name, sizeof name, "%06d.png", number);
-    const std::string bytes = readWhole(captureDir_ / name);
+    const std::string bytes = readWhole(folder / name);
     Frame frame;
     const auto decoded =
         platform::image::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

@@ -79,6 +79,9 @@ protected:
     // The bytes of a file of the show folder (to move it into the archive).
     std::vector<std::uint8_t> fileBytes(const std::string& name) const;
     void removeFile(const std::string& name) const;
+    // The generated example show copied into the show folder; false when it is
+    // not generated.
+    bool copyExampleShow() const;
 
     // Runs `vkplayer --headless --mute --capture CAPTURE_DIR OPTIONS... SHOW_DIR`
     // and waits for it (killing it after a minute, which fails the test).
@@ -94,6 +97,8 @@ protected:
     // Captured frame `number`, counted from 1; an empty frame (and a failure)
     // when it is missing or cannot be decoded.
     Frame frame(int number) const;
+    // Frame `number` of another folder of numbered frames.
+    Frame frameIn(const std::filesystem::path& folder, int number) const;
 
     const std::filesystem::path& rootDir() const { return root_; }  // holds the show and capture folders
     const std::filesystem::path& showDir() const { return showDir_; }

@@ -233,6 +233,9 @@ Result Device::testCooperativeLevel() const {
 
 void Device::markLost() { impl_->lost = true; }
 
+void Device::setRasterizing(bool on) { impl_->rasterizing = on; }
+bool Device::rasterizing() const { return impl_->rasterizing; }
+
 void Device::markRestored() {
     if (!impl_->lost) return;
     impl_->lost = false;
@@ -317,7 +320,7 @@ Result Device::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t f
         d.gl.stencilMask(0xFF);
         d.gl.clearStencil(static_cast<int>(stencil & 0xFF));
     }
-    if (mask == 0) return result::Ok;
+    if (mask == 0 || !d.rasterizing) return result::Ok;
     d.gl.bindDrawFramebuffer(d.renderFbo);
     d.gl.enable(GL_SCISSOR_TEST, true);
     // Rows of the back buffer run from the top, so the scissor takes the
@@ -356,6 +359,7 @@ void DeviceImpl::resolve() {
 Result Device::present() {
     DeviceImpl& d = *impl_;
     if (d.lost || d.notReset) return result::DeviceLost;
+    if (!d.rasterizing) return result::Ok;
     d.resolve();
     int windowW = 0, windowH = 0;
     SDL_GL_GetDrawableSize(d.window, &windowW, &windowH);

@@ -79,6 +79,11 @@ public:
     // The back buffer as it is now (resolved first when multisampled), RGBA with
     // 8 bits each, rows top first, alpha 255: width × height × 4 bytes into `rgba`.
     Result readBackBuffer(std::uint8_t* rgba, std::uint32_t size);
+    // Off, clears, draws and presents are checked and answered as usual but touch
+    // no pixel: every state, transform, texture and buffer is still set, so a show
+    // can run up to a frame of its own without paying for the frames before it.
+    void setRasterizing(bool on);
+    bool rasterizing() const;
 
     // ---- states ---------------------------------------------------------------------
     Result setRenderState(RenderState state, std::uint32_t value);

@@ -478,6 +478,7 @@ Result Device::drawPrimitive(PrimitiveType type, std::uint32_t startVertex, std:
     if (!primitiveMode(type, primitiveCount, mode, count) || !vb || d.state.fvf == 0) return result::InvalidCall;
     const std::uint32_t stride = d.state.stride ? d.state.stride : vertexLayout(d.state.fvf).size;
     if ((std::uint64_t(startVertex) + count) * stride > vb->length()) return result::InvalidCall;
+    if (!d.rasterizing) return result::Ok;
     d.prepareDraw();
     d.bindVertices(*vb, d.state.fvf, stride, nullptr);
     VK_GL(glDrawArrays(mode, static_cast<GLint>(startVertex), count));
@@ -497,6 +498,7 @@ Result Device::drawIndexedPrimitive(PrimitiveType type, std::uint32_t /*minIndex
         return result::InvalidCall;
     if ((std::uint64_t(startIndex) + count) * 2 > ib->length()) return result::InvalidCall;
     const std::uint32_t stride = d.state.stride ? d.state.stride : vertexLayout(d.state.fvf).size;
+    if (!d.rasterizing) return result::Ok;
     d.prepareDraw();
     d.bindVertices(*vb, d.state.fvf, stride, ib);
     VK_GL(glDrawElementsBaseVertex(mode, count, GL_UNSIGNED_SHORT,
@@ -515,7 +517,7 @@ Result Device::drawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount,
         return result::InvalidCall;
     d.state.stream = nullptr;  // as the original leaves it
     d.state.stride = 0;
-    if (d.lost || d.notReset) return result::Ok;
+    if (d.lost || d.notReset || !d.rasterizing) return result::Ok;
     const std::uint32_t bytes = static_cast<std::uint32_t>(count) * stride;
     d.gl.bindArrayBuffer(d.streamBuffer);
     if (bytes > d.streamCapacity) {

@@ -114,6 +114,7 @@ struct DeviceImpl {
     bool anisotropySupported = false;
 
     bool lost = false, notReset = false, inScene = false;
+    bool rasterizing = true;  // off: states and resources are kept, nothing reaches the pixels
 
     // The back buffer: render into renderFbo; resolveFbo holds the single-sample
     // picture (the same object when there is no multisampling).

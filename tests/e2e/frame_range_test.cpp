@@ -1,0 +1,96 @@
+// Ranges of a show's frames: --from-frame runs the script from its start but
+// rasterises only from the given frame on, so ranges rendered apart (by
+// scripts/render-parallel) join into the frames of one run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "player_fixture.h"
+
+namespace {
+
+using namespace e2e;
+
+// Frame k shows a bar k tenths of the width long and a grey that depends on
+// the show time, so every frame differs and depends on the frames before it
+// having run.
+constexpr const char* kGrowingBar = R"(int n = 0;
+float t = 0;
+while (n < 8) {
+  n = n + 1;
+  t = timer.getTime();
+  warpper.clear(1, 1);
+  warpper.drawRectangle(0, 0, n / 10, 0.5, 1, 1, 1, 1);
+  warpper.drawRectangle(0, 0.5, 1, 1, t / 1000, 0, 0, 1);
+  warpper.flip();
+}
+)";
+
+class FrameRange : public ShowTest {
+protected:
+    std::string scriptPath() const { return std::string(VK_SOURCE_DIR) + "/scripts/render-parallel"; }
+};
+
+TEST_F(FrameRange, FramesFromTheFirstOnEqualThoseOfAWholeRun) {
+    writeScript(kGrowingBar);
+    const std::filesystem::path whole = rootDir() / "whole";
+    ASSERT_EQ(runPlayer({"--headless", "--mute", "--fps", "4", "--capture", whole.string(), showDir().string()})
+                  .exitStatus,
+              0);
+    const PlayerRun run = play({"--fps", "4", "--from-frame", "3", "--frames", "5"});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    EXPECT_EQ(run.errorOutput, "");
+    ASSERT_EQ(capturedFrames(), 3);
+    for (int k = 3; k <= 5; ++k) EXPECT_TRUE(sameFrame(frame(k), frameIn(whole, k))) << "frame " << k;
+    EXPECT_FALSE(sameFrame(frame(3), frame(4)));
+}
+
+TEST_F(FrameRange, FirstFramePastTheShowsEndEndsQuietlyWithNoFrames) {
+    writeScript(kGrowingBar);
+    const PlayerRun run = play({"--fps", "4", "--from-frame", "9"});
+    EXPECT_EQ(run.exitStatus, 0) << describe(run);
+    EXPECT_EQ(run.errorOutput, "");
+    EXPECT_EQ(capturedFrames(), 0);
+}
+
+TEST_F(FrameRange, ExampleShowRenderedInFourRangesEqualsOneRun) {
+    if (!copyExampleShow()) GTEST_SKIP() << "the example show is not generated (build the example_show target)";
+    const PlayerRun whole = play({"--fps", "30", "--frames", "90"});
+    ASSERT_EQ(whole.exitStatus, 0) << describe(whole);
+    ASSERT_EQ(capturedFrames(), 90);
+
+    const std::filesystem::path joined = rootDir() / "joined";
+    const PlayerRun ranges = runProgram(scriptPath(), {showDir().string(), joined.string(), "--fps", "30", "--frames",
+                                                       "90", "--jobs", "4", "--player", VKPLAYER_BIN});
+    ASSERT_EQ(ranges.exitStatus, 0) << describe(ranges);
+    EXPECT_NE(ranges.lastErrorLine().find("speed-up"), std::string::npos) << ranges.errorOutput;
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(joined))
+        frames += entry.path().extension() == ".png" ? 1 : 0;
+    ASSERT_EQ(frames, 90);
+    for (int k = 1; k <= 90; ++k) ASSERT_TRUE(sameFrame(frameIn(joined, k), frame(k))) << "frame " << k;
+}
+
+TEST_F(FrameRange, RenderParallelRefusesBadRanges) {
+    writeScript(kGrowingBar);
+    const std::string out = (rootDir() / "out").string();
+    const std::vector<std::vector<std::string>> bad = {
+        {"--fps", "30"},
+        {"--fps", "30", "--frames", "0"},
+        {"--fps", "0", "--frames", "10"},
+        {"--fps", "30", "--frames", "10", "--jobs", "0"},
+        {"--fps", "30", "--frames", "10", "--size", "800"},
+        {"--fps", "30", "--frames", "10", "--record", "show.avi"},
+    };
+    for (const auto& options : bad) {
+        std::vector<std::string> arguments = {showDir().string(), out};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const PlayerRun run = runProgram(scriptPath(), arguments);
+        EXPECT_EQ(run.exitStatus, 2) << describe(run);
+        EXPECT_NE(run.lastErrorLine().find("render-parallel"), std::string::npos) << run.errorOutput;
+    }
+}
+
+}  // namespace
