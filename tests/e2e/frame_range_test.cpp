@@ -3,6 +3,7 @@
 // scripts/render-parallel) join into the frames of one run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +72,26 @@ TEST_F(FrameRange, ExampleShowRenderedInFourRangesEqualsOneRun) {
         frames += entry.path().extension() == ".png" ? 1 : 0;
     ASSERT_EQ(frames, 90);
     for (int k = 1; k <= 90; ++k) ASSERT_TRUE(sameFrame(frameIn(joined, k), frame(k))) << "frame " << k;
+}
+
+// The README's job script, run as three tasks of an array would run it.
+TEST_F(FrameRange, JobArrayTasksJoinIntoTheFramesOfOneRun) {
+    writeScript(kGrowingBar);
+    ASSERT_EQ(play({"--fps", "4"}).exitStatus, 0);
+    const std::filesystem::path joined = rootDir() / "joined";
+    std::filesystem::create_directories(joined);
+    const std::string jobScript = std::string(VK_SOURCE_DIR) + "/examples/batch/render-range.sbatch";
+    const char* inherited = std::getenv("PATH");
+    const std::string path = std::filesystem::path(VKPLAYER_BIN).parent_path().string() + ":" +
+                             (inherited ? inherited : "/usr/bin:/bin");
+    for (int task = 1; task <= 3; ++task) {
+        const PlayerRun run = runProgram("env", {"PATH=" + path, "SLURM_ARRAY_TASK_ID=" + std::to_string(task),
+                                                 "SLURM_ARRAY_TASK_COUNT=3", "SLURM_ARRAY_TASK_MIN=1", jobScript,
+                                                 showDir().string(), joined.string(), "4", "8"});
+        ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    }
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(sameFrame(frameIn(joined, k), frame(k))) << "frame " << k;
+    EXPECT_FALSE(std::filesystem::exists(joined / "000009.png"));
 }
 
 TEST_F(FrameRange, RenderParallelRefusesBadRanges) {
