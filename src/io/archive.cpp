@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "io/block_limit.h"
 #include "io/io_messages.h"
+#include "platform/regular_file.h"
 
 namespace io {
 
@@ -17,13 +18,25 @@ constexpr int kIgnoreCase = 2;
 
 unzFile handleOf(void* handle) { return static_cast<unzFile>(handle); }
 
+// minizip's own stdio functions, except that only a regular file opens: an
+// archive that is a named pipe would otherwise stall the start of the show.
+voidpf ZCALLBACK openRegularArchive(voidpf, const char* path, int) { return platform::openRegularFile(path); }
+
+zlib_filefunc_def regularFileFunctions() {
+    zlib_filefunc_def functions;
+    fill_fopen_filefunc(&functions);
+    functions.zopen_file = openRegularArchive;
+    return functions;
+}
+
 }  // namespace
 
 Archive::~Archive() { close(); }
 
 bool Archive::open(const std::string& path) {
     close();
-    handle_ = unzOpen(path.c_str());
+    zlib_filefunc_def functions = regularFileFunctions();
+    handle_ = unzOpen2(path.c_str(), &functions);
     return handle_ != nullptr;
 }
 

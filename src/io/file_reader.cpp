@@ -1,7 +1,5 @@
 #include "io/file_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -9,17 +7,11 @@
 #include "base/error.h"
 #include "io/archive.h"
 #include "io/io_messages.h"
+#include "platform/regular_file.h"
 
 namespace io {
 
 namespace {
-
-// fopen accepts a directory on this platform; the player only reads files,
-// so a directory counts as absent from the disk.
-bool isDirectory(std::FILE* file) {
-    struct stat status;
-    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 std::int32_t clampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
@@ -31,12 +23,9 @@ FileReader::~FileReader() { close(); }
 
 bool FileReader::open(const std::string& name) {
     close();
-    if (std::FILE* file = std::fopen(name.c_str(), "rb")) {
-        if (!isDirectory(file)) {
-            file_ = file;
-            return false;
-        }
-        std::fclose(file);
+    if (std::FILE* file = platform::openRegularFile(name.c_str())) {
+        file_ = file;
+        return false;
     }
     std::int32_t size = 0;
     std::unique_ptr<std::uint8_t[]> block = globalArchive().extract(name, size);

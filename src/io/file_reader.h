@@ -27,8 +27,8 @@ public:
     // extracts it from the global archive. Returns false for a disk file and
     // true for an archive member. Raises "Archivo '%s' no encontrado!" when
     // neither has it (the reader stays empty), and the archive's messages for
-    // a damaged member. A directory is not a file: it is looked up in the
-    // archive like a missing name.
+    // a damaged member. Only a regular file is read from disk: a folder, a
+    // named pipe or a device is looked up in the archive like a missing name.
     bool open(const std::string& name);
 
     // Closes the disk file and frees the block; safe on an empty reader.

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 struct Music {
@@ -50,7 +52,7 @@ void audioStart() {
 }
 
 Music* audioOpenMusic(const std::string& path) {
-    if (!outputOpen) return nullptr;
+    if (!outputOpen || !isReadableRegularFile(path.c_str())) return nullptr;
     Mix_Music* mix = Mix_LoadMUS(path.c_str());
     if (mix == nullptr) return nullptr;
     ++openMusicCount;

@@ -27,7 +27,8 @@ bool audioInit(const std::string& driver, int frequency);
 void audioStart();
 
 // Opens the music file at path (relative to the working directory, never an
-// archive). Null when the file is missing or cannot be decoded, or when the
+// archive). Null when the file is missing, is not a regular file (a named
+// pipe would stall the mixer's reader) or cannot be decoded, or when the
 // output is not open.
 Music* audioOpenMusic(const std::string& path);
 

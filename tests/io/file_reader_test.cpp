@@ -3,8 +3,10 @@
 #include "io/file_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "io/archive.h"
 #include "io_fixture.h"
@@ -164,13 +166,38 @@ TEST_F(IoTest, NameInNeitherPlaceLeavesTheReaderEmpty) {
     EXPECT_FALSE(reader.isOpen());
 }
 
-TEST_F(IoTest, DirectoryOnDiskIsNotAFile) {
-    std::filesystem::create_directory(folder_ / "shows");
-    openArchive({{"shows", "member named like the folder"}});
-    io::FileReader reader;
-    EXPECT_TRUE(reader.open("shows"));
-    std::filesystem::create_directory(folder_ / "other");
-    EXPECT_EQ(raisedText([&] { reader.open("other"); }), "Archivo 'other' no encontrado!");
+// Only regular files are read from disk: a folder, a named pipe (which would
+// block the open) and a device count as absent, so the archive's member of the
+// name is read instead, and without one the name is not found.
+TEST_F(IoTest, OnlyRegularFilesOnDiskAreFiles) {
+    writeFile(folder_ / "plain.txt", "on disk");
+    std::filesystem::create_directory(folder_ / "folder");
+    ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder_ / "device");
+    std::filesystem::create_symlink(folder_ / "plain.txt", folder_ / "link.txt");
+    openArchive({{"folder", "member"}, {"pipe", "member"}, {"device", "member"}, {"link.txt", "member"}});
+    const struct {
+        const char* name;
+        bool fromArchive;
+    } cases[] = {{"plain.txt", false}, {"link.txt", false}, {"folder", true}, {"pipe", true}, {"device", true}};
+    for (const auto& c : cases) {
+        io::FileReader reader;
+        EXPECT_EQ(reader.open(c.name), c.fromArchive) << c.name;
+    }
+    io::globalArchive().close();
+    for (const char* name : {"folder", "pipe", "device"}) {
+        io::FileReader reader;
+        EXPECT_EQ(raisedText([&] { reader.open(name); }), std::string("Archivo '") + name + "' no encontrado!");
+        EXPECT_FALSE(reader.isOpen()) << name;
+    }
+}
+
+// An archive that is not a regular file does not open (a pipe would block).
+TEST_F(IoTest, ArchiveThatIsAPipeDoesNotOpen) {
+    ASSERT_EQ(mkfifo((folder_ / "pipe.vkz").c_str(), 0600), 0);
+    io::Archive archive;
+    EXPECT_FALSE(archive.open((folder_ / "pipe.vkz").string()));
+    EXPECT_FALSE(archive.isOpen());
 }
 
 TEST_F(IoTest, EmptyReaderAnswersMinusOneAndClosesSafely) {
