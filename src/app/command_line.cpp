@@ -22,8 +22,9 @@ constexpr const char* kUsage =
     "  --capture DIR   write each frame the script presents as DIR/000001.png, DIR/000002.png, ...\n"
     "  --from-frame A  run the script from its start but rasterise, capture and record only\n"
     "                  from its A-th presented frame on (with --frames B: frames A..B)\n"
-    "  --help          print this text\n"
-    "  --version       print the version\n";
+    "  -h, --help      print this text\n"
+    "  --version       print the version\n"
+    "Options with a value also take it as --option=VALUE.\n";
 
 ParseResult badCommandLine(const std::string& complaint) {
     ParseResult result;
@@ -60,18 +61,40 @@ bool parsePositiveDouble(const std::string& text, double& value) {
     return !text.empty() && *end == '\0' && errno == 0 && value > 0 && value < 1e6;
 }
 
+bool takesValue(const std::string& option) {
+    return option == "--size" || option == "--frames" || option == "--fps" || option == "--capture" ||
+           option == "--from-frame";
+}
+
+// --option=VALUE becomes --option VALUE for the options that take a value;
+// any other argument with an '=' stays whole and is judged as it stands.
+std::vector<std::string> splitInlineValues(const std::vector<std::string>& arguments) {
+    std::vector<std::string> split;
+    for (const std::string& argument : arguments) {
+        const size_t equals = argument.find('=');
+        if (argument.starts_with("--") && equals != std::string::npos && takesValue(argument.substr(0, equals))) {
+            split.push_back(argument.substr(0, equals));
+            split.push_back(argument.substr(equals + 1));
+        } else {
+            split.push_back(argument);
+        }
+    }
+    return split;
+}
+
 }  // namespace
 
 const char* usageText() { return kUsage; }
 
-ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+ParseResult parseCommandLine(const std::vector<std::string>& given) {
+    const std::vector<std::string> arguments = splitInlineValues(given);
     Options options;
     bool showDirGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--help") return {std::nullopt, 0, kUsage};
-        if (argument == "--version") return {std::nullopt, 0, "vkplayer 0.1.0\n"};
+        if (argument == "--help" || argument == "-h") return {std::nullopt, 0, kUsage};
+        if (argument == "--version") return {std::nullopt, 0, "vkplayer " VK_VERSION "\n"};
         if (argument == "--windowed") {
             options.windowed = true;
         } else if (argument == "--headless") {

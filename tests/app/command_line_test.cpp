@@ -32,11 +32,26 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.showDir, "show");
 }
 
+TEST(CommandLine, ValuesAlsoComeAfterAnEqualsSign) {
+    const app::ParseResult joined =
+        parse({"--size=800x600", "--frames=12", "--fps=29.97", "--capture=a=b", "--from-frame=3", "show"});
+    ASSERT_TRUE(joined.options);
+    const app::Options& o = *joined.options;
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.frameLimit, 12);
+    EXPECT_DOUBLE_EQ(o.framesPerSecond, 29.97);
+    EXPECT_EQ(o.captureDir, "a=b");
+    EXPECT_EQ(o.firstFrame, 3);
+    EXPECT_EQ(o.showDir, "show");
+}
+
 TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--size"}, {"--size", "800"}, {"--size", "0x600"}, {"--size", "800x600x"},
         {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--capture"}, {"a", "b"},
-        {"--from-frame", "0"}, {"--from-frame", "x"}, {"--from-frame"}, {"--from-frame", "10", "--frames", "9"}};
+        {"--from-frame", "0"}, {"--from-frame", "x"}, {"--from-frame"}, {"--from-frame", "10", "--frames", "9"},
+        {"--size="}, {"--size=800"}, {"--capture="}, {"--mute=1"}, {"--windowed=yes"}, {"-x"}};
     for (const auto& arguments : bad) {
         const app::ParseResult result = parse(arguments);
         EXPECT_FALSE(result.options) << arguments[0];
@@ -45,11 +60,18 @@ TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
     }
 }
 
-TEST(CommandLine, HelpPrintsTheUsageAndExitsWithZero) {
-    const app::ParseResult result = parse({"--headless", "--help"});
-    EXPECT_FALSE(result.options);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, app::usageText());
+TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--headless", "--help"}, app::usageText()},
+        {{"-h"}, app::usageText()},
+        {{"show", "--version"}, "vkplayer " VK_VERSION "\n"},
+    };
+    for (const auto& [arguments, output] : cases) {
+        const app::ParseResult result = parse(arguments);
+        EXPECT_FALSE(result.options) << arguments.back();
+        EXPECT_EQ(result.exitStatus, 0) << arguments.back();
+        EXPECT_EQ(result.output, output);
+    }
 }
 
 }  // namespace

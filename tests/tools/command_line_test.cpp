@@ -1,5 +1,5 @@
 // The vkix command line: a bad one prints the usage and exits with 2; --help
-// prints it and exits with 0; a model that cannot be imported ends with
+// prints it and --version the version, both exiting with 0; a model that cannot be imported ends with
 // status 1 and the reason last on standard error.
 #include <fstream>
 #include <iterator>
@@ -39,11 +39,19 @@ TEST_F(VkixCommandLine, BadCommandLinesPrintTheUsageAndExitWith2) {
     }
 }
 
-TEST_F(VkixCommandLine, HelpPrintsTheUsage) {
-    const RunResult result = runVkix({"import", "--help"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("usage: vkix dump FILE", 0), 0u);
-    EXPECT_EQ(result.err, "");
+TEST_F(VkixCommandLine, HelpAndVersionPrintOnStandardOutput) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"import", "--help"}, "usage: vkix dump FILE"},
+        {{"-h"}, "usage: vkix dump FILE"},
+        {{"--version"}, "vkix " VK_VERSION "\n"},
+        {{"dump", "x.vkx", "--version"}, "vkix " VK_VERSION "\n"},
+    };
+    for (const auto& [arguments, start] : cases) {
+        const RunResult result = runVkix(arguments);
+        EXPECT_EQ(result.status, 0) << arguments.back();
+        EXPECT_EQ(result.out.rfind(start, 0), 0u) << arguments.back() << result.out;
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 TEST_F(VkixCommandLine, ModelsThatCannotBeImportedEndWithTheReason) {

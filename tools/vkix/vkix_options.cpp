@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  --fps F         frames a second of the .3ds keyframer (default 30)\n"
     "  --rate R        samples a second of the sampled tracks of assimp animations (default 30)\n"
     "  --no-default-view  add no camera and no light to a model that has none\n"
-    "  --help          print this text\n";
+    "  -h, --help      print this text\n"
+    "  --version       print the version\n";
 
 ParseResult badCommandLine(const std::string& complaint) {
     ParseResult result;
@@ -65,7 +66,9 @@ bool takesValue(const std::string& option) {
 
 ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments)
-        if (argument == "--help") return ParseResult{std::nullopt, 0, kUsage};
+        if (argument == "--help" || argument == "-h") return ParseResult{std::nullopt, 0, kUsage};
+    for (const std::string& argument : arguments)
+        if (argument == "--version") return ParseResult{std::nullopt, 0, "vkix " VK_VERSION "\n"};
     if (arguments.empty()) return badCommandLine("a command is needed");
     Options options;
     if (arguments[0] == "dump") {

@@ -23,7 +23,7 @@ struct Options {
 
 struct ParseResult {
     std::optional<Options> options;  // set when there is work to do
-    int exitStatus = 0;              // otherwise: 0 after --help, 2 after a bad command line
+    int exitStatus = 0;              // otherwise: 0 after --help or --version, 2 after a bad command line
     std::string output;              // what to print (usage, or the complaint and the usage)
 };
 
