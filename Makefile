@@ -1,8 +1,9 @@
 # The README's commands. Everything here calls the install script and CMake.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo bench install clean
 
 all: build
 
@@ -18,11 +19,18 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# The demo needs the player and the example show, not the tests and benchmarks.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vkplayer example_show
 	scripts/play-demo $(BUILD)
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
+
+# vkplayer and vkix into $(DESTDIR)$(PREFIX)/bin, their manual pages into share/man/man1.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)

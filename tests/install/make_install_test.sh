@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The install rules of a built tree: under DESTDIR and PREFIX, both programs
+# and their manual pages, the programs running from there, the pages' version
+# the programs' own and the pages clean under groff's warnings.
+set -euo pipefail
+build_dir=$1
+dest=$(mktemp -d "/tmp/vk-make-install-$$-XXXXXX")
+trap 'rm -rf "$dest"' EXIT
+DESTDIR="$dest" cmake --install "$build_dir" --prefix /opt/vk > /dev/null
+status=0
+for program in vkplayer vkix; do
+  binary="$dest/opt/vk/bin/$program"
+  page="$dest/opt/vk/share/man/man1/$program.1"
+  [ -x "$binary" ] || { echo "$binary is not installed"; status=1; continue; }
+  [ -f "$page" ] || { echo "$page is not installed"; status=1; continue; }
+  version=$("$binary" --version)
+  grep -q "^\.TH .*\"$version\"" "$page" || { echo "$page does not carry \"$version\""; status=1; }
+  warnings=$(groff -man -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || { echo "$page: $warnings"; status=1; }
+done
+exit $status
