@@ -7,7 +7,10 @@
 
 #include "base/error.h"
 #include "base/show_clock.h"
+#include "base/warning.h"
 #include "io/archive.h"
+#include "io/archive_problem.h"
+#include "io/io_messages.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "script/interpreter.h"
@@ -45,6 +48,17 @@ void enterShowDir(const Options& options) {
         base::raiseError("No se puede abrir la carpeta '%s'.", options.showDir.c_str());
 }
 
+// Without the archive every file must be on disk; one that is there but
+// cannot be used is passed over with a word, naming it by its whole path.
+void openArchive() {
+    constexpr const char* kArchiveName = "data.vkz";
+    if (io::globalArchive().open(kArchiveName)) return;
+    if (const std::optional<std::string> problem = io::archiveProblem(kArchiveName)) {
+        const std::string path = std::filesystem::absolute(kArchiveName).string();
+        base::warn(base::formatText(io::kArchivePassedOverWarning, path.c_str(), problem->c_str()));
+    }
+}
+
 // The objects of the show, built in their fixed order and destroyed newest
 // first, also when a text is raised half-way.
 struct ShowObjects {
@@ -64,7 +78,7 @@ void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& 
     show.timer->globalStart();
     show.interpreter = std::make_unique<script::Interpreter>();
     enterShowDir(options);
-    io::globalArchive().open("data.vkz");  // without it every file must be on disk
+    openArchive();
     warpper.create(kWindowTitle, options.width, options.height, kAspect, kModeWord);
     show.scenePrototype = std::make_unique<scene::Scene>();
     show.interpreter->registerClass(show.scenePrototype.get());

@@ -12,4 +12,8 @@ inline constexpr const char* kDecompressMessage = "Error descomprimiendo '%s'.";
 // The bytes read from an archive member do not match its stored CRC-32.
 inline constexpr const char* kCrcMessage = "Error de CRC en archivo comprimido '%s'.";
 
+// Not raised: the warning for an archive that is there but cannot be used, with its path and the reason.
+inline constexpr const char* kArchivePassedOverWarning =
+    "the archive %s cannot be read (%s); the show's files are looked up on disk only";
+
 }  // namespace io

@@ -46,6 +46,7 @@ void audioClose();
 
 // What the layer stands on, for diagnostics and tests.
 bool audioIsOpen();
+std::string audioInitFailure();             // why the last audioInit that failed to open an output failed
 std::string audioDriverName();              // the SDL driver in use, empty when closed
 int audioOpenMusicCount();                  // music objects opened and not yet freed
 bool audioMusicPlaying();                   // music is playing now

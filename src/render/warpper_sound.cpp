@@ -1,7 +1,8 @@
 // The show's music, forwarded to the one music player. The player is made by
 // the first music member, so a show that never touches music never starts the
 // sound system; --mute starts it on the silent output, where files are still
-// opened and decoded and every message is the same.
+// opened and decoded and every message is the same, and so does a machine
+// without sound, after one warning.
 #include "render/warpper.h"
 
 namespace render {

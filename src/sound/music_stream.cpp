@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/warning.h"
 #include "platform/audio.h"
 #include "sound/sound_messages.h"
 
@@ -13,9 +14,20 @@ MusicPlayer::MusicPlayer(std::string output) : output_(std::move(output)) {}
 MusicPlayer::~MusicPlayer() { freeSound(); }
 
 void MusicPlayer::initSound() {
-    if (!platform::audioInit(output_, kSoundFrequency)) base::raiseError(kInitSoundMessage);
+    // A second start fails, as a started sound system answers it.
+    if (platform::audioIsOpen()) base::raiseError(kInitSoundMessage);
+    if (!platform::audioInit(output_, kSoundFrequency)) startSilently();
     platform::audioStart();
     soundReady_ = true;
+}
+
+// A machine without sound still plays the show: on the silent output, where
+// the music files are opened and decoded as on a real one.
+void MusicPlayer::startSilently() {
+    const std::string reason = platform::audioInitFailure();
+    if (output_ == kMutedOutput || !platform::audioInit(kMutedOutput, kSoundFrequency))
+        base::raiseError(kInitSoundMessage);
+    base::warn(base::formatText(kPlaysSilentlyWarning, reason.c_str()));
 }
 
 // Stop the output, then free the stream: the order the replaced stream needs.

@@ -28,8 +28,10 @@ public:
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
-    // Starts the sound system; raises "Can't initialize digital sound system"
-    // when it cannot be started (also when it is started already).
+    // Starts the sound system. When the output cannot be opened, it starts on
+    // the silent output instead, with one warning on standard error; raises
+    // "Can't initialize digital sound system" when that cannot be opened either,
+    // and when the sound system is started already.
     void initSound();
 
     // Makes the file the current stream. The stream before it is stopped and
@@ -50,6 +52,7 @@ public:
     platform::Music* stream() const { return stream_; }
 
 private:
+    void startSilently();
     void releaseStream();
 
     std::string output_;

@@ -9,4 +9,7 @@ inline constexpr const char* kInitSoundMessage = "Can't initialize digital sound
 inline constexpr const char* kStreamNotFoundMessage = "Error '%s' no encontrado.";
 inline constexpr const char* kPlayStreamMessage = "Can't play stream";
 
+// Not raised: the warning when no sound output can be opened, with the reason.
+inline constexpr const char* kPlaysSilentlyWarning = "no sound output can be opened (%s); the show plays silently";
+
 }  // namespace sound

@@ -20,10 +20,12 @@ TEST_F(NonRegularFiles, PipesCountAsAbsent) {
         const char* pipe;
         const char* script;  // nullptr: no script.txt on disk
         int status;
-        const char* lastLine;
+        std::string lastLine;
     } cases[] = {
         {"script.txt", nullptr, 255, "Error critico: Archivo 'script.txt' no encontrado!"},
-        {"data.vkz", "float x = 1;\n", 0, ""},
+        {"data.vkz", "float x = 1;\n", 0,
+         "vkplayer: warning: the archive " + (std::filesystem::canonical(showDir()) / "data.vkz").string() +
+             " cannot be read (it is not a regular file); the show's files are looked up on disk only"},
         {"music.ogg", "warpper.initSound();\nwarpper.createStream(\"music.ogg\");\n", 255,
          "Error critico: Error 'music.ogg' no encontrado."},
         {"room.vkx", "Scene s;\ns.load(\"room.vkx\");\n", 255, "Error critico: Archivo 'room.vkx' no encontrado!"},

@@ -199,12 +199,13 @@ TEST_F(MusicTest, SecondInitSoundFailsAsAStartedSystemAnswers) {
     EXPECT_TRUE(player_.soundReady());
 }
 
-// Sets an environment variable for the length of a scope.
+// Sets an environment variable (a null value: removes it) for the length of a scope.
 class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
+        if (value != nullptr) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~ScopedEnvironment() {
         if (old_.empty()) unsetenv(name_);
@@ -216,14 +217,37 @@ private:
     std::string old_;
 };
 
-TEST_F(MusicTest, OutputThatCannotStartRaisesTheInitMessage) {
-    MusicPlayer named("no-such-driver");
-    EXPECT_EQ(raisedText([&] { named.initSound(); }), "Can't initialize digital sound system");
-    EXPECT_FALSE(named.soundReady());
-    ScopedEnvironment environment("SDL_AUDIODRIVER", "no-such-driver");
-    MusicPlayer automatic(sound::musicOutput(false));
-    EXPECT_EQ(raisedText([&] { automatic.initSound(); }), "Can't initialize digital sound system");
-    EXPECT_FALSE(platform::audioIsOpen());
+// Outputs that cannot be opened, whatever the machine: the show plays on the
+// silent output, and standard error holds the one warning and nothing of the
+// audio libraries' own (ALSA writes several lines per failed probe).
+TEST_F(MusicTest, OutputThatCannotStartPlaysSilentlyAfterOneWarning) {
+    const std::string missingConfig = "/nonexistent/vk-alsa-" + std::to_string(getpid()) + ".conf";
+    struct Case {
+        const char* output;
+        const char* driverVariable;
+        const char* alsaConfig;
+    } cases[] = {
+        {"no-such-driver", nullptr, nullptr},
+        {"", "no-such-driver", nullptr},
+        {"", "alsa", missingConfig.c_str()},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment driver("SDL_AUDIODRIVER", c.driverVariable);
+        ScopedEnvironment alsa("ALSA_CONFIG_PATH", c.alsaConfig);
+        MusicPlayer player(c.output);
+        testing::internal::CaptureStderr();
+        const std::string result = raisedText([&] { player.initSound(); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, test_support::kNothingRaised) << c.output;
+        EXPECT_EQ(err.rfind("vkplayer: warning: no sound output can be opened (", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("; the show plays silently\n"), std::string::npos) << err;
+        EXPECT_EQ(platform::audioDriverName(), "dummy");
+        EXPECT_EQ(raisedText([&] { player.createStream(audioFile("missing.ogg")); }),
+                  "Error '" + audioFile("missing.ogg") + "' no encontrado.");
+        player.createStream(audioFile("raylib_target.ogg"));
+        player.freeSound();
+    }
 }
 
 TEST_F(MusicTest, MutedOutputIsSilentWhateverTheEnvironmentAsks) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "platform/window/key_translation.h"
 #include "platform/window/program_icon.h"
@@ -17,6 +19,30 @@ namespace {
 
 bool gVideoStarted = false;
 bool gHeadless = false;
+
+// A Wayland display is found through XDG_RUNTIME_DIR, or named by an absolute WAYLAND_DISPLAY.
+bool waylandReachable() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (runtime != nullptr && *runtime != 0) || (display != nullptr && display[0] == '/');
+}
+
+// SDL probes Wayland even where it cannot be reached, and libwayland then
+// complains on standard error about XDG_RUNTIME_DIR. Where it cannot be
+// reached, SDL gets its own list of drivers without it (and without the two
+// it only starts when they are asked for alone); a driver asked for in
+// SDL_VIDEODRIVER is left alone.
+void passOverUnreachableWayland() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((asked != nullptr && *asked != 0) || waylandReachable()) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "wayland" || name == "dummy" || name == "evdev") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 // --- the windows that receive messages --------------------------------------
 
@@ -175,6 +201,7 @@ std::intptr_t mouseMoved(const Message& message) {
 bool startVideo(bool headless) {
     if (gVideoStarted) return true;
     if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else passOverUnreachableWayland();
     // The show ends by its own messages: no quit on the last window, no minimise on focus loss in tests.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
