@@ -9,6 +9,7 @@
 
 #include "platform/window/key_translation.h"
 #include "platform/window/program_icon.h"
+#include "platform/window/screen_cover.h"
 #include "platform/window/virtual_keys.h"
 
 namespace platform::window {
@@ -257,7 +258,10 @@ Window::~Window() {
     SDL_DestroyWindow(window_);
 }
 
-void Window::show() { SDL_ShowWindow(window_); }
+void Window::show() {
+    SDL_ShowWindow(window_);
+    if (!windowed_ && !gHeadless) coverDisplay(window_);
+}
 void Window::bringToForeground() { SDL_RaiseWindow(window_); }
 void Window::setTopmost() {
     if (!windowed_) SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
