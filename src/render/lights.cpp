@@ -2,6 +2,7 @@
 // switch them all off after drawing.
 #include "base/error.h"
 #include "platform/gfx/device.h"
+#include "render/light_attenuation.h"
 #include "render/render_messages.h"
 #include "render/warpper.h"
 
@@ -38,9 +39,9 @@ void Warpper::setLight(int type, const anim::Vec4& color, const anim::Vec4& posi
     light.direction = {-direction.x, -direction.y, -direction.z};
     light.range = 1e10f;
     light.falloff = 1.0f;
-    light.attenuation0 = 1.0f;
-    light.attenuation1 = 0.01f;
-    light.attenuation2 = 0.00001f;
+    light.attenuation0 = kLightAttenuationConstant;
+    light.attenuation1 = kLightAttenuationLinear;
+    light.attenuation2 = kLightAttenuationQuadratic;
     light.theta = hotspot * kDegreesToRadians;
     light.phi = falloff * kDegreesToRadians;
     if (device) {

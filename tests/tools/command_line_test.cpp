@@ -27,6 +27,14 @@ TEST_F(VkixCommandLine, BadCommandLinesPrintTheUsageAndExitWith2) {
         {"import", "m.3ds", "-o", "x.vkx", "--rate", "2.5"},
         {"import", "m.3ds", "-o", "x.vkx", "--bogus"},
         {"import", "m.3ds", "n.3ds", "-o", "x.vkx"},
+        {"import", "m.3ds", "-o", "x.vkx", "--seconds", "0"},
+        {"import", "m.3ds", "-o", "x.vkx", "--music", "a.ogg"},
+        {"show", "m.3ds"},
+        {"show", "m.3ds", "-o", "dir", "--seconds", "4000"},
+        {"show", "m.3ds", "-o", "dir", "--title"},
+        {"pack"},
+        {"pack", "dir", "other"},
+        {"pack", "dir", "-o", "x"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         std::string shown;
@@ -87,6 +95,25 @@ TEST_F(VkixCommandLine, ModelsThatCannotBeImportedEndWithTheReason) {
         EXPECT_EQ(result.lastErrorLine(), "Error critico: " + c.message);
         EXPECT_FALSE(std::filesystem::exists(path("out.vkx"))) << c.model;
     }
+}
+
+TEST_F(VkixCommandLine, ShowsAndPacksThatCannotBeMadeEndWithTheReason) {
+    writeObjCube(folder_);
+    const std::string music = path("none.ogg").string(), folder = path("nowhere").string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"show", path("cube.obj").string(), "-o", path("show").string(), "--music", music},
+         "Archivo '" + music + "' no encontrado!"},
+        {{"pack", folder}, "No se puede abrir la carpeta '" + folder + "'."},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = runVkix(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.arguments[0];
+        EXPECT_EQ(result.lastErrorLine(), "Error critico: " + c.message);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("show"))) << "nothing is written";
 }
 
 }  // namespace

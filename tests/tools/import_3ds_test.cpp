@@ -58,7 +58,7 @@ struct ModelCase {
     std::set<std::string> lights;
     std::vector<std::pair<const char*, const char*>> baseMaps;  // material, map file ("" for none)
     std::int32_t materialCount;
-    std::int32_t endTime;  // ms; -1: not stated by the file
+    std::int32_t endTime;  // ms: the segment's end; 10 s for a still file, whatever its segment
 };
 
 // What testdata/3ds/README.md says of each file. Files without a camera or
@@ -68,32 +68,32 @@ const ModelCase kModels[] = {
     {"CameraRollAnimWithChildObject.3ds", {"Box01", "Box02"}, {"Camera01"}, {"Luz"}, {}, 0, 10000},
     {"TargetCameraAnim.3ds", {"Box01"}, {"Camera01"}, {"Luz"}, {}, 0, 10000},
     {"RotatingCube.3DS", {"Box01"}, {"Camara"}, {"Luz"}, {}, 0, 10000},
-    {"cube_with_diffuse_texture.3DS", {"Quader01"}, {"Camara"}, {"Luz"}, {{"01 - Default", "test.png"}}, 1, 3333},
+    {"cube_with_diffuse_texture.3DS", {"Quader01"}, {"Camara"}, {"Luz"}, {{"01 - Default", "test.png"}}, 1, 10000},
     {"cubes_with_alpha.3DS",
      {"Quader01", "Quader02", "Quader03", "Quader04", "Quader05"},
      {"Camara"},
      {"Luz"},
      {{"01 - Default", ""}, {"Transparent", ""}},
      5,
-     frameMs(2)},
+     10000},
     {"test1.3ds",
      {"Box01", "Box02", "Box04", "Box05", "Box06", "Box07", "Box08", "Box09", "Box10"},
      {"Camara"},
      {"Luz"},
      {{"1 - Default", "CWALL02.jpg"}, {"2 - Default", "IMAGE1.jpg"}, {"3 - Default", "IMAGE2.jpg"}},
      3,
-     3333},
-    {"fels.3ds", {"Default"}, {"Camara"}, {"Luz"}, {{"Default", ""}}, 1, -1},
-    {"nonbsd/pyramob.3DS", {"Torus Knot"}, {"Camera01"}, {"Spot01", "Omni01", "Omni02"}, {{"Gold ", ""}}, 1, 3333},
+     10000},
+    {"fels.3ds", {"Default"}, {"Camara"}, {"Luz"}, {{"Default", ""}}, 1, 10000},
+    {"nonbsd/pyramob.3DS", {"Torus Knot"}, {"Camera01"}, {"Spot01", "Omni01", "Omni02"}, {{"Gold ", ""}}, 1, 10000},
     {"nonbsd/jeep1.3ds",
      {"flw", "frw", "lsteer", "main", "rlw", "rrw", "rsteer"},
      {"Camara"},
      {"Luz"},
      {{"Material01", "jeep1.jpg"}},
      1,
-     -1},
-    {"nonbsd/mar_rifle.3ds", {"m_rifle"}, {"Camara"}, {"Luz"}, {{"mat1", "m_rifl.bmp"}}, 1, 0},
-    {"nonbsd/mp5_sil.3ds", {"Line06"}, {"Camara"}, {"Luz"}, {{"material01", "mp5sil.bmp"}}, 1, -1},
+     10000},
+    {"nonbsd/mar_rifle.3ds", {"m_rifle"}, {"Camara"}, {"Luz"}, {{"mat1", "m_rifl.bmp"}}, 1, 10000},
+    {"nonbsd/mp5_sil.3ds", {"Line06"}, {"Camara"}, {"Luz"}, {{"material01", "mp5sil.bmp"}}, 1, 10000},
     {"nonbsd/cart_wheel.3DS",
      {"rad11", "rad12", "rad13", "rad14", "rad15", "rad16", "rad17", "rad18", "rad19", "rad20", "wheel_inne",
       "wheel_meta", "wheel_oute"},
@@ -101,7 +101,7 @@ const ModelCase kModels[] = {
      {"Luz"},
      {{"Wheel_wood", ""}, {"wood_metal", ""}},
      2,
-     3333},
+     10000},
 };
 
 class Import3ds : public VkixTest {
@@ -139,9 +139,7 @@ TEST_F(Import3ds, EveryFileLoadsWithItsObjectsCamerasLightsAndMaterials) {
             EXPECT_STREQ(material->maps[scene::kBaseMapSlot].fileName, map) << materialName;
             EXPECT_EQ(material->maps[scene::kBaseMapSlot].textureId >= 0, map[0] != '\0') << materialName;
         }
-        if (c.endTime >= 0) {
-            EXPECT_EQ(loaded.endTime, c.endTime);
-        }
+        EXPECT_EQ(loaded.endTime, c.endTime);
         // The dump of the same file, through the command line, passes too.
         const RunResult dump = runVkix({"dump", path("scene.vkx").string()});
         EXPECT_EQ(dump.status, 0) << dump.err;

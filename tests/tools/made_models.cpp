@@ -155,15 +155,20 @@ void writeKeyframed3ds(const fs::path& file) {
     if (!saved) throw std::runtime_error("cannot write " + file.string());
 }
 
-void writeObjCube(const fs::path& folder) {
+void writeObjCube(const fs::path& folder, float size) {
+    const float unit[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    std::string corners;
+    for (const auto& c : unit)
+        corners += "v " + std::to_string(c[0] * size) + " " + std::to_string(c[1] * size) + " " +
+                   std::to_string(c[2] * size) + "\n";
     writeFile(folder / "cube.obj",
-              "mtllib cube.mtl\n"
-              "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+              "mtllib cube.mtl\n" + corners +
               "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
               "usemtl rojo\n"
               "f 1/1 4/4 3/3 2/2\nf 5/1 6/2 7/3 8/4\nf 1/1 2/2 6/3 5/4\n"
               "f 2/1 3/2 7/3 6/4\nf 3/1 4/2 8/3 7/4\nf 4/1 1/2 5/3 8/4\n");
-    writeFile(folder / "cube.mtl", "newmtl rojo\nKa 0.1 0 0\nKd 0.8 0.1 0.1\nmap_Kd Cubo.PNG\n");
+    writeFile(folder / "cube.mtl", std::string("newmtl rojo\nKa 0.1 0 0\nKd 0.8 0.1 0.1\n") +
+                                       (size == 1 ? "map_Kd Cubo.PNG\n" : ""));
 }
 
 void writeAnimatedGltf(const fs::path& folder) {

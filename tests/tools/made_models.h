@@ -25,7 +25,8 @@ void writeKeyframed3ds(const std::filesystem::path& file);
 
 // cube.obj with cube.mtl: a unit cube of six quads without normals, texture
 // coordinates, material "rojo" with Kd (0.8, 0.1, 0.1) and map_Kd "Cubo.PNG".
-void writeObjCube(const std::filesystem::path& folder);
+// A size other than 1 makes the cube that large (and names no map).
+void writeObjCube(const std::filesystem::path& folder, float size = 1);
 
 // tri.gltf with tri.bin: node "Tri" (a triangle (0,0,0) (1,0,0) (0,1,0))
 // animated over 2 s: translation (0,0,0) (2,0,0) (2,2,0) and rotation

@@ -64,7 +64,49 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
+std::optional<platform::image::Image> readFrame(const fs::path& png) {
+    const std::string bytes = readAll(png);
+    auto decoded = platform::image::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!decoded) return std::nullopt;
+    return std::move(decoded->image);
+}
+
+std::string frameName(int k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%06d.png", k);
+    return name;
+}
+
+int litPixels(const platform::image::Image& frame) {
+    int lit = 0;
+    for (std::uint32_t pixel : frame.pixels) lit += (pixel & 0xFFFFFF) != 0;
+    return lit;
+}
+
+double meanBrightness(const platform::image::Image& frame, const platform::image::Image* where) {
+    double sum = 0;
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+        if (where != nullptr && (i >= where->pixels.size() || (where->pixels[i] & 0xFFFFFF) == 0)) continue;
+        const std::uint32_t p = frame.pixels[i];
+        sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+        ++counted;
+    }
+    return counted == 0 ? 0 : sum / static_cast<double>(counted);
+}
+
+RunResult playShow(const fs::path& show, const fs::path& captureDir, int fps, int frames) {
+    fs::create_directories(captureDir);
+    std::vector<std::string> arguments = {"--headless", "--mute", "--fps", std::to_string(fps), "--capture",
+                                          captureDir.string()};
+    if (frames > 0) arguments.insert(arguments.end(), {"--frames", std::to_string(frames)});
+    arguments.push_back(show.string());
+    return runProgram(VKPLAYER_BIN, arguments);
+}
+
 fs::path modelsDir() { return fs::path(VK_TESTDATA_DIR) / "3ds"; }
+
+fs::path audioDir() { return fs::path(VK_TESTDATA_DIR) / "audio"; }
 
 bool haveModels() { return fs::exists(modelsDir() / "RotatingCube.3DS"); }
 

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/image/image.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 
@@ -29,9 +31,25 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 // Runs the vkix program with these arguments.
 RunResult runVkix(const std::vector<std::string>& arguments);
 
-// The folder of the real 3D Studio files (testdata/3ds).
+// A frame the player captured; nothing when it cannot be read.
+std::optional<platform::image::Image> readFrame(const std::filesystem::path& png);
+// The name of captured frame k (from 1): 000001.png, ...
+std::string frameName(int k);
+// The number of pixels that are not black.
+int litPixels(const platform::image::Image& frame);
+// The mean of (r + g + b) / 3 over the pixels where `where` is not black (all
+// pixels when where is null).
+double meanBrightness(const platform::image::Image& frame, const platform::image::Image* where = nullptr);
+
+// Plays the show folder with the real player: headless, mute, at fps frames
+// a second of show time, frames written into captureDir; frames 0: until the
+// script ends.
+RunResult playShow(const std::filesystem::path& show, const std::filesystem::path& captureDir, int fps, int frames = 0);
+
+// The folder of the real 3D Studio files (testdata/3ds), and of the audio files.
 std::filesystem::path modelsDir();
 bool haveModels();
+std::filesystem::path audioDir();
 
 #define VKIX_REQUIRE_MODELS()                                                                  \
     do {                                                                                       \

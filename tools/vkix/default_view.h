@@ -2,8 +2,12 @@
 // fails), and a lit scene without a light shows only its ambient colour. For
 // a model that brings neither, the importer adds a target camera looking at
 // the middle of everything from the front, right and above (the player's
-// world has z up), and a point light that rides on the first camera.
+// world has z up), and a point light that rides on the first camera. A show
+// of a still model instead gets a camera of its own that turns once around
+// the scene, and the light, when the model has none, rides on that one.
 #pragma once
+
+#include <cstdint>
 
 #include "vkix/scene_builder.h"
 
@@ -11,10 +15,18 @@ namespace vkix {
 
 inline constexpr const char* kDefaultCameraName = "Camara";
 inline constexpr const char* kDefaultTargetName = "Camara.Target";
+inline constexpr const char* kOrbitCameraName = "Vuelta";
+inline constexpr const char* kOrbitTargetName = "Vuelta.Target";
 inline constexpr const char* kDefaultLightName = "Luz";
 
+struct ViewOptions {
+    // More than 0: add the turning camera, once around in this many ms,
+    // whether or not the model has cameras of its own.
+    std::int32_t orbitMs = 0;
+};
+
 // Adds what is missing: the camera with its target, the light.
-void addDefaultView(SceneBuilder& builder);
+void addDefaultView(SceneBuilder& builder, const ViewOptions& view = {});
 
 struct ClipPlanes {
     float nearPlane = 1;
@@ -24,5 +36,9 @@ struct ClipPlanes {
 // Distances that hold a scene of this extent seen from within or around it:
 // far twice the box's diagonal (at least 1), near a thousandth of far.
 ClipPlanes clipPlanesFor(const Extent& extent);
+
+// The multiplier under which a light at this distance from what it lights
+// reaches it at full strength, the player's attenuation undone.
+float multiplierForDistance(float distance);
 
 }  // namespace vkix

@@ -16,6 +16,8 @@
 #include "scene_writer/scene_writer.h"
 #include "vkix/default_view.h"
 #include "vkix/model_import.h"
+#include "vkix/show_folder.h"
+#include "vkix/still_model.h"
 #include "vkix/vkix_messages.h"
 
 namespace vkix {
@@ -49,7 +51,9 @@ void importModel(const Options& options) {
     const fs::path model = options.input;
     std::error_code error;
     if (!fs::is_regular_file(model, error)) base::raiseError(kModelMissingMessage, options.input.c_str());
-    const fs::path output = fs::absolute(options.output);
+    const bool show = options.command == Command::Show;
+    if (show) checkShowInputs(options);
+    const fs::path output = fs::absolute(show ? fs::path(options.output) / kShowSceneName : fs::path(options.output));
     fs::create_directories(output.parent_path(), error);
     if (!fs::is_directory(output.parent_path(), error))
         base::raiseError(kOutputFolderMessage, output.parent_path().c_str());
@@ -62,9 +66,14 @@ void importModel(const Options& options) {
     } else {
         importWithAssimp(model.string(), context);
     }
-    if (options.defaultView) addDefaultView(builder);
+    const bool still = !anythingMoves(builder.file);
+    if (still) setStillLength(builder.file, options.stillSeconds);
+    ViewOptions view;
+    if (show && still) view.orbitMs = scene::millisecondsFromTicks(builder.file.endTicks);
+    if (options.defaultView) addDefaultView(builder, view);
     textures.copyAll();
     scene_writer::saveScene(builder.file, output.string());
+    if (show) writeShowFiles(options, output.parent_path(), still);
     loadAsPlayer(output);
     std::printf("vkix: wrote %s: %d nodes (%d meshes, %d cameras, %d lights, %d targets), %zu materials, "
                 "%zu textures, %d..%d ms\n",

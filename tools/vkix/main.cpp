@@ -1,10 +1,11 @@
-// vkix: dumps scene files and imports models into them.
+// vkix: dumps scene files, imports models into them, makes and packs shows.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "vkix/import_command.h"
 #include "vkix/scene_dump.h"
+#include "vkix/show_pack.h"
 #include "vkix/vkix_options.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,9 @@ int main(int argc, char** argv) {
         return parsed.exitStatus;
     }
     const vkix::Options& options = *parsed.options;
-    return options.command == vkix::Command::Dump ? vkix::runDump(options) : vkix::runImport(options);
+    switch (options.command) {
+        case vkix::Command::Dump: return vkix::runDump(options);
+        case vkix::Command::Pack: return vkix::runPack(options);
+        default: return vkix::runImport(options);  // import, and show, which imports into its folder
+    }
 }

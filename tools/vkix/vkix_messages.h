@@ -20,6 +20,9 @@ inline constexpr const char* kEmptyModelMessage = "El modelo '%s' no tiene ningu
 inline constexpr const char* kOutputFolderMessage = "No se puede crear la carpeta '%s'.";
 inline constexpr const char* kTextureCopyMessage = "No se puede copiar la textura '%s' a '%s'.";
 inline constexpr const char* kShowFolderMessage = "No se puede abrir la carpeta '%s'.";
+inline constexpr const char* kFileCopyMessage = "No se puede copiar el archivo '%s' a '%s'.";
+inline constexpr const char* kFileReadMessage = "No se puede leer el archivo '%s'.";
+inline constexpr const char* kFileWriteMessage = "No se puede escribir el archivo '%s'.";
 
 // Warnings.
 inline constexpr const char* kWarningPrefix = "Aviso: ";

@@ -1,4 +1,4 @@
-// The command line of vkix: a command (dump or import), its file and its
+// The command line of vkix: a command (dump, import, show or pack), its file and its
 // options. Parsing is pure, so the outcome of every command line is known
 // before anything is read or written.
 #pragma once
@@ -9,16 +9,19 @@
 
 namespace vkix {
 
-enum class Command { Dump, Import };
+enum class Command { Dump, Import, Show, Pack };
 
 struct Options {
     Command command = Command::Dump;
-    std::string input;          // the scene file (dump) or the model (import)
-    std::string output;         // import: the scene file to write
+    std::string input;          // the scene file (dump), the model (import, show) or the show folder (pack)
+    std::string output;         // import: the scene file to write; show: the show folder
     std::string showDir;        // dump: the folder textures are looked up from (default: the file's folder)
     double framesPerSecond = 30;  // import of .3ds: keyframer frames a second
     int sampleRate = 30;          // import through assimp: samples a second of sampled tracks
     bool defaultView = true;      // import: add a camera and a light when the model has none
+    double stillSeconds = 10;     // import, show: the length of a still model's scene
+    std::string music;            // show: the music file to play
+    std::string title;            // show: the text shown over the scene (default: the model's name)
 };
 
 struct ParseResult {

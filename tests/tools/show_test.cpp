@@ -1,0 +1,146 @@
+// vkix show and vkix pack: a model becomes a show folder that the real
+// player plays headless to its end, a still model seen through a camera that
+// turns around it, with its music and title; a packed show plays from its
+// data.vkz alone, the music still beside it.
+#include <fstream>
+#include <iterator>
+
+#include "io/archive.h"
+#include "made_models.h"
+#include "scene/camera.h"
+#include "vkix_fixture.h"
+
+namespace vkix_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSomething = 500;  // lit pixels of a frame that shows a model
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Lit pixels of the frame's rectangle [x0, x1) × [y0, y1).
+int litIn(const platform::image::Image& frame, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+    int lit = 0;
+    for (std::uint32_t y = y0; y < y1; ++y)
+        for (std::uint32_t x = x0; x < x1; ++x) lit += (frame.at(x, y) & 0xFFFFFF) != 0;
+    return lit;
+}
+
+struct Point {
+    float x, y, z;
+};
+Point placeOf(const anim::Matrix4& world) { return {world(3, 0), world(3, 1), world(3, 2)}; }
+
+class VkixShow : public VkixTest {
+protected:
+    RunResult makeShow(const fs::path& model, const std::string& folder, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> arguments = {"show", model.string(), "-o", path(folder).string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return runVkix(arguments);
+    }
+
+    // Every captured frame from 1 to count shows something.
+    void expectFramesShow(const std::string& frames, int count, const std::string& what) {
+        for (int k = 1; k <= count; ++k) {
+            const auto frame = readFrame(path(frames) / frameName(k));
+            ASSERT_TRUE(frame) << what << " frame " << k;
+            EXPECT_GT(litPixels(*frame), kSomething) << what << " frame " << k;
+        }
+    }
+};
+
+TEST_F(VkixShow, Every3dsFileBecomesAShowThatPlays) {
+    VKIX_REQUIRE_MODELS();
+    int k = 0;
+    for (const char* file :
+         {"CameraRollAnim.3ds", "CameraRollAnimWithChildObject.3ds", "TargetCameraAnim.3ds", "RotatingCube.3DS",
+          "cube_with_diffuse_texture.3DS", "cubes_with_alpha.3DS", "test1.3ds", "fels.3ds", "nonbsd/pyramob.3DS",
+          "nonbsd/jeep1.3ds", "nonbsd/mar_rifle.3ds", "nonbsd/mp5_sil.3ds", "nonbsd/cart_wheel.3DS"}) {
+        if (!fs::exists(modelsDir() / file)) {
+            std::printf("skipping %s: not in the test data\n", file);
+            continue;
+        }
+        const std::string show = "show" + std::to_string(++k), frames = "frames" + std::to_string(k);
+        const RunResult made = makeShow(modelsDir() / file, show);
+        ASSERT_EQ(made.status, 0) << file << made.err;
+        // Frames at 0, 0.5 and 1 s of the show.
+        const RunResult played = playShow(path(show), path(frames), 2, 3);
+        EXPECT_EQ(played.status, 0) << file << played.err;
+        expectFramesShow(frames, 3, file);
+    }
+}
+
+TEST_F(VkixShow, StillModelIsSeenThroughACameraTurningOnceAroundIt) {
+    writeObjCube(folder_);
+    writeImage(path("cubo.png"));
+    ASSERT_EQ(makeShow(path("cube.obj"), "show", {"--seconds", "4"}).status, 0);
+    EXPECT_NE(readText(path("show/script.txt")).find("s.setCamera(\"Vuelta\");"), std::string::npos);
+    scene::Scene& loaded = load(path("show/scene.vkx"));
+    EXPECT_EQ(loaded.endTime, 4000);
+    const scene::Camera* turning = nodeNamed<scene::Camera>("Vuelta");
+    ASSERT_NE(turning, nullptr);
+    ASSERT_NE(turning->target, nullptr);
+    // Half way round the eye stands across the target; at the end back at the start.
+    loaded.updateNodes(0);
+    const Point target = placeOf(turning->target->world), start = placeOf(turning->world);
+    loaded.updateNodes(2000);
+    const Point half = placeOf(turning->world);
+    EXPECT_NEAR(half.x - target.x, -(start.x - target.x), 0.05f);
+    EXPECT_NEAR(half.y - target.y, -(start.y - target.y), 0.05f);
+    EXPECT_NEAR(half.z, start.z, 1e-4f);
+    loaded.updateNodes(4000);
+    EXPECT_NEAR(placeOf(turning->world).x, start.x, 1e-3f);
+    EXPECT_NEAR(placeOf(turning->world).y, start.y, 1e-3f);
+}
+
+TEST_F(VkixShow, AnimatedModelPlaysItsAnimationThroughItsOwnView) {
+    writeAnimatedGltf(folder_);
+    ASSERT_EQ(makeShow(path("tri.gltf"), "show").status, 0);
+    EXPECT_EQ(readText(path("show/script.txt")).find("setCamera"), std::string::npos);
+    const scene::Scene& loaded = load(path("show/scene.vkx"));
+    EXPECT_EQ(loaded.endTime, 2000);
+    EXPECT_EQ(nodeNamed<scene::Camera>("Vuelta"), nullptr);
+}
+
+// The packed show plays to its end from data.vkz with the music beside it;
+// the title, quotes and percent sign included, is printed at the top left.
+TEST_F(VkixShow, PackedShowPlaysFromItsArchiveWithItsMusicAndTitle) {
+    if (!fs::exists(audioDir() / "raylib_target.ogg")) GTEST_SKIP() << "no audio files in " << audioDir();
+    writeObjCube(folder_);
+    writeImage(path("cubo.png"));
+    const RunResult made = makeShow(path("cube.obj"), "show",
+                                    {"--seconds", "1", "--music", (audioDir() / "raylib_target.ogg").string(), "--title",
+                                     "Cubo \"100%\" \\o/"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const RunResult packed = runVkix({"pack", path("show").string()});
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    EXPECT_NE(packed.out.find("3 files"), std::string::npos) << packed.out;
+    io::Archive archive;
+    ASSERT_TRUE(archive.open(path("show/data.vkz").string()));
+    for (const char* member : {"script.txt", "scene.vkx", "cubo.png"}) {
+        std::int32_t size = 0;
+        EXPECT_NE(archive.extract(member, size), nullptr) << member;
+    }
+    std::int32_t size = 0;
+    EXPECT_EQ(archive.extract("raylib_target.ogg", size), nullptr);
+    archive.close();
+    for (const char* loose : {"script.txt", "scene.vkx", "cubo.png"}) fs::remove(path("show") / loose);
+
+    // One second at 10 frames a second: frames at 0, 100, ..., 1000 ms, then the end.
+    const RunResult played = playShow(path("show"), path("frames"), 10);
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(fs::exists(path("frames") / frameName(11)));
+    EXPECT_FALSE(fs::exists(path("frames") / frameName(12)));
+    expectFramesShow("frames", 11, "packed show");
+    const auto first = readFrame(path("frames") / frameName(1));
+    ASSERT_TRUE(first);
+    EXPECT_GT(litIn(*first, 0, 0, 320, 60), 100) << "the title";
+    EXPECT_GT(litIn(*first, 0, 400, 200, 480), 50) << "the time";
+}
+
+}  // namespace
+}  // namespace vkix_test
