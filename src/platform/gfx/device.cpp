@@ -11,6 +11,7 @@
 #include "platform/gfx/index_buffer.h"
 #include "platform/gfx/texture.h"
 #include "platform/gfx/vertex_buffer.h"
+#include "platform/window/drawable_size.h"
 
 namespace platform::gfx {
 
@@ -362,7 +363,7 @@ Result Device::present() {
     if (!d.rasterizing) return result::Ok;
     d.resolve();
     int windowW = 0, windowH = 0;
-    SDL_GL_GetDrawableSize(d.window, &windowW, &windowH);
+    platform::window::drawableSize(d.window, windowW, windowH);
     const int w = static_cast<int>(d.params.backBufferWidth), h = static_cast<int>(d.params.backBufferHeight);
     d.gl.bindDrawFramebuffer(0);
     d.gl.bindReadFramebuffer(d.resolveFbo);
