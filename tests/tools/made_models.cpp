@@ -207,4 +207,51 @@ void writeAnimatedGltf(const fs::path& folder) {
 })");
 }
 
+void writeSkinnedGltf(const fs::path& folder) {
+    std::string bytes;
+    append(bytes, std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0, 1, 2, 0});  // positions: 72 at 0
+    append(bytes, std::vector<std::uint16_t>{0, 1, 3, 0, 3, 2, 2, 3, 5, 2, 5, 4});          // indices: 24 at 72
+    append(bytes, std::vector<std::uint8_t>{0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0,
+                                            1, 0, 0, 0, 1, 0, 0, 0});                     // joints: 24 at 96
+    append(bytes, std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0,
+                                     1, 0, 0, 0, 1, 0, 0, 0});                             // weights: 96 at 120
+    append(bytes, std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+                                     1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1});   // inverse binds: 128 at 216
+    append(bytes, std::vector<float>{0, 1});                                              // times: 8 at 344
+    append(bytes, std::vector<float>{0, 1, 0, 1, 1, 0});                                  // Tip's places: 24 at 352
+    writeFile(folder / "strip.bin", bytes);
+    writeFile(folder / "strip.gltf", R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0, 1]}],
+  "nodes": [{"name": "Strip", "mesh": 0, "skin": 0},
+            {"name": "Root", "children": [2]},
+            {"name": "Tip", "translation": [0, 1, 0]}],
+  "skins": [{"joints": [1, 2], "inverseBindMatrices": 4}],
+  "materials": [{"name": "Piel", "doubleSided": true,
+                 "pbrMetallicRoughness": {"baseColorFactor": [0.9, 0.9, 0.9, 1], "metallicFactor": 0}}],
+  "meshes": [{"name": "Strip", "primitives": [{"attributes": {"POSITION": 0, "JOINTS_0": 2, "WEIGHTS_0": 3},
+                                               "indices": 1, "material": 0}]}],
+  "buffers": [{"uri": "strip.bin", "byteLength": 376}],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 72},
+    {"buffer": 0, "byteOffset": 72, "byteLength": 24},
+    {"buffer": 0, "byteOffset": 96, "byteLength": 24},
+    {"buffer": 0, "byteOffset": 120, "byteLength": 96},
+    {"buffer": 0, "byteOffset": 216, "byteLength": 128},
+    {"buffer": 0, "byteOffset": 344, "byteLength": 8},
+    {"buffer": 0, "byteOffset": 352, "byteLength": 24}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 6, "type": "VEC3", "min": [0, 0, 0], "max": [1, 2, 0]},
+    {"bufferView": 1, "componentType": 5123, "count": 12, "type": "SCALAR"},
+    {"bufferView": 2, "componentType": 5121, "count": 6, "type": "VEC4"},
+    {"bufferView": 3, "componentType": 5126, "count": 6, "type": "VEC4"},
+    {"bufferView": 4, "componentType": 5126, "count": 2, "type": "MAT4"},
+    {"bufferView": 5, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+    {"bufferView": 6, "componentType": 5126, "count": 2, "type": "VEC3"}],
+  "animations": [{"channels": [{"sampler": 0, "target": {"node": 2, "path": "translation"}}],
+                  "samplers": [{"input": 5, "output": 6}]}]
+})");
+}
+
 }  // namespace vkix_test

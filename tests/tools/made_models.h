@@ -34,4 +34,11 @@ void writeObjCube(const std::filesystem::path& folder, float size = 1);
 // perspective camera at (0, 0, 5) looking down -z.
 void writeAnimatedGltf(const std::filesystem::path& folder);
 
+// strip.gltf with strip.bin: a strip two units high and one wide in the
+// model's x-y plane, facing +z (two-sided material), skinned to the joints
+// "Root" (at the origin) and its child "Tip" (at (0, 1, 0)): its two lowest
+// points follow Root alone, the middle two Root and Tip by halves, the top
+// two Tip alone. Tip moves from (0, 1, 0) to (1, 1, 0) over one second.
+void writeSkinnedGltf(const std::filesystem::path& folder);
+
 }  // namespace vkix_test

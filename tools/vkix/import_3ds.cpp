@@ -444,7 +444,7 @@ private:
             }
             const std::int32_t material = materialId(face.material);
             auto [place, added] = sourceOf.try_emplace(material, sources.size());
-            if (added) sources.push_back({name, material, {true, textured, false}, positions, {}});
+            if (added) sources.push_back({name, material, {true, textured, false}, positions, {}, {}});
             std::array<sw::Corner, 3> corners;
             for (int c = 0; c < 3; ++c) {
                 const Lib3dsWord point = face.points[c];
@@ -457,7 +457,7 @@ private:
         if (badFaces > 0) warn(kBadFaceWarning, mesh.name, badFaces);
         std::vector<sw::MeshData> parts;
         for (const MeshSource& source : sources)
-            for (sw::MeshData& part : buildMeshParts(source)) parts.push_back(std::move(part));
+            for (MeshPart& part : buildMeshParts(source)) parts.push_back(std::move(part.mesh));
         for (std::size_t k = 0; k < parts.size(); ++k) parts[k].name = partName(name, k);
         return parts;
     }

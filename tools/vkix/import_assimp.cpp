@@ -5,7 +5,11 @@
 // between samples). assimp's world has y up and the player's z up: one node
 // "ejes" at the root turns the one into the other. Meshes are welded as the
 // player welds (one scene mesh per assimp mesh, parted when too large);
-// normals are computed smooth where the file has none.
+// normals are computed smooth where the file has none. A mesh with bones
+// becomes a skinned mesh whose bones are the nodes of its joints: each
+// position keeps its weights and its place in each joint's space at rest
+// (the bone's offset matrix applied to it), and the player carries it with
+// the joints' world matrices.
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -106,6 +110,7 @@ public:
         chooseAnimation();
         const std::int32_t axes = addAxes();
         addNodeTree(*scene_.mRootNode, axes, aiMatrix4x4());
+        addSkinnedMeshes();
         addCameras();
         addLights();
         builder_.file.startTicks = 0;
@@ -238,10 +243,14 @@ private:
         std::int32_t number = -1;
         for (unsigned k = 0; k < node.mNumMeshes; ++k) {
             const aiMesh& mesh = *scene_.mMeshes[node.mMeshes[k]];
-            for (sw::MeshData& part : meshParts(mesh, node.mName.C_Str(), world)) {
+            if (mesh.HasBones()) {
+                skinned_.push_back({&mesh, node.mName.C_Str()});  // once every joint has its number
+                continue;
+            }
+            for (MeshPart& part : meshParts(mesh, node.mName.C_Str(), world)) {
                 sw::MeshNode converted;
                 converted.header.parent = number < 0 ? parent : number;
-                converted.mesh = std::move(part);
+                converted.mesh = std::move(part.mesh);
                 if (number < 0) setTracks(rest, animated, converted.position, converted.rotation, converted.scale);
                 const std::int32_t added = builder_.add(std::move(converted));
                 if (number < 0) number = added;
@@ -260,15 +269,63 @@ private:
         for (unsigned i = 0; i < node.mNumChildren; ++i) addNodeTree(*node.mChildren[i], number, world);
     }
 
-    std::vector<sw::MeshData> meshParts(const aiMesh& mesh, const std::string& nodeName, const aiMatrix4x4& world) {
-        if (mesh.HasBones()) warn(kSkinWarning, nodeName.c_str());
+    // --- skinned meshes: after the tree, so that every joint has its node ----
+
+    struct SkinnedMesh {
+        const aiMesh* mesh;
+        std::string nodeName;
+    };
+
+    void addSkinnedMeshes() {
+        for (const SkinnedMesh& pending : skinned_) {
+            for (MeshPart& part : meshParts(*pending.mesh, pending.nodeName, aiMatrix4x4())) {
+                sw::SkinnedMeshNode converted;
+                converted.header.parent = parentNamed(aiString(pending.nodeName));
+                converted.mesh = std::move(part.mesh);
+                converted.skin = std::move(part.skin);
+                builder_.add(std::move(converted));
+            }
+        }
+    }
+
+    // The influences of every vertex of the mesh, and the vertices' places
+    // at rest in assimp's world (for the extent).
+    std::vector<std::vector<sw::Influence>> skinOf(const aiMesh& mesh, const std::string& nodeName,
+                                                   std::vector<aiVector3D>& atRest) const {
+        std::vector<std::vector<sw::Influence>> skin(mesh.mNumVertices);
+        atRest.assign(mesh.mNumVertices, aiVector3D());
+        for (unsigned b = 0; b < mesh.mNumBones; ++b) {
+            const aiBone& bone = *mesh.mBones[b];
+            const auto joint = numberOf_.find(bone.mName.C_Str());
+            if (joint == numberOf_.end()) {
+                warn(kMissingJointWarning, bone.mName.C_Str(), nodeName.c_str());
+                continue;
+            }
+            const aiMatrix4x4 jointWorld = worldNamed(bone.mName);
+            for (unsigned w = 0; w < bone.mNumWeights; ++w) {
+                const aiVertexWeight& weight = bone.mWeights[w];
+                if (weight.mVertexId >= mesh.mNumVertices) continue;
+                const aiVector3D inJoint = bone.mOffsetMatrix * mesh.mVertices[weight.mVertexId];
+                skin[weight.mVertexId].push_back({joint->second, weight.mWeight, vec3(inJoint)});
+                atRest[weight.mVertexId] += (jointWorld * inJoint) * weight.mWeight;
+            }
+        }
+        return skin;
+    }
+
+    std::vector<MeshPart> meshParts(const aiMesh& mesh, const std::string& nodeName, const aiMatrix4x4& world) {
         MeshSource source;
         source.name = mesh.mName.length > 0 ? mesh.mName.C_Str() : nodeName;
         source.materialId = mesh.mMaterialIndex < scene_.mNumMaterials ? static_cast<std::int32_t>(mesh.mMaterialIndex) : -1;
         source.lists = {mesh.HasNormals(), mesh.HasTextureCoords(0), mesh.HasVertexColors(0)};
+        std::vector<aiVector3D> atRest;
+        if (mesh.HasBones()) {
+            source.skin = skinOf(mesh, nodeName, atRest);
+            source.lists.normals = true;  // a skinned mesh needs a normal list, whose indices split its vertices
+        }
         for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
             source.positions.push_back(vec3(mesh.mVertices[v]));
-            builder_.extent.add(zUp(world * mesh.mVertices[v]));
+            builder_.extent.add(zUp(mesh.HasBones() ? atRest[v] : world * mesh.mVertices[v]));
         }
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
             const aiFace& face = mesh.mFaces[f];
@@ -284,8 +341,8 @@ private:
             }
             source.faces.push_back(corners);
         }
-        std::vector<sw::MeshData> parts = buildMeshParts(source);
-        for (std::size_t k = 0; k < parts.size(); ++k) parts[k].name = partName(source.name, k);
+        std::vector<MeshPart> parts = buildMeshParts(source);
+        for (std::size_t k = 0; k < parts.size(); ++k) parts[k].mesh.name = partName(source.name, k);
         return parts;
     }
 
@@ -362,6 +419,7 @@ private:
     std::map<std::string, const aiNodeAnim*> channels_;
     std::map<std::string, std::int32_t> numberOf_;
     std::map<std::string, aiMatrix4x4> worldOf_;
+    std::vector<SkinnedMesh> skinned_;
 };
 
 }  // namespace
@@ -380,7 +438,9 @@ void importWithAssimp(const std::string& path, ImportContext& context) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     AssimpImport(*scene, path, context, extension == ".gltf" || extension == ".glb").run();
-    if (context.builder.countOf([](const sw::Node& node) { return std::holds_alternative<sw::MeshNode>(node); }) == 0 &&
+    if (context.builder.countOf([](const sw::Node& node) {
+            return std::holds_alternative<sw::MeshNode>(node) || std::holds_alternative<sw::SkinnedMeshNode>(node);
+        }) == 0 &&
         scene->mNumCameras == 0 && scene->mNumLights == 0)
         base::raiseError(kEmptyModelMessage, path.c_str());
 }

@@ -23,8 +23,7 @@ bool fits(const MeshSource& source, std::size_t first, std::size_t last) {
     return distinct.size() <= static_cast<std::size_t>(scene_writer::MeshBuilder::kMaxListSize);
 }
 
-void buildRange(const MeshSource& source, std::size_t first, std::size_t last,
-                std::vector<scene_writer::MeshData>& parts) {
+void buildRange(const MeshSource& source, std::size_t first, std::size_t last, std::vector<MeshPart>& parts) {
     if (first == last) return;
     if (!fits(source, first, last)) {
         const std::size_t middle = first + (last - first) / 2;
@@ -38,13 +37,15 @@ void buildRange(const MeshSource& source, std::size_t first, std::size_t last,
         const auto& face = source.faces[f];
         builder.addFace(face[0], face[1], face[2]);
     }
-    parts.push_back(builder.build());
+    MeshPart part{builder.build(), {}};
+    if (!source.skin.empty()) part.skin = scene_writer::skinForBuiltMesh(builder, source.skin);
+    parts.push_back(std::move(part));
 }
 
 }  // namespace
 
-std::vector<scene_writer::MeshData> buildMeshParts(const MeshSource& source) {
-    std::vector<scene_writer::MeshData> parts;
+std::vector<MeshPart> buildMeshParts(const MeshSource& source) {
+    std::vector<MeshPart> parts;
     buildRange(source, 0, source.faces.size(), parts);
     return parts;
 }

@@ -21,11 +21,18 @@ struct MeshSource {
     scene_writer::MeshLists lists;
     std::vector<scene_writer::Vec3> positions;
     std::vector<std::array<scene_writer::Corner, 3>> faces;  // corners name positions by index
+    // A skinned mesh: the influences of each position; empty for a rigid one.
+    std::vector<std::vector<scene_writer::Influence>> skin;
+};
+
+struct MeshPart {
+    scene_writer::MeshData mesh;
+    std::vector<std::vector<scene_writer::Influence>> skin;  // one list per position of mesh; empty when rigid
 };
 
 // The parts in face order; every part is named source.name. A source
 // without faces gives no part.
-std::vector<scene_writer::MeshData> buildMeshParts(const MeshSource& source);
+std::vector<MeshPart> buildMeshParts(const MeshSource& source);
 
 // Part k (from 0) of a mesh called name: name itself, then name#2, name#3, ...
 std::string partName(const std::string& name, std::size_t k);

@@ -35,7 +35,8 @@ inline constexpr const char* kEmbeddedTextureWarning =
 inline constexpr const char* kBadFaceWarning = "el objeto '%s' tiene %d caras con indices que no existen; se omiten.";
 inline constexpr const char* kSingularMatrixWarning =
     "la matriz del objeto '%s' no se puede invertir; se usa la identidad.";
-inline constexpr const char* kSkinWarning = "el objeto '%s' tiene huesos; se importa rigido, en su postura de reposo.";
+inline constexpr const char* kMissingJointWarning =
+    "el hueso '%s' del objeto '%s' no es un nodo del modelo; sus pesos se omiten.";
 inline constexpr const char* kMissingMeshWarning = "el nodo '%s' no tiene malla; se importa como punto.";
 inline constexpr const char* kAnimatedConeWarning =
     "la luz '%s' anima su cono; se usa el primer valor.";
