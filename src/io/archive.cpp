@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <new>
 
 #include "base/error.h"
@@ -73,6 +74,19 @@ std::unique_ptr<std::uint8_t[]> Archive::extract(const std::string& name, std::i
     }
     if (unzCloseCurrentFile(zip) != UNZ_OK) base::raiseError(kCrcMessage, name.c_str());
     return block;
+}
+
+std::vector<std::string> Archive::memberNames() const {
+    std::vector<std::string> names;
+    if (handle_ == nullptr) return names;
+    unzFile zip = handleOf(handle_);
+    for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        char name[1024];
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        names.emplace_back(name, std::min<std::size_t>(info.size_filename, sizeof name));
+    }
+    return names;
 }
 
 Archive& globalArchive() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace io {
 
@@ -30,6 +31,10 @@ public:
     // than announced and "Error de CRC en archivo comprimido '%s'." when its
     // CRC-32 does not match.
     std::unique_ptr<std::uint8_t[]> extract(const std::string& name, std::int32_t& size);
+
+    // The names of the archive's members in archive order; none when no
+    // archive is open. (Tools list an archive; the player only looks names up.)
+    std::vector<std::string> memberNames() const;
 
     // Closes the archive; safe when none is open.
     void close();

@@ -107,7 +107,8 @@ TEST_F(VkixShow, AnimatedModelPlaysItsAnimationThroughItsOwnView) {
 }
 
 // The packed show plays to its end from data.vkz with the music beside it;
-// the title, quotes and percent sign included, is printed at the top left.
+// the title, quotes and percent sign included, is printed at the top left;
+// packing again loses nothing.
 TEST_F(VkixShow, PackedShowPlaysFromItsArchiveWithItsMusicAndTitle) {
     if (!fs::exists(audioDir() / "raylib_target.ogg")) GTEST_SKIP() << "no audio files in " << audioDir();
     writeObjCube(folder_);
@@ -140,6 +141,15 @@ TEST_F(VkixShow, PackedShowPlaysFromItsArchiveWithItsMusicAndTitle) {
     ASSERT_TRUE(first);
     EXPECT_GT(litIn(*first, 0, 0, 320, 60), 100) << "the title";
     EXPECT_GT(litIn(*first, 0, 400, 200, 480), 50) << "the time";
+
+    // Packing again with one new file on disk keeps what only the archive holds.
+    writeText("show/notes.txt", "notes\n");
+    const RunResult repacked = runVkix({"pack", path("show").string()});
+    ASSERT_EQ(repacked.status, 0) << repacked.err;
+    ASSERT_TRUE(archive.open(path("show/data.vkz").string()));
+    EXPECT_EQ(archive.memberNames().size(), 4u);
+    for (const char* member : {"script.txt", "scene.vkx", "cubo.png", "notes.txt"})
+        EXPECT_NE(archive.extract(member, size), nullptr) << member;
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <system_error>
 
 #include "base/error.h"
+#include "io/archive.h"
 #include "io/archive_writer.h"
 #include "vkix/vkix_messages.h"
 
@@ -27,11 +30,25 @@ bool readFile(const fs::path& file, std::vector<std::uint8_t>& bytes) {
     return in.good() || in.eof();
 }
 
+// The members of the archive already there that no loose file replaces
+// (names compared as the player compares them, without regard to case).
+std::vector<std::string> keptMembers(const io::Archive& previous, const std::vector<std::string>& loose) {
+    std::set<std::string> replaced;
+    for (const std::string& name : loose) replaced.insert(lowered(name));
+    std::vector<std::string> kept;
+    for (const std::string& member : previous.memberNames())
+        if (!replaced.count(lowered(member)) && !isMusicFile(member)) kept.push_back(member);
+    return kept;
+}
+
 void pack(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) base::raiseError(kShowFolderMessage, folder.c_str());
     const std::vector<std::string> names = packedNames(folder);
     const fs::path archive = folder / kArchiveName;
+    io::Archive previous;
+    previous.open(archive.string());
+    const std::vector<std::string> kept = keptMembers(previous, names);
     io::ArchiveWriter writer;
     if (!writer.create(archive.string())) base::raiseError(kFileWriteMessage, archive.c_str());
     for (const std::string& name : names) {
@@ -40,9 +57,17 @@ void pack(const fs::path& folder) {
         if (!readFile(file, bytes)) base::raiseError(kFileReadMessage, file.c_str());
         if (!writer.add(name, bytes.data(), bytes.size())) base::raiseError(kFileWriteMessage, archive.c_str());
     }
+    for (const std::string& name : kept) {
+        std::int32_t size = 0;
+        const std::unique_ptr<std::uint8_t[]> bytes = previous.extract(name, size);
+        if (bytes == nullptr) base::raiseError(kFileReadMessage, (archive.string() + ": " + name).c_str());
+        if (!writer.add(name, bytes.get(), static_cast<std::size_t>(size))) base::raiseError(kFileWriteMessage, archive.c_str());
+    }
+    previous.close();
     if (!writer.finish()) base::raiseError(kFileWriteMessage, archive.c_str());
-    std::printf("vkix: wrote %s: %zu files\n", archive.c_str(), names.size());
+    std::printf("vkix: wrote %s: %zu files\n", archive.c_str(), names.size() + kept.size());
     for (const std::string& name : names) std::printf("  %s\n", name.c_str());
+    for (const std::string& name : kept) std::printf("  %s (kept from the archive)\n", name.c_str());
 }
 
 }  // namespace

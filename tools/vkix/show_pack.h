@@ -1,7 +1,9 @@
 // vkix pack: puts a show folder's files into its data.vkz, where the player
 // finds every file that is not on disk. The music stays out: the player
 // opens music from disk only. The loose files are left in place; the player
-// prefers them while they are there.
+// prefers them while they are there. Packing again keeps the members of the
+// archive that are no longer on disk, so a show whose loose files were
+// removed after packing loses nothing when one of them comes back.
 #pragma once
 
 #include <filesystem>
