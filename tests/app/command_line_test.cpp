@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+
 namespace {
 
 app::ParseResult parse(std::vector<std::string> arguments) { return app::parseCommandLine(arguments); }
@@ -44,6 +47,22 @@ TEST(CommandLine, ValuesAlsoComeAfterAnEqualsSign) {
     EXPECT_EQ(o.captureDir, "a=b");
     EXPECT_EQ(o.firstFrame, 3);
     EXPECT_EQ(o.showDir, "show");
+}
+
+// Every option the usage shows with a value, as "  --name VALUE  text", is
+// known in the --name=VALUE form too (its value may still be refused).
+TEST(CommandLine, EveryOptionWithAValueTakesTheEqualsForm) {
+    const std::regex withValue("^  (--[a-z-]+) [A-Z][A-Za-z]* .*");
+    std::istringstream usage(app::usageText());
+    int options = 0;
+    for (std::string line; std::getline(usage, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, withValue)) continue;
+        ++options;
+        const app::ParseResult result = parse({match[1].str() + "=1"});
+        EXPECT_EQ(result.output.find("unknown option"), std::string::npos) << match[1] << ": " << result.output;
+    }
+    EXPECT_GE(options, 5);
 }
 
 TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
