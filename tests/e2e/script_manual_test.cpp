@@ -48,8 +48,8 @@ TEST_P(ManualExample, PlaysWithoutAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Manual, ManualExample, ::testing::ValuesIn(manualExamples()),
-                         [](const ::testing::TestParamInfo<Example>& info) {
-                             return "line" + std::to_string(info.param.line);
+                         [](const ::testing::TestParamInfo<Example>& example) {
+                             return "line" + std::to_string(example.param.line);
                          });
 
 TEST(Manual, HasExamples) { EXPECT_GE(manualExamples().size(), 10u); }
