@@ -1,9 +1,18 @@
-// The interpreter's loop speed against Lua 5.4 on the same algorithm: a
-// million loop passes of arithmetic, table indexing and an if/else. Lua runs
-// as a child process (Debian's lua5.4) and is timed whole; both sides print
-// or keep the same checksum, which is compared. Each side runs five times and
-// the ratio is taken between the fastest runs, which a busy machine disturbs least.
+// The interpreter's loop speed against Lua 5.4 on the same algorithm: loop
+// passes of arithmetic, table indexing and an if/else, once with Lua's
+// variables local (a million passes) and once with them global, as every
+// script variable is (ten million passes). Lua runs as a child process
+// (Debian's lua5.4) and its start-up, timed on an empty program, is taken off;
+// the script runs in this process from its text. Both sides compute the same
+// checksum, which is compared. The two sides take turns, and the ratio is
+// taken between the fastest runs of each, which a busy machine disturbs least.
+//
+// Each comparison is one benchmark whose time is the script's; its counters
+// are script_ms, lua_ms and ratio (script time / Lua time, below 1 when the
+// script is faster).
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kScript = R"(
+constexpr const char* kScriptLocals = R"(
 float t[99];
 int i = 0, k = 0, s = 0;
 while (i < 1000000) {
@@ -27,7 +36,7 @@ while (i < 1000000) {
 }
 )";
 
-constexpr const char* kLua = R"(
+constexpr const char* kLuaLocals = R"(
 local t = {}
 for j = 0, 99 do t[j] = 0 end
 local i, k, s = 0, 0, 0
@@ -40,74 +49,114 @@ end
 print(s)
 )";
 
-constexpr int kRepetitions = 5;
-double scriptSeconds = 0.0;  // the fastest run
-double luaSeconds = 0.0;
-
-void keepFastest(double& fastest, double seconds) {
-    if (fastest == 0.0 || seconds < fastest) fastest = seconds;
+constexpr const char* kScriptGlobals = R"(
+float t[99];
+int i = 0, k = 0, s = 0;
+while (i < 10000000) {
+    k = i % 100;
+    t[k] = (t[k] * 3 + k) % 1000;
+    if (t[k] > 500) { s = s + 1; } else { s = s - 1; }
+    i = i + 1;
 }
-long scriptChecksum = 0;
-long luaChecksum = 0;
+)";
 
-void ScriptLoop(benchmark::State& state) {
-    for (auto _ : state) {
-        script::Interpreter interpreter;
-        const auto begin = std::chrono::steady_clock::now();
-        interpreter.runText(kScript);
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - begin).count();
-        state.SetIterationTime(seconds);
-        keepFastest(scriptSeconds, seconds);
-        scriptChecksum = static_cast<long>(interpreter.findVariable("s")->element(0).number());
-    }
+constexpr const char* kLuaGlobals = R"(
+t = {}
+for j = 0, 99 do t[j] = 0 end
+i, k, s = 0, 0, 0
+while i < 10000000 do
+    k = i % 100
+    t[k] = (t[k] * 3 + k) % 1000
+    if t[k] > 500 then s = s + 1 else s = s - 1 end
+    i = i + 1
+end
+print(s)
+)";
+
+double seconds(std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-bool luaAvailable() { return std::system("command -v lua5.4 >/dev/null 2>&1") == 0; }
+void keepFastest(double& fastest, double value) {
+    if (fastest == 0.0 || value < fastest) fastest = value;
+}
 
-void LuaLoop(benchmark::State& state) {
-    if (!luaAvailable()) {
-        state.SkipWithError("lua5.4 is not installed (Debian package lua5.4): the Lua half is skipped");
+// Runs text through the interpreter; the seconds it took and s, the checksum.
+double runScript(const char* text, long& checksum) {
+    script::Interpreter interpreter;
+    const auto begin = std::chrono::steady_clock::now();
+    interpreter.runText(text);
+    const double elapsed = seconds(begin);
+    checksum = static_cast<long>(interpreter.findVariable("s")->element(0).number());
+    return elapsed;
+}
+
+// Runs lua5.4 on the file; the seconds it took and the number it printed.
+// Negative when it could not be run.
+double runLua(const std::string& file, long& printed) {
+    const std::string command = "lua5.4 " + file;
+    const auto begin = std::chrono::steady_clock::now();
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr) return -1.0;
+    char output[64] = {};
+    const bool read = std::fgets(output, sizeof output, child) != nullptr;
+    const int status = pclose(child);
+    const double elapsed = seconds(begin);
+    printed = std::strtol(output, nullptr, 10);
+    return read && status == 0 ? elapsed : -1.0;
+}
+
+std::string writeLua(const char* name, const char* text) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vk_script_bench_" + std::to_string(::getpid()) + "_" + name + ".lua");
+    std::ofstream(file) << text;
+    return file.string();
+}
+
+void compareWithLua(benchmark::State& state, const char* script, const char* lua, int repetitions) {
+    if (std::system("command -v lua5.4 >/dev/null 2>&1") != 0) {
+        state.SkipWithError("lua5.4 is not installed (Debian package lua5.4): nothing to compare with");
         return;
     }
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vk_script_bench.lua";
-    std::ofstream(file) << kLua;
-    const std::string command = "lua5.4 " + file.string();
+    const std::string luaFile = writeLua("loop", lua);
+    const std::string emptyFile = writeLua("empty", "print(0)\n");
+    double scriptFastest = 0.0, luaFastest = 0.0, startUpFastest = 0.0;
+    long scriptChecksum = 0, luaChecksum = 0, ignored = 0;
+    bool luaRan = true;
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        FILE* child = popen(command.c_str(), "r");
-        char output[64] = {};
-        if (child == nullptr || std::fgets(output, sizeof output, child) == nullptr) {
-            if (child != nullptr) pclose(child);
-            state.SkipWithError("lua5.4 could not be run");
-            break;
+        for (int i = 0; i < repetitions && luaRan; ++i) {
+            keepFastest(scriptFastest, runScript(script, scriptChecksum));
+            const double startUp = runLua(emptyFile, ignored);
+            const double whole = runLua(luaFile, luaChecksum);
+            luaRan = startUp >= 0.0 && whole >= 0.0;
+            keepFastest(startUpFastest, startUp);
+            keepFastest(luaFastest, whole);
         }
-        pclose(child);
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - begin).count();
-        state.SetIterationTime(seconds);
-        keepFastest(luaSeconds, seconds);
-        luaChecksum = std::strtol(output, nullptr, 10);
+        state.SetIterationTime(scriptFastest);
     }
-    std::filesystem::remove(file);
+    std::filesystem::remove(luaFile);
+    std::filesystem::remove(emptyFile);
+    if (!luaRan) {
+        state.SkipWithError("lua5.4 could not be run");
+        return;
+    }
+    if (scriptChecksum != luaChecksum) {
+        state.SkipWithError(("checksums differ: script " + std::to_string(scriptChecksum) + ", lua5.4 " +
+                             std::to_string(luaChecksum)).c_str());
+        return;
+    }
+    const double luaLoop = luaFastest - startUpFastest;
+    state.counters["script_ms"] = scriptFastest * 1e3;
+    state.counters["lua_ms"] = luaLoop * 1e3;
+    state.counters["ratio"] = scriptFastest / luaLoop;
 }
 
-BENCHMARK(ScriptLoop)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(LuaLoop)->Iterations(1)->Repetitions(kRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
+void ScriptVsLua_Locals1M(benchmark::State& state) { compareWithLua(state, kScriptLocals, kLuaLocals, 5); }
+void ScriptVsLua_Globals10M(benchmark::State& state) { compareWithLua(state, kScriptGlobals, kLuaGlobals, 3); }
+
+BENCHMARK(ScriptVsLua_Locals1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptVsLua_Globals10M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("fastest of %d: script %.1f ms (checksum %ld)", kRepetitions, scriptSeconds * 1e3, scriptChecksum);
-    if (luaSeconds > 0.0) {
-        std::printf(", lua5.4 %.1f ms (checksum %ld), ratio %.2f%s\n", luaSeconds * 1e3, luaChecksum,
-                    scriptSeconds / luaSeconds, scriptChecksum == luaChecksum ? "" : "  CHECKSUMS DIFFER");
-    } else {
-        std::printf(", lua5.4 not run\n");
-    }
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -17,13 +17,7 @@ void Interpreter::raiseAssignToUndefined() { base::raiseError(messages::kAssignT
 void Interpreter::declareTyped(const ScriptValue& initial, ScriptValue& result) {
     for (;;) {
         const Token* declarator = cursor_;
-        Variable* variable = variableReference();
-        if (!variable->current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
-        if (variable->kind == VariableKind::Scalar) {
-            *variable->current = initial;
-        } else {
-            for (std::int64_t i = 0; i < variable->size; ++i) variable->element(i) = initial;
-        }
+        initialiseTyped(*variableReference(), initial);
         cursor_ = declarator;
         variableExpression(result);
         if (!at(kComma)) return;
@@ -41,18 +35,30 @@ ScriptObject* newInstance(ScriptObject* prototype) {
 
 }  // namespace
 
+void Interpreter::initialiseTyped(Variable& variable, const ScriptValue& initial) {
+    if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
+    if (variable.kind == VariableKind::Scalar) {
+        *variable.current = initial;
+    } else {
+        for (std::int64_t i = 0; i < variable.size; ++i) variable.element(i) = initial;
+    }
+}
+
+void Interpreter::initialiseObjects(Variable& variable, int classIndex) {
+    if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
+    ScriptObject* prototype = names_.classPrototype(classIndex);
+    if (variable.kind == VariableKind::Scalar) {
+        setObject(*variable.current, newInstance(prototype));
+    } else {
+        for (std::int64_t i = 0; i < variable.size; ++i) setObject(variable.element(i), newInstance(prototype));
+    }
+}
+
 // Class declarator { ',' declarator }, the class name already consumed. Each
 // element gets its own new instance, never destroyed.
 void Interpreter::declareObjects(int classIndex, ScriptValue& result) {
-    ScriptObject* prototype = names_.classPrototype(classIndex);
     for (;;) {
-        Variable* variable = variableReference();
-        if (!variable->current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
-        if (variable->kind == VariableKind::Scalar) {
-            setObject(*variable->current, newInstance(prototype));
-        } else {
-            for (std::int64_t i = 0; i < variable->size; ++i) setObject(variable->element(i), newInstance(prototype));
-        }
+        initialiseObjects(*variableReference(), classIndex);
         if (!at(kComma)) break;
         advance();
     }

@@ -11,33 +11,16 @@
 // operators and functions take one operand, not an expression. Levels 2 to 5
 // are one precedence-climbing loop over the level table of operator_levels.h.
 #include "base/error.h"
+#include "script/binary_operators.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
+#include "script/nesting.h"
 #include "script/operator_levels.h"
 #include "script/script_messages.h"
 
 namespace script {
-
-namespace {
-
-void requireNumbers(const ScriptValue& left, const ScriptValue& right, const char* message) {
-    if (!left.isNumber() || !right.isNumber()) base::raiseError(message, currentLine);
-}
-
-bool relationHolds(std::int32_t kind, float left, float right) {
-    switch (kind) {
-        case kEqualEqual: return left == right;
-        case kLess: return left < right;
-        case kGreater: return left > right;
-        case kLessEqual: return left <= right;
-        case kGreaterEqual: return left >= right;
-        default: return left != right;
-    }
-}
-
-}  // namespace
 
 // Folded into their callers.
 #define VK_HOT_INLINE [[gnu::always_inline]] inline
@@ -62,10 +45,7 @@ void Interpreter::orLevel(ScriptValue& result) {
         ScriptValue right;
         operand(right);
         conditional(right);
-        requireNumbers(result, right, messages::kUnknownError);
-        const std::int32_t r = truncateToInt(right.number());
-        const std::int32_t l = truncateToInt(result.number());
-        result.makeNumber(static_cast<float>(isOr ? (r | l) : (r ^ l)));
+        applyOr(isOr, result, right);
     }
 }
 
@@ -124,32 +104,6 @@ void Interpreter::binaryLevels(ScriptValue& value, int maxLevel) {
     }
 }
 
-// value = value (kind) right. Division and remainder by 0 leave the left
-// operand as it is; strings cannot be joined.
-VK_HOT_INLINE void Interpreter::applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right) {
-    if (kind == kSlash) {
-        if (!right.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
-        if (right.number() == 0.0f) return;
-    }
-    requireNumbers(value, right, kind == kAmpersand ? messages::kUnknownError : messages::kNonNumericOperation);
-    const float l = value.number();
-    const float r = right.number();
-    switch (kind) {
-        case kStar: value.makeNumber(l * r); return;
-        case kSlash: value.makeNumber(l / r); return;
-        case kPercent: {
-            // The sign follows the dividend; by 0 the quotient truncates to 0.
-            const float quotient = static_cast<float>(truncateToInt(l / r));
-            value.makeNumber(l - quotient * r);
-            return;
-        }
-        case kPlus: value.makeNumber(l + r); return;
-        case kMinus: value.makeNumber(l - r); return;
-        case kAmpersand: value.makeNumber(static_cast<float>(truncateToInt(r) & truncateToInt(l))); return;
-        default: value.makeNumber(relationHolds(kind, l, r) ? 1.0f : 0.0f); return;
-    }
-}
-
 // primary -> number | string | variable-expression | '(' expression ')'
 //          | '-' primary | '!' primary | function primary | pow '(' primary ',' primary ')'
 //          | e | pi | declaration
@@ -172,12 +126,6 @@ void Interpreter::primary(ScriptValue& result) {
             expression(result);
             expect(kCloseParen);
             return;
-        case kMinus:
-            result.makeNumber(-numberOperand());
-            return;
-        case kBang:
-            result.makeNumber(roundToInt(numberOperand()) == 0 ? 1.0f : 0.0f);
-            return;
         case kFloatType:
             declareTyped(ScriptValue::ofNumber(0.0f), result);
             return;
@@ -189,12 +137,27 @@ void Interpreter::primary(ScriptValue& result) {
     }
     if (token->kind >= kFirstClass && token->kind - kFirstClass < classCount()) {
         declareObjects(token->kind - kFirstClass, result);
-    } else if (isBuiltIn(token->kind)) {
-        builtInFunction(token->kind, result);
+    } else if (takesOperands(token->kind)) {
+        operatorWithOperands(token->kind, result);
     } else {
         base::raiseError(messages::kUnknownTokenKind, currentLine, token->kind);
     }
 }
+
+// Unary '-' and '!' and the built-in functions: each operand is one level deeper.
+void Interpreter::operatorWithOperands(std::int32_t kind, ScriptValue& result) {
+    const NestingStep step(expressionDepth_);
+    if (step.tooDeep()) raiseTooDeep();
+    if (kind == kMinus) {
+        result.makeNumber(-numberOperand());
+    } else if (kind == kBang) {
+        result.makeNumber(roundToInt(numberOperand()) == 0 ? 1.0f : 0.0f);
+    } else {
+        builtInFunction(kind, result);
+    }
+}
+
+void Interpreter::raiseTooDeep() { base::raiseError(messages::kTooDeep, currentLine); }
 
 // A primary that must be a number.
 float Interpreter::numberOperand() {

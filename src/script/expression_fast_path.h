@@ -6,6 +6,7 @@
 
 #include "script/current_line.h"
 #include "script/interpreter.h"
+#include "script/nesting.h"
 #include "script/operator_levels.h"
 
 namespace script {
@@ -36,6 +37,8 @@ namespace script {
 // expression -> primary [ conditional { ('|' | '^') conditional } ]
 [[gnu::always_inline]] inline void Interpreter::expression(ScriptValue& result) {
     if (!atEnd()) currentLine = cursor_->line;
+    const NestingStep step(expressionDepth_);
+    if (step.tooDeep()) raiseTooDeep();
     operand(result);
     if (atEnd()) raiseMissingSemicolon();
     // ',' and ';' are no operators: the expression is its first operand.

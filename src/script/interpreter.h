@@ -1,7 +1,11 @@
 // Interpreter: the script language. It holds the name tables (keywords,
 // registered native classes, variables), turns a script into tokens and runs
-// it by evaluating while it parses: there is no syntax tree, every reading
-// function returns (fills) the value of what it has read.
+// its statements. Each expression statement and each condition is compiled
+// into a tree of nodes the first time it runs and evaluated from the tree
+// afterwards; the few that the tree cannot represent exactly (code that does
+// not read to its end, value-dependent readings of '?') are evaluated while
+// they are parsed from the tokens, every time: the token walk is the
+// reference the compiled form keeps to.
 //
 // The class is split by concept over several files:
 //   name_tables.h          keywords, classes, variables (the lexer's too)
@@ -12,13 +16,19 @@
 //   built_in_functions.cpp the functions and constants of primary
 //   variable_expression.cpp variableReference; use, assignment and member calls of a variable
 //   skipping.cpp           passing over code without running it
-//   statement.cpp          statements
+//   statement.cpp          statements, each compiled unit run or the token walk
+//   compiler.cpp           tokens to the compiled form (compiled_node.h)
+//   compiled_evaluation.cpp evaluating the compiled form
 //   script_runner.cpp      runScript
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "script/compiled_node.h"
 #include "script/name_tables.h"
 #include "script/script_object.h"
 #include "script/script_value.h"
@@ -55,17 +65,57 @@ public:
     // runScript after the file has been read.
     void runText(const char* text);
 
+    // Off, every statement runs by the token walk, as the language reads
+    // its tokens: the reference the compiled form is compared with.
+    void setCompiling(bool compiling) { compiling_ = compiling; }
+
     // The tokens of text; raises the lexer's messages. Leaves currentLine at 1.
     TokenList tokenize(const char* text);
 
 private:
-    // Statements (statement.cpp).
-    void statement(ScriptValue& result);
-    void ifStatement(ScriptValue& result);
-    void whileStatement(ScriptValue& result);
-    void block(ScriptValue& result);
+    // Statements (statement.cpp): each runs the statement starting at a token
+    // and returns the token after it.
+    const Token* runStatement(const Token* start);
+    float runCondition(const Token* start, const Token*& after);  // ( expression ), a number
+    const Token* runExpressionStatement(const Token* start);
+    const Token* skipped(const Token* start);  // where skipStatement from start ends
+    std::size_t indexOf(const Token* token) const { return static_cast<std::size_t>(token - first_); }
+    void resetCompiled(const TokenList& tokens);
+
+    // The token walk of the same two units.
     void expressionStatement(ScriptValue& result);
-    float condition();  // ( expression ), which must be a number
+    float condition();
+
+    // The compiler (compiler.cpp). Each returns null when the tokens cannot
+    // be represented exactly; the cursor is then anywhere.
+    const CompiledUnit* compileExpressionStatement(const Token* start);
+    const CompiledUnit* compileCondition(const Token* start);
+    const CompiledUnit* keepUnit(const std::vector<const Node*>& expressions);
+    const Node* compileExpression();
+    const Node* compilePrimary();
+    const Node* compileOperands(std::int32_t kind);
+    const Node* compileBinaryLevels(const Node* left, int maxLevel);
+    const Node* compileAndLevel(const Node* left);
+    const Node* compileAlternatives(const Node* condition);
+    const Node* compileOrLevel(const Node* left);
+    const Node* compileVariableExpression();
+    Node* compileReference(NodeOp op);
+    const Node* compileDeclaration(NodeOp op, std::int32_t kind);
+    bool skipsAlternativeTo(const Token* end);
+    Node* newNode(NodeOp op, std::int32_t line);
+    const Node* const* keepList(const std::vector<const Node*>& nodes);
+
+    // Evaluating the compiled form (compiled_evaluation.cpp).
+    struct NodeRunners;
+    static NodeRunner runnerOf(const Node& node);
+    void evaluate(const Node& node, ScriptValue& result) { node.run(*this, node, result); }
+    void evaluateOperand(const Node& node, ScriptValue& result);
+    void linkRunners();  // every node made since the last call gets its function
+    ScriptValue& resolve(const Node& reference);
+    ScriptValue& resolveElement(const Node& reference);
+    void callMember(const Node& call, ScriptValue& element, ScriptValue& result);
+    void evaluatePow(const Node& node, ScriptValue& result);
+    void evaluateDeclaration(const Node& node, ScriptValue& result);
 
     // Expressions (expression.cpp; expression, operand and assign are inline
     // in expression_fast_path.h). The level functions take the already
@@ -85,7 +135,8 @@ private:
     void alternatives(ScriptValue& value);
     void andLevel(ScriptValue& value);
     void binaryLevels(ScriptValue& value, int maxLevel);
-    void applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right);
+    void operatorWithOperands(std::int32_t kind, ScriptValue& result);
+    [[noreturn]] static void raiseTooDeep();
     float numberOperand();
     void expect(std::int32_t kind) {
         if (!at(kind)) raiseExpected(kind);
@@ -95,8 +146,11 @@ private:
 
     // Built-in functions and constants (built_in_functions.cpp).
     static bool isBuiltIn(std::int32_t kind);
+    static bool takesOperands(std::int32_t kind);  // unary '-' and '!' and the built-ins
     void builtInFunction(std::int32_t kind, ScriptValue& result);
-    float randomFunction();
+    // A function of one operand applied to its evaluated operand, which must
+    // be a number; sqrt, log and log10 return a negative one unchanged.
+    static void applyFunction(std::int32_t kind, ScriptValue& value);
 
     // Variables (variable_expression.cpp, declarations.cpp).
     void variableExpression(ScriptValue& result);
@@ -107,6 +161,11 @@ private:
     Variable* readReference();  // variableReference, folded into variableExpression
     void declareTyped(const ScriptValue& initial, ScriptValue& result);
     void declareObjects(int classIndex, ScriptValue& result);
+    // A declarator's first reading: its selected element must be empty; the
+    // scalar or every element of the table gets the initial value, or each
+    // its own new instance of the class.
+    static void initialiseTyped(Variable& variable, const ScriptValue& initial);
+    void initialiseObjects(Variable& variable, int classIndex);
     void assign(ScriptValue& target, const ScriptValue& value);
     [[noreturn]] static void raiseAssignDifferentKind();
     [[noreturn]] static void raiseAssignToUndefined();
@@ -117,6 +176,7 @@ private:
     void skipAlternative();  // one primary and the operators of levels 2 to 5
     void skipOperatorsUpToAnd();
     void skipPrimary();
+    void skipOperands(std::int32_t kind);
     void skipVariable();
     void skipArguments();
 
@@ -128,6 +188,21 @@ private:
 
     NameTables names_;
     const Token* cursor_ = nullptr;
+    int expressionDepth_ = 0;  // nesting inside the unit being read
+    int statementDepth_ = 0;
+
+    // The compiled form of the running list, by the index of the unit's first
+    // token; null until the unit first runs. skipEnds_ holds where passing
+    // over from a token ends (-1 until it is first needed).
+    bool compiling_ = true;
+    const Token* first_ = nullptr;
+    std::vector<const CompiledUnit*> statementUnits_;
+    std::vector<const CompiledUnit*> conditionUnits_;
+    std::vector<std::int32_t> skipEnds_;
+    std::deque<Node> nodes_;
+    std::size_t linkedNodes_ = 0;
+    std::deque<CompiledUnit> units_;
+    std::vector<std::unique_ptr<const Node*[]>> lists_;
 };
 
 }  // namespace script

@@ -36,6 +36,7 @@ inline constexpr const char* kNonNumericOperation =
 inline constexpr const char* kUnknownTokenKind = "Tipo de cadena desconocida en linea %d, %d";
 inline constexpr const char* kFunctionsUnsupported = "Funciones no soportadas, de momento ;)";
 inline constexpr const char* kNotAnObject = "La variable no es una clase en linea %d";
+inline constexpr const char* kTooDeep = "Demasiados niveles de anidamiento en linea %d";
 
 // Native members (the convention every class's handler follows).
 inline constexpr const char* kUnknownMember =

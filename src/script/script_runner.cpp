@@ -26,9 +26,22 @@ TokenList Interpreter::tokenize(const char* text) {
 
 void Interpreter::runText(const char* text) {
     const TokenList tokens = tokenize(text);
-    cursor_ = tokens.first();
-    ScriptValue result;
-    while (!atEnd()) statement(result);
+    resetCompiled(tokens);
+    for (const Token* start = tokens.first(); start->kind != kNullToken;) start = runStatement(start);
+    resetCompiled(TokenList());
+}
+
+// Compiled units refer to the texts of their token list: they go with it.
+void Interpreter::resetCompiled(const TokenList& tokens) {
+    first_ = tokens.first();
+    const std::size_t count = tokens.size() + 1;
+    statementUnits_.assign(count, nullptr);
+    conditionUnits_.assign(count, nullptr);
+    skipEnds_.assign(count, -1);
+    nodes_.clear();
+    linkedNodes_ = 0;
+    units_.clear();
+    lists_.clear();
 }
 
 }  // namespace script

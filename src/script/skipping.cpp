@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "script/current_line.h"
 #include "script/interpreter.h"
+#include "script/nesting.h"
 #include "script/operator_levels.h"
 #include "script/script_messages.h"
 
@@ -47,6 +48,8 @@ void Interpreter::skipOperatorsUpToAnd() {
 // The tokens expression would read, with the messages it raises for what is
 // missing (an operand, a closing token), but none that depends on a value.
 void Interpreter::skipExpression() {
+    const NestingStep step(expressionDepth_);
+    if (step.tooDeep()) raiseTooDeep();
     skipPrimary();
     if (atEnd()) base::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
     if (cursor_->kind == kComma || cursor_->kind == kSemicolon) return;
@@ -74,21 +77,16 @@ void Interpreter::skipPrimary() {
         return;
     }
     advance();
+    if (takesOperands(kind)) {
+        skipOperands(kind);
+        return;
+    }
     switch (kind) {
         case kConstant:
         case kStringLiteral:
-        case kE:
-        case kPi:
             return;
         case kOpenParen:
             skipExpression();
-            expect(kCloseParen);
-            return;
-        case kPow:
-            expect(kOpenParen);
-            skipPrimary();
-            expect(kComma);
-            skipPrimary();
             expect(kCloseParen);
             return;
         case kFloatType:
@@ -98,13 +96,28 @@ void Interpreter::skipPrimary() {
         default:
             break;
     }
-    if (kind == kMinus || kind == kBang || isBuiltIn(kind)) {
-        skipPrimary();
-    } else if (kind >= kFirstClass && kind - kFirstClass < classCount()) {
+    if (kind >= kFirstClass && kind - kFirstClass < classCount()) {
         for (skipVariable(); at(kComma); skipVariable()) advance();
     } else {
         base::raiseError(messages::kUnknownTokenKind, currentLine, kind);
     }
+}
+
+// The operands of unary '-' and '!' and of a built-in function, one level
+// deeper, as primary reads them.
+void Interpreter::skipOperands(std::int32_t kind) {
+    const NestingStep step(expressionDepth_);
+    if (step.tooDeep()) raiseTooDeep();
+    if (kind == kE || kind == kPi) return;
+    if (kind != kPow) {
+        skipPrimary();
+        return;
+    }
+    expect(kOpenParen);
+    skipPrimary();
+    expect(kComma);
+    skipPrimary();
+    expect(kCloseParen);
 }
 
 // variable [ '[' expression ']' ] [ '=' expression | member [ '(' arguments ')' ] | '(' arguments ')' ]

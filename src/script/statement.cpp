@@ -1,34 +1,99 @@
 // Statements: ';', if, while, blocks and expression statements. A branch or
 // body that does not run is passed over with skipStatement, whose walk the
-// language's if/else pairing relies on.
+// language's if/else pairing relies on. Expression statements and conditions
+// run from their compiled form, compiled when they first run.
 #include "base/error.h"
 #include "script/conversions.h"
 #include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
+#include "script/nesting.h"
 #include "script/script_messages.h"
 
 namespace script {
 
-void Interpreter::statement(ScriptValue& result) {
-    if (atEnd()) {
-        result.makeEmpty();
-        return;
-    }
-    currentLine = cursor_->line;
-    switch (cursor_->kind) {
-        case kSemicolon:
-            advance();
-            result.makeEmpty();
-            return;
-        case kIf: ifStatement(result); return;
-        case kWhile: whileStatement(result); return;
-        case kOpenBrace: block(result); return;
-        default: expressionStatement(result); return;
+// The statement at start; the result is the token after it. An else branch
+// continues in the same call, so a chain of else-ifs nests no deeper.
+const Token* Interpreter::runStatement(const Token* start) {
+    const NestingStep step(statementDepth_);
+    for (;;) {
+        if (start->kind == kNullToken) return start;
+        currentLine = start->line;
+        if (step.tooDeep()) raiseTooDeep();
+        switch (start->kind) {
+            case kSemicolon: return start + 1;
+            case kIf: {
+                // The condition is truncated toward zero: 0.5 and -0.9 are false.
+                const Token* branch = nullptr;
+                if (truncateToInt(runCondition(start + 1, branch)) != 0) {
+                    const Token* after = runStatement(branch);
+                    return after->kind == kElse ? skipped(after + 1) : after;
+                }
+                const Token* after = skipped(branch);
+                if (after->kind != kElse) return after;
+                start = after + 1;
+                continue;
+            }
+            case kWhile: {
+                // The condition and the body run again on every pass.
+                for (;;) {
+                    const Token* body = nullptr;
+                    if (truncateToInt(runCondition(start + 1, body)) == 0) return skipped(body);
+                    runStatement(body);
+                }
+            }
+            case kOpenBrace: {
+                const Token* inner = start + 1;
+                while (inner->kind != kNullToken && inner->kind != kCloseBrace) inner = runStatement(inner);
+                if (inner->kind != kCloseBrace) raiseExpected(kCloseBrace);
+                return inner + 1;
+            }
+            default: return runExpressionStatement(start);
+        }
     }
 }
 
-// '(' expression ')', the expression a number.
+// '(' expression ')', the expression a number; after is set to the token after ')'.
+float Interpreter::runCondition(const Token* start, const Token*& after) {
+    const CompiledUnit*& unit = conditionUnits_[indexOf(start)];
+    if (unit == nullptr) unit = compileCondition(start);
+    if (unit->byTokens) {
+        cursor_ = start;
+        const float value = condition();
+        after = cursor_;
+        return value;
+    }
+    ScriptValue value;
+    evaluate(*unit->expressions[0], value);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    after = first_ + unit->end;
+    return value.number();
+}
+
+const Token* Interpreter::runExpressionStatement(const Token* start) {
+    const CompiledUnit*& unit = statementUnits_[indexOf(start)];
+    if (unit == nullptr) unit = compileExpressionStatement(start);
+    ScriptValue value;
+    if (unit->byTokens) {
+        cursor_ = start;
+        expressionStatement(value);
+        return cursor_;
+    }
+    for (std::int32_t i = 0; i < unit->count; ++i) evaluate(*unit->expressions[i], value);
+    return first_ + unit->end;
+}
+
+const Token* Interpreter::skipped(const Token* start) {
+    std::int32_t& end = skipEnds_[indexOf(start)];
+    if (end < 0) {
+        cursor_ = start;
+        skipStatement();
+        end = static_cast<std::int32_t>(indexOf(cursor_));
+    }
+    return first_ + end;
+}
+
+// The token walk of a condition: '(' expression ')'.
 float Interpreter::condition() {
     expect(kOpenParen);
     ScriptValue value;
@@ -38,50 +103,7 @@ float Interpreter::condition() {
     return value.number();
 }
 
-// if ( expression ) statement [ else statement ]
-// The condition is truncated toward zero: 0.5 and -0.9 are false.
-void Interpreter::ifStatement(ScriptValue& result) {
-    advance();
-    if (truncateToInt(condition()) != 0) {
-        statement(result);
-        if (at(kElse)) {
-            advance();
-            skipStatement();
-        }
-        return;
-    }
-    result.makeEmpty();
-    skipStatement();
-    if (at(kElse)) {
-        advance();
-        statement(result);
-    }
-}
-
-// while ( expression ) statement
-// The condition and the body are read again from their tokens on every pass.
-void Interpreter::whileStatement(ScriptValue& result) {
-    const Token* loop = cursor_ + 1;
-    result.makeEmpty();
-    for (;;) {
-        cursor_ = loop;
-        if (truncateToInt(condition()) == 0) {
-            skipStatement();
-            return;
-        }
-        statement(result);
-    }
-}
-
-// '{' { statement } '}'
-void Interpreter::block(ScriptValue& result) {
-    advance();
-    while (!atEnd() && cursor_->kind != kCloseBrace) statement(result);
-    expect(kCloseBrace);
-    result.makeEmpty();
-}
-
-// expression { ',' expression } ';'
+// The token walk of an expression statement: expression { ',' expression } ';'
 void Interpreter::expressionStatement(ScriptValue& result) {
     for (;;) {
         expression(result);

@@ -1,6 +1,7 @@
 // A loop pass allocates nothing: the same loop run for 10 and for 1000
 // passes makes exactly the same number of allocations (those of reading the
-// script and of its first pass).
+// script and of compiling each statement, which happens the first time it
+// runs: every statement of the loop runs within its first 10 passes).
 #include "support/allocation_counter.h"
 #include <string>
 
@@ -20,7 +21,7 @@ long allocationsOfLoop(int passes) {
         "float t[99]; String s = \"x\"; int i = 0, k = 0, n = 0;"
         "while (i < " + std::to_string(passes) + ") {"
         "  k = i % 100; t[k] = (t[k] * 3 + i) % 1000;"
-        "  if (t[k] > 500) { n = n + 1; } else { n = n - 1; }"
+        "  if (t[k] > 5) { n = n + 1; } else { n = n - 1; }"
         "  s = \"text\"; probe.store(i); n = probe.stored() + (i > 3 ? 1 : 2) | 1;"
         "  i = i + 1;"
         "}";

@@ -1,0 +1,69 @@
+// The compiled form of a statement: a tree of nodes built from its tokens the
+// first time it runs, evaluated on every later run instead of reading the
+// tokens again. Each node does what the token walk does for the same tokens,
+// in the same order: it evaluates the same operands, raises the same messages
+// and sets the line counter at the same points.
+#pragma once
+
+#include <cstdint>
+
+namespace script {
+
+struct Variable;
+struct Node;
+class Interpreter;
+class ScriptValue;
+class ScriptObject;
+
+// Evaluates a node into the result.
+using NodeRunner = void (*)(Interpreter&, const Node&, ScriptValue&);
+
+enum class NodeOp : std::uint8_t {
+    Constant,       // number
+    Text,           // string literal
+    Line,           // sets the line of an expression's first token, then child a
+    Scalar,         // a variable read on its own: line, kind, copy
+    Read,           // a variable expression that reads its reference (line, reference, copy)
+    Assign,         // reference = a
+    MemberCall,     // reference.text(list)
+    Binary,         // a (kind) b, levels 2 to 5
+    Or,             // a ('|' or '^', in kind) b
+    Conditional,    // a ? b : c; c is null when there is no ':'
+    Negate,         // - a
+    Not,            // ! a
+    Function,       // kind a, the built-ins with one operand; e and pi as constants
+    Pow,            // pow(a, b)
+    DeclareTyped,   // list: pairs of (reference, variable expression); number is the initial kind
+    DeclareObjects, // list of references; kind is the class index
+};
+
+// A variable reference: the variable and, for a table element, the index
+// expression. References read no line of their own.
+struct Node {
+    NodeRunner run = nullptr;  // set when the node is complete
+    NodeOp op = NodeOp::Constant;
+    std::int32_t kind = 0;   // operator or function token kind, class index
+    std::int32_t line = 0;   // the line the node sets, where it sets one
+    float number = 0.0f;
+    Variable* variable = nullptr;  // a reference's variable
+    const Node* index = nullptr;   // a reference's index expression, null without '['
+    const Node* a = nullptr;
+    const Node* b = nullptr;
+    const Node* c = nullptr;
+    const char* text = nullptr;    // literal text or member name (owned by the token list)
+    const Node* const* list = nullptr;
+    std::int32_t count = 0;
+};
+
+// An expression statement (its expressions, separated by ',') or the
+// condition of if and while ('(' expression ')', a list of one), and the
+// token after it. A unit the compiler could not represent exactly runs by
+// the token walk instead.
+struct CompiledUnit {
+    const Node* const* expressions = nullptr;
+    std::int32_t count = 0;
+    std::int32_t end = 0;         // index of the token after the unit
+    bool byTokens = false;
+};
+
+}  // namespace script

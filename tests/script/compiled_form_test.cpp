@@ -1,0 +1,237 @@
+// Statements run from their compiled form from the first time they run: the
+// cases where a compiled form could part from reading the tokens (a
+// statement first reached after being passed over, an error in code never
+// taken, tables made by their first use, the one-operand functions, the
+// readings of '?' that depend on the condition, the lines of messages on a
+// later pass) and the nesting limit.
+#include <string>
+
+#include "base/error.h"
+#include "script_fixture.h"
+
+namespace {
+
+using namespace script;
+
+struct ValueCase {
+    const char* script;
+    const char* name;
+    float expected;
+    std::int64_t index = -1;
+};
+
+TEST_F(ScriptTest, CompiledStatementsKeepTheValuesOfTheTokenWalk) {
+    const ValueCase cases[] = {
+        // First reached on a later pass, after being passed over.
+        {"i = 0; n = 0; while (i < 3) { if (i > 0) n = n + i * 2; i = i + 1; }", "n", 6.0f},
+        {"i = 0; n = 0; while (i < 4) { if (i < 2) { n = n + 1; } else n = n * 10; i = i + 1; }", "n", 200.0f},
+        // An error in code never taken raises nothing.
+        {"i = 0; while (i < 3) { if (i > 5) x = 1 + ; i = i + 1; } done = 1;", "done", 1.0f},
+        {"i = 0; while (i < 3) { x = i < 5 ? i : \"s\" * 2; i = i + 1; }", "x", 2.0f},
+        // Tables made by their first use, on the first and on a later pass.
+        {"i = 0; while (i < 3) { a[2] = i; i = i + 1; }", "a", 2.0f, 2},
+        {"i = 0; while (i < 3) { if (i == 1) b[i + 4] = 7; i = i + 1; } b[0] = 1;", "b", 7.0f, 5},
+        // Functions and unary operators take one operand.
+        {"i = 0; while (i < 2) { y = sqrt 16 * 2; i = i + 1; }", "y", 8.0f},
+        {"i = 0; while (i < 2) { z = -i * 3; i = i + 1; }", "z", -3.0f},
+        {"i = 0; while (i < 2) { z = !i + abs -2 + floor 2.5; i = i + 1; }", "z", 4.0f},
+        {"i = 0; while (i < 2) { z = pow((i + 1), 2); i = i + 1; }", "z", 4.0f},
+        // '?' compared with 0 exactly, one alternative read, the other passed over.
+        {"i = 0; n = 0; while (i < 4) { n = n + (i % 2 ? 10 : 1); i = i + 1; }", "n", 22.0f},
+        {"i = 0; while (i < 2) { i ? probe.store(5) : 3; i = i + 1; } y = probe.stored();", "y", 5.0f},
+        {"c = 0; x = c ? 1 : 2 | 4;", "x", 6.0f},
+        {"c = 1; x = c ? 1 : 2 | 4;", "x", 5.0f},
+        {"a = b = 3; c = a + b;", "c", 6.0f},
+        {"x = (((((((((((1)))))))))));", "x", 1.0f},
+    };
+    for (const ValueCase& c : cases) {
+        interpreter_ = std::make_unique<Interpreter>();
+        interpreter_->registerClass(&prototype_);
+        interpreter_->registerObject("probe", &probe_);
+        run(c.script);
+        EXPECT_EQ(number(c.name, c.index), c.expected) << c.script;
+    }
+}
+
+struct MessageCase {
+    const char* script;
+    const char* message;
+};
+
+TEST_F(ScriptTest, CompiledStatementsRaiseTheMessagesOfTheTokenWalkAtTheirLines) {
+    const MessageCase cases[] = {
+        // Raised on a later pass of a loop.
+        {"i = 0;\nwhile (i < 3) {\n  if (i == 2)\n    y = \"s\";\n  i = i + 1;\n}",
+         "Error intentando asignar un valor a una variable no definida en linea 4"},
+        {"float t[1]; i = 0;\nwhile (i < 5) {\n t[i] = 1;\n i = i + 1; }", "Posicion de tabla no valida en linea 3"},
+        {"i = 0; while (i < 2) { if (i) c = c + 1; else c[0] = 1; i = i + 1; }",
+         "Posicion de tabla no valida en linea 1"},
+        {"i = 0; while (i < 2) { String s; i = i + 1; }", "Error variable ya definida en linea 1"},
+        // An expression's line is its first token's, a literal's too.
+        {"i = 0;\nwhile (i < 2) {\n if (i) y =\n \"s\" * 2;\n i = i + 1;\n}",
+         "Error operacion no soportada con datos no numericos en linea 4"},
+        {"x = 1;\ny = 5\n / \"s\";", "Error desconocido en linea 2"},
+        {"x = 1;\ny = -\n\"s\";", "Error desconocido en linea 2"},
+        // Readings of '?' that depend on the condition.
+        {"c = 0; d = 1; x = c ? (d ? 1 : 2) : 3;", "Se esperava ';' en linea 1."},
+        {"c = 1; x = c ? 1 : );", "Tipo de cadena desconocida en linea 1, 39"},
+        // Tokens that stop the reading, after what came before them has run.
+        {"probe.store(4), x = (1;", "Se esperaba un caracter de tipo ')' en linea 1."},
+        {"x = 1; x = pow(x + 1, 2);", "Se esperaba un caracter de tipo ',' en linea 1."},
+        // The reference of a typed declarator is read twice: its index too.
+        {"i = 0; float a[i = i + 1] = 3;", "Posicion de tabla no valida en linea 1"},
+        {"x = probe.sum(\"s\") + (;", "Argumento número 0 no válido. en linea 1"},
+        {"i = 0; while (i < 2) { x = f(i = i + 1); }", "Funciones no soportadas, de momento ;)"},
+        {"x = 1 +", "Se esperaba algo mas en linea 1"},
+    };
+    for (const MessageCase& c : cases) {
+        interpreter_ = std::make_unique<Interpreter>();
+        interpreter_->registerClass(&prototype_);
+        interpreter_->registerObject("probe", &probe_);
+        EXPECT_EQ(raisedBy(c.script), c.message) << c.script;
+    }
+    interpreter_ = std::make_unique<Interpreter>();
+    interpreter_->registerObject("probe", &probe_);
+    raisedBy("probe.store(4), x = (1;");
+    run("y = probe.stored();");
+    EXPECT_EQ(number("y"), 4.0f) << "what ran before the missing token stays done";
+}
+
+std::string repeated(const std::string& piece, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+TEST_F(ScriptTest, NestingIsLimitedWithAMessageNamingTheLine) {
+    const std::string tooDeep = "Demasiados niveles de anidamiento en linea 2";
+    const std::string scripts[] = {
+        "x = 1;\ny = " + repeated("-", 300) + "1;",
+        "x = 1;\ny = " + repeated("!", 300) + "1;",
+        "x = 1;\ny = " + repeated("sin ", 300) + "1;",
+        "x = 1;\ny = " + repeated("(", 300) + "1" + repeated(")", 300) + ";",
+        "x = 1;\ny = " + repeated("a = ", 300) + "1;",
+        "x = 1;\ny = " + repeated("probe.sum(", 300) + "1" + repeated(")", 300) + ";",
+        "x = 1;\n" + repeated("{", 300) + repeated("}", 300),
+        "x = 1;\n" + repeated("if (1) ", 300) + "x = 2;",
+        "x = 1;\n" + repeated("while (x < 2) ", 300) + "x = 2;",
+        // Passed over, but still read: the false alternative after a true condition.
+        "x = 1;\ny = 1 ? 2 : " + repeated("-", 300) + "1;",
+    };
+    for (const std::string& script : scripts) {
+        interpreter_ = std::make_unique<Interpreter>();
+        interpreter_->registerObject("probe", &probe_);
+        EXPECT_EQ(raisedBy(script), tooDeep) << script.substr(0, 40);
+    }
+    // Deep, but within the limit; and a long chain of else-ifs nests no deeper.
+    run("y = " + repeated("(", 150) + "2" + repeated(")", 150) + ";");
+    EXPECT_EQ(number("y"), 2.0f);
+    run("z = " + repeated("-", 150) + "3;");
+    EXPECT_EQ(number("z"), 3.0f);
+    run("i = 1000; " + repeated("if (i < 0) i = 1; else ", 1000) + "i = 7;");
+    EXPECT_EQ(number("i"), 7.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// What a script leaves: the message it raised, every variable it names (kind,
+// size and each element) and what the probe kept.
+std::string outcomeOf(const std::string& script, bool compiling) {
+    Probe::resetCreated();
+    Probe prototype;
+    Probe probe;
+    script::Interpreter interpreter;
+    interpreter.registerClass(&prototype);
+    interpreter.registerObject("probe", &probe);
+    interpreter.setCompiling(compiling);
+    std::string outcome;
+    try {
+        interpreter.runText(script.c_str());
+        outcome = "ran";
+    } catch (const base::RaisedError& error) {
+        outcome = error.isNull() ? "(null)" : error.text();
+    }
+    const script::TokenList tokens = interpreter.tokenize(script.c_str());
+    for (const script::Token* token = tokens.head(); token != nullptr; token = token->next) {
+        if (token->kind != script::kVariable) continue;
+        const script::Variable& variable = *token->variable;
+        outcome += std::string(" | ") + variable.name + " " + std::to_string(static_cast<int>(variable.kind)) + "/" +
+                   std::to_string(variable.size) + ":";
+        for (std::int64_t i = 0; i < variable.elements.count(); ++i) {
+            const script::ScriptValue& value = variable.elements.at(i);
+            outcome += " " + std::to_string(static_cast<int>(value.kind()));
+            if (value.isNumber()) outcome += "=" + std::to_string(value.number());
+            if (value.isString()) outcome += "=" + std::string(value.text());
+        }
+    }
+    probe.callMember(*std::make_unique<script::ScriptValue>(), "stored", 0, nullptr);
+    return outcome + " | calls " + std::to_string(probe.calls());
+}
+
+TEST(CompiledFormTest, EveryScriptEndsAsTheTokenWalkEndsIt) {
+    const char* const scripts[] = {
+        "float t[9]; int i = 0, k = 0, s = 0; while (i < 50) { k = i % 10; t[k] = (t[k] * 3 + i) % 100;"
+        " if (t[k] > 50) { s = s + 1; } else { s = s - 1; } i = i + 1; }",
+        "i = 0; while (i < 6) { x = i % 3 ? i * 2 : -i; y = x > 2 & i < 5 | 8 ^ 1; i = i + 1; }",
+        "i = 0; while (i < 3) if (i) i = i + 1; else i = i + 1;",
+        "if (0) if (1) a = 1; else a = 2; b = 3;",
+        "if (1) if (0) a = 1; else a = 2; else a = 3; b = 4;",
+        "if (1) { a = 1; }; else b = 2;",
+        "if (0) { a = 1; }; else b = 2; c = 3;",
+        "if (0) x = 1 ? 2 : 3; y = 4;",
+        "c = 0; x = c ? 1 ; y = 2;",
+        "c = 1; x = c ? 1 ; y = 2;",
+        "c = 0; x = c ? { 1 } : 2;",
+        "c = 0; x = c ? a | b : 2; y = 3;",
+        "c = 1; x = c ? a | b : 2; y = 3;",
+        "c = 0; x = c ? 1 : 2 ? 3 : 4;",
+        "c = -1; x = c ? 1 : 2; y = -0.5 ? 3 : 4; z = -0 ? 5 : 6;",
+        "c = 1; x = (c ? 1 : 2) + 1;",
+        "x = 1 ? 2 : 3 ? 4 : 5;",
+        "String s = \"a\"; s = s; t = s; String u; u = 2;",
+        "String s = \"a\", t; float x = 2, y[3] = 4; int z;",
+        "Probe p, q[2]; v = q[1].id() + p.id(); w = q[2].count(1, 2 3, 4);",
+        "probe.store(3) probe.store(4);",
+        "x = probe.stored; y = probe.line();",
+        "x = 5; y = x.id(); z = 2;",
+        "a[3] = 1; a = 2;",
+        "a = 1; a[0] = 2;",
+        "a[1] = 1; b = a[2];",
+        "a[1] = 1; b = a[-1];",
+        "a[\"s\"] = 1;",
+        "x = -\"s\";",
+        "x = !\"s\";",
+        "x = \"s\" / 0; y = 1;",
+        "x = 1 / \"s\";",
+        "x = \"s\" < 1;",
+        "x = 1 & \"s\";",
+        "x = 1 | \"s\";",
+        "x = (1 ? \"s\" : 2) ? 1 : 2;",
+        "x = sqrt \"s\";",
+        "x = rand(-6); y = rand(-6); z = rand(6); w = rand(1);",
+        "x = 1, y = x + 1, z;",
+        "x = 1 +",
+        "x = (1",
+        "x = ",
+        "x",
+        "x = 1;; ; {} {{ x = 2; }}",
+        "{ x = 1;",
+        "while (0) { ; } else x = 1;",
+        "i = 0; while (i < 3) { i = i + 1; float f; }",
+        "i = 0; while\n(i < 3) {\n i = i +\n 1;\n if (i == 2) y = probe.line() + q; }",
+        "x = a.b.c;",
+        "x = pow(2, 3) + pow(1 + 1, 2);",
+        "x = e + pi * floor(2.7) + abs(-1) + exp 0 + log 1 + log10 100 + cos 0 + sin 0 + tan 0 + atan 0;",
+        "float x = probe.sum(1, 2, probe.sum(3)); String n = probe.label(\"a\");",
+        "Probe p; p = 1;",
+        "float timer; Probe probe;",
+        "x = 2; y = x = 3 + (z = 4);",
+        "x = - - - 2 * - 3;",
+        "t[2] = 5; u = t[t[2] - 4] + t[1 + 1];",
+    };
+    for (const char* script : scripts) EXPECT_EQ(outcomeOf(script, true), outcomeOf(script, false)) << script;
+}
+
+}  // namespace
