@@ -66,4 +66,21 @@ struct CompiledUnit {
     bool byTokens = false;
 };
 
+// A statement whose walk ends on the same token whichever way it runs, with
+// its branches, body or block compiled too: an if, a loop or a block then
+// runs without looking its parts up by token.
+enum class StatementOp : std::uint8_t { Empty, Expressions, If, While, Block };
+
+struct StatementNode {
+    StatementOp op = StatementOp::Empty;
+    std::int32_t line = 0;
+    std::int32_t end = 0;    // index of the token after the statement
+    std::int32_t depth = 1;  // the levels of statements it nests, its own counted
+    const CompiledUnit* unit = nullptr;            // the expression statement or the condition
+    const StatementNode* body = nullptr;           // the branch taken when true, the loop body
+    const StatementNode* otherwise = nullptr;      // the else branch, null without one
+    const StatementNode* const* list = nullptr;    // a block's statements
+    std::int32_t count = 0;
+};
+
 }  // namespace script

@@ -79,6 +79,15 @@ private:
     float runCondition(const Token* start, const Token*& after);  // ( expression ), a number
     const Token* runExpressionStatement(const Token* start);
     const Token* skipped(const Token* start);  // where skipStatement from start ends
+    const StatementNode* compiledStatement(const Token* start);  // null when it has none
+    const CompiledUnit* conditionAt(const Token* start);          // compiled the first time
+    const CompiledUnit* expressionStatementAt(const Token* start);
+    const StatementNode* compileStatement(const Token* start, int nesting);
+    const StatementNode* compileIf(const Token* start, int nesting);
+    const StatementNode* compileBlock(const Token* start, int nesting);
+    StatementNode* newStatement(StatementOp op, const Token* start);
+    void runCompiled(const StatementNode& statement);
+    float conditionValue(const CompiledUnit& condition);
     std::size_t indexOf(const Token* token) const { return static_cast<std::size_t>(token - first_); }
     void resetCompiled(const TokenList& tokens);
 
@@ -199,6 +208,9 @@ private:
     std::vector<const CompiledUnit*> statementUnits_;
     std::vector<const CompiledUnit*> conditionUnits_;
     std::vector<std::int32_t> skipEnds_;
+    std::vector<const StatementNode*> statementNodes_;
+    std::deque<StatementNode> statements_;
+    std::vector<std::unique_ptr<const StatementNode*[]>> statementLists_;
     std::deque<Node> nodes_;
     std::size_t linkedNodes_ = 0;
     std::deque<CompiledUnit> units_;

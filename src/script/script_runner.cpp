@@ -38,6 +38,9 @@ void Interpreter::resetCompiled(const TokenList& tokens) {
     statementUnits_.assign(count, nullptr);
     conditionUnits_.assign(count, nullptr);
     skipEnds_.assign(count, -1);
+    statementNodes_.assign(count, nullptr);
+    statements_.clear();
+    statementLists_.clear();
     nodes_.clear();
     linkedNodes_ = 0;
     units_.clear();

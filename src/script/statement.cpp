@@ -20,6 +20,13 @@ const Token* Interpreter::runStatement(const Token* start) {
         if (start->kind == kNullToken) return start;
         currentLine = start->line;
         if (step.tooDeep()) raiseTooDeep();
+        // Compiled whole, unless its nesting from here would reach past the
+        // limit: the walk then raises where it gets there.
+        if (const StatementNode* compiled = compiledStatement(start);
+            compiled != nullptr && statementDepth_ - 1 + compiled->depth <= kMaxNesting) {
+            runCompiled(*compiled);
+            return first_ + compiled->end;
+        }
         switch (start->kind) {
             case kSemicolon: return start + 1;
             case kIf: {
@@ -54,25 +61,65 @@ const Token* Interpreter::runStatement(const Token* start) {
 }
 
 // '(' expression ')', the expression a number; after is set to the token after ')'.
-float Interpreter::runCondition(const Token* start, const Token*& after) {
+const CompiledUnit* Interpreter::conditionAt(const Token* start) {
     const CompiledUnit*& unit = conditionUnits_[indexOf(start)];
     if (unit == nullptr) unit = compileCondition(start);
+    return unit;
+}
+
+const CompiledUnit* Interpreter::expressionStatementAt(const Token* start) {
+    const CompiledUnit*& unit = statementUnits_[indexOf(start)];
+    if (unit == nullptr) unit = compileExpressionStatement(start);
+    return unit;
+}
+
+// A compiled statement: what runStatement does for the same tokens.
+void Interpreter::runCompiled(const StatementNode& statement) {
+    currentLine = statement.line;
+    switch (statement.op) {
+        case StatementOp::Empty: return;
+        case StatementOp::Expressions: {
+            ScriptValue value;
+            for (std::int32_t i = 0; i < statement.unit->count; ++i) evaluate(*statement.unit->expressions[i], value);
+            return;
+        }
+        case StatementOp::If:
+            if (truncateToInt(conditionValue(*statement.unit)) != 0) {
+                runCompiled(*statement.body);
+            } else if (statement.otherwise != nullptr) {
+                runCompiled(*statement.otherwise);
+            }
+            return;
+        case StatementOp::While:
+            while (truncateToInt(conditionValue(*statement.unit)) != 0) runCompiled(*statement.body);
+            return;
+        case StatementOp::Block:
+            for (std::int32_t i = 0; i < statement.count; ++i) runCompiled(*statement.list[i]);
+            return;
+    }
+}
+
+float Interpreter::conditionValue(const CompiledUnit& condition) {
+    ScriptValue value;
+    evaluate(*condition.expressions[0], value);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    return value.number();
+}
+
+float Interpreter::runCondition(const Token* start, const Token*& after) {
+    const CompiledUnit* unit = conditionAt(start);
     if (unit->byTokens) {
         cursor_ = start;
         const float value = condition();
         after = cursor_;
         return value;
     }
-    ScriptValue value;
-    evaluate(*unit->expressions[0], value);
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
     after = first_ + unit->end;
-    return value.number();
+    return conditionValue(*unit);
 }
 
 const Token* Interpreter::runExpressionStatement(const Token* start) {
-    const CompiledUnit*& unit = statementUnits_[indexOf(start)];
-    if (unit == nullptr) unit = compileExpressionStatement(start);
+    const CompiledUnit* unit = expressionStatementAt(start);
     ScriptValue value;
     if (unit->byTokens) {
         cursor_ = start;
