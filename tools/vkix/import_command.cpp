@@ -75,9 +75,10 @@ void importModel(const Options& options) {
     scene_writer::saveScene(builder.file, output.string());
     if (show) writeShowFiles(options, output.parent_path(), still);
     loadAsPlayer(output);
-    std::printf("vkix: wrote %s: %d nodes (%d meshes, %d cameras, %d lights, %d targets), %zu materials, "
-                "%zu textures, %d..%d ms\n",
-                output.c_str(), builder.nodeCount(), countKind<sw::MeshNode>(builder), countKind<sw::CameraNode>(builder),
+    std::printf("vkix: wrote %s: %d nodes (%d meshes, %d skinned meshes, %d cameras, %d lights, %d targets), "
+                "%zu materials, %zu textures, %d..%d ms\n",
+                output.c_str(), builder.nodeCount(), countKind<sw::MeshNode>(builder),
+                countKind<sw::SkinnedMeshNode>(builder), countKind<sw::CameraNode>(builder),
                 countKind<sw::LightNode>(builder), countKind<sw::TargetNode>(builder), builder.file.materials.size(),
                 textures.files().size(), scene::millisecondsFromTicks(builder.file.startTicks),
                 scene::millisecondsFromTicks(builder.file.endTicks));
