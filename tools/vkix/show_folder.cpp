@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The script's strings hold at most 255 bytes; the title is cut to leave
-// room for its escapes.
+// room for its escapes, and a music file's name must fit as well.
 constexpr std::size_t kMaxTitleBytes = 120;
 
 // A string literal: a backslash makes the next byte itself, and \n a newline.
@@ -30,11 +30,19 @@ std::string literal(const std::string& text) {
     return quoted + "\"";
 }
 
+// The text cut to at most kMaxTitleBytes, not inside a UTF-8 sequence.
+std::string cutTitle(const std::string& text) {
+    if (text.size() <= kMaxTitleBytes) return text;
+    std::size_t end = kMaxTitleBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 std::string printedLiteral(const std::string& text) {
     std::string format;
-    for (char c : text.substr(0, kMaxTitleBytes)) {
+    for (char c : cutTitle(text)) {
         if (c == '%') format += '%';  // printf's own percent sign
         format += c;
     }
@@ -83,6 +91,8 @@ void writeShowFiles(const Options& options, const fs::path& folder, bool still) 
     if (!options.music.empty()) {
         const fs::path music = options.music;
         show.music = music.filename().string();
+        // The script's string holds at most 255 bytes: a longer name is copied under a short one.
+        if (literal(show.music).size() > kMaxTitleBytes) show.music = "music" + music.extension().string().substr(0, 16);
         const fs::path copy = folder / show.music;
         if (!fs::equivalent(music, copy, error)) {
             fs::copy_file(music, copy, fs::copy_options::overwrite_existing, error);
