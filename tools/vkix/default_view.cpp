@@ -66,16 +66,16 @@ sw::VectorTrack orbitPath(const sw::Vec3& eye, const sw::Vec3& center, std::int3
     return sw::VectorTrack::sampledAt(0, kOrbitRate, std::move(samples));
 }
 
-// A target camera at eye looking at the centre; returns its object number.
-std::int32_t addCamera(SceneBuilder& builder, const char* name, const char* targetName, sw::VectorTrack eye,
-                       float viewDistance) {
-    const sw::Vec3 center = builder.extent.center();
+// A target camera at eye looking at the centre of what it sees; returns its object number.
+std::int32_t addCamera(SceneBuilder& builder, const Extent& seen, const char* name, const char* targetName,
+                       sw::VectorTrack eye, float viewDistance) {
+    const sw::Vec3 center = seen.center();
     sw::CameraNode camera;
     camera.name = name;
     camera.position = std::move(eye);
     camera.fov = sw::constantFloat(kDefaultFov);
     camera.roll = sw::constantFloat(0);
-    const ClipPlanes planes = clipPlanesFor(builder.extent);
+    const ClipPlanes planes = clipPlanesFor(seen);
     camera.nearPlane = planes.nearPlane;
     camera.farPlane = std::max(planes.farPlane, 2 * viewDistance);
     sw::TargetNode target;
@@ -88,16 +88,21 @@ std::int32_t addCamera(SceneBuilder& builder, const char* name, const char* targ
 }  // namespace
 
 void addDefaultView(SceneBuilder& builder, const ViewOptions& view) {
-    const sw::Vec3 center = builder.extent.center();
-    const float size = std::max(builder.extent.diagonal(), 1.0f);
+    // The turning camera looks at the model itself: its own cameras and
+    // lights may stand far off.
+    const bool orbit = view.orbitMs > 0;
+    const Extent seen = orbit && !builder.geometry.empty ? builder.geometry : builder.extent;
+    const sw::Vec3 center = seen.center();
+    const float size = std::max(seen.diagonal(), 1.0f);
     const float viewDistance = size * kDistancePerDiagonal;
     const sw::Vec3 eye = along(center, kViewDirection, viewDistance);
     std::int32_t lightCarrier = firstCamera(builder);
-    if (view.orbitMs > 0) {
-        lightCarrier = addCamera(builder, kOrbitCameraName, kOrbitTargetName, orbitPath(eye, center, view.orbitMs),
+    if (orbit) {
+        lightCarrier = addCamera(builder, seen, kOrbitCameraName, kOrbitTargetName, orbitPath(eye, center, view.orbitMs),
                                  viewDistance);
     } else if (lightCarrier < 0) {
-        lightCarrier = addCamera(builder, kDefaultCameraName, kDefaultTargetName, sw::constantVector(eye), viewDistance);
+        lightCarrier =
+            addCamera(builder, seen, kDefaultCameraName, kDefaultTargetName, sw::constantVector(eye), viewDistance);
     }
     if (builder.countOf(isLight) == 0) {
         // A lamp on the camera the scene is seen through: a free light under
@@ -112,7 +117,7 @@ void addDefaultView(SceneBuilder& builder, const ViewOptions& view) {
         const auto& carrier = std::get<sw::CameraNode>(builder.file.nodes[static_cast<std::size_t>(lightCarrier)]);
         const std::optional<sw::Vec3> carrierEye = startingEye(carrier);
         const float toMiddle = carrierEye ? distanceBetween(*carrierEye, center) : viewDistance;
-        const float distance = std::max(toMiddle - builder.extent.diagonal() / 4, 0.0f);
+        const float distance = std::max(toMiddle - seen.diagonal() / 4, 0.0f);
         sw::LightNode light;
         light.name = kDefaultLightName;
         light.header.parent = lightCarrier;

@@ -430,7 +430,7 @@ private:
         std::vector<sw::Vec3> positions;
         for (Lib3dsDword p = 0; p < mesh.points; ++p) {
             positions.push_back(vec3(mesh.pointL[p].pos));
-            builder_.extent.add(positions.back());
+            builder_.addGeometry(positions.back());
         }
         const bool textured = mesh.texels > 0 && mesh.texelL != nullptr;
         std::vector<MeshSource> sources;

@@ -325,7 +325,7 @@ private:
         }
         for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
             source.positions.push_back(vec3(mesh.mVertices[v]));
-            builder_.extent.add(zUp(mesh.HasBones() ? atRest[v] : world * mesh.mVertices[v]));
+            builder_.addGeometry(zUp(mesh.HasBones() ? atRest[v] : world * mesh.mVertices[v]));
         }
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
             const aiFace& face = mesh.mFaces[f];

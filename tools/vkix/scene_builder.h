@@ -34,8 +34,15 @@ public:
     }
     std::int32_t countOf(bool (*isKind)(const sw::Node&)) const;
 
+    // A point of the geometry, which counts for both boxes.
+    void addGeometry(const sw::Vec3& point) {
+        extent.add(point);
+        geometry.add(point);
+    }
+
     sw::SceneFile file;
-    Extent extent;  // world positions of the geometry, cameras, targets and lights
+    Extent extent;    // world positions of the geometry, cameras, targets and lights
+    Extent geometry;  // world positions of the geometry alone
 };
 
 bool isCamera(const sw::Node& node);
