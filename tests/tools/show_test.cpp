@@ -2,12 +2,15 @@
 // player plays headless to its end, a still model seen through a camera that
 // turns around it, with its music and title; a packed show plays from its
 // data.vkz alone, the music still beside it.
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "io/archive.h"
 #include "made_models.h"
 #include "scene/camera.h"
+#include "scene/mesh.h"
 #include "vkix_fixture.h"
 
 namespace vkix_test {
@@ -95,6 +98,35 @@ TEST_F(VkixShow, StillModelIsSeenThroughACameraTurningOnceAroundIt) {
     loaded.updateNodes(4000);
     EXPECT_NEAR(placeOf(turning->world).x, start.x, 1e-3f);
     EXPECT_NEAR(placeOf(turning->world).y, start.y, 1e-3f);
+}
+
+// pyramob brings a camera and lights of its own, far from its knot: the
+// turning camera looks at the knot's middle from 1.7 times its diagonal.
+TEST_F(VkixShow, TurningCameraLooksAtTheGeometryNotAtTheModelsOwnCamera) {
+    VKIX_REQUIRE_MODELS();
+    if (!fs::exists(modelsDir() / "nonbsd/pyramob.3DS")) GTEST_SKIP() << "no nonbsd/pyramob.3DS in the test data";
+    ASSERT_EQ(makeShow(modelsDir() / "nonbsd/pyramob.3DS", "show").status, 0);
+    scene::Scene& loaded = load(path("show/scene.vkx"));
+    const scene::Mesh* knot = nodeNamed<scene::Mesh>("Torus Knot");
+    const scene::Camera* turning = nodeNamed<scene::Camera>("Vuelta");
+    ASSERT_TRUE(knot && turning && turning->target);
+    loaded.updateNodes(0);
+    float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
+    for (const scene::Float3& p : knot->mesh.positions) {
+        const anim::Vec4 w = anim::transformPoint({p.x, p.y, p.z, 1}, knot->geometry);
+        const float xyz[3] = {w.x, w.y, w.z};
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], xyz[a]);
+            high[a] = std::max(high[a], xyz[a]);
+        }
+    }
+    const Point middle{(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+    const float diagonal = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+    const Point target = placeOf(turning->target->world), eye = placeOf(turning->world);
+    EXPECT_NEAR(target.x, middle.x, diagonal / 100);
+    EXPECT_NEAR(target.y, middle.y, diagonal / 100);
+    EXPECT_NEAR(target.z, middle.z, diagonal / 100);
+    EXPECT_NEAR(std::hypot(eye.x - middle.x, eye.y - middle.y, eye.z - middle.z), 1.7f * diagonal, diagonal / 50);
 }
 
 TEST_F(VkixShow, AnimatedModelPlaysItsAnimationThroughItsOwnView) {
