@@ -35,6 +35,9 @@ TEST_F(VkixCommandLine, BadCommandLinesPrintTheUsageAndExitWith2) {
         {"pack"},
         {"pack", "dir", "other"},
         {"pack", "dir", "-o", "x"},
+        {"import", "m.3ds", "--output=x.vkx"},
+        {"import", "m.3ds", "-o", "x.vkx", "--seconds="},
+        {"import", "m.3ds", "-o", "x.vkx", "--no-default-view=1"},
     };
     for (const std::vector<std::string>& arguments : cases) {
         std::string shown;
@@ -95,6 +98,18 @@ TEST_F(VkixCommandLine, ModelsThatCannotBeImportedEndWithTheReason) {
         EXPECT_EQ(result.lastErrorLine(), "Error critico: " + c.message);
         EXPECT_FALSE(std::filesystem::exists(path("out.vkx"))) << c.model;
     }
+}
+
+TEST_F(VkixCommandLine, OptionsTakeTheirValueAfterAnEqualsSignToo) {
+    writeObjCube(folder_);
+    const RunResult made = runVkix({"show", path("cube.obj").string(), "-o", path("show").string(), "--seconds=3",
+                                    "--title=Cubo = 1"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const scene::Scene& loaded = load(path("show/scene.vkx"));
+    EXPECT_EQ(loaded.endTime, 3000);
+    std::ifstream script(path("show/script.txt"));
+    const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"Cubo = 1\""), std::string::npos) << text;
 }
 
 TEST_F(VkixCommandLine, ShowsAndPacksThatCannotBeMadeEndWithTheReason) {

@@ -106,7 +106,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (takesValue(argument)) {
+        const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        if (equals != std::string::npos && takesValue(argument.substr(0, equals))) {  // --option=VALUE
+            const std::string complaint = takeValue(options, argument.substr(0, equals), argument.substr(equals + 1));
+            if (!complaint.empty()) return badCommandLine(complaint);
+        } else if (takesValue(argument)) {
             if (i + 1 >= arguments.size()) return badCommandLine(argument + " wants a value");
             const std::string complaint = takeValue(options, argument, arguments[++i]);
             if (!complaint.empty()) return badCommandLine(complaint);
