@@ -110,7 +110,9 @@ void Warpper::openWindow() {
     dispatchPending();
 }
 
+// Headless nobody would see the box.
 void Warpper::showLoadingBox() {
+    if (settings_.headless) return;
     loadingBox_.reset(win::LoadingBox::open());
     dispatchPending();
 }

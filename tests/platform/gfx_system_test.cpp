@@ -165,13 +165,23 @@ TEST(GfxDevices, EachDepthFormatAndA16BitBackBufferDraw) {
     }
 }
 
-TEST(GfxDevices, PresentScalesIntoAWindowOfAnotherSize) {
+TEST(GfxDevices, AHeadlessPresentLeavesTheWindowAloneAndTheBackBufferAsItWas) {
     TestDevice dev;
     ASSERT_TRUE(dev.ok());
-    SDL_SetWindowSize(dev.window, 200, 100);
+    ASSERT_TRUE(dev->headless());
+    // The window's own framebuffer is painted blue behind the device's back.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    dev->forgetGlState();
     dev->clear(0, nullptr, clearflag::Target, argb(255, 1, 2, 3), 1, 0);
     EXPECT_EQ(dev->present(), result::Ok);
     EXPECT_EQ(dev->present(), result::Ok);
-    // The back buffer is untouched by presenting.
+    std::uint8_t window[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, window);
+    dev->forgetGlState();
+    EXPECT_EQ((Rgba{window[0], window[1], window[2], window[3]}), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(dev.readAt(63, 63), (Rgba{1, 2, 3, 255}));
 }

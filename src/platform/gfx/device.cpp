@@ -361,6 +361,12 @@ Result Device::present() {
     DeviceImpl& d = *impl_;
     if (d.lost || d.notReset) return result::DeviceLost;
     if (!d.rasterizing) return result::Ok;
+    // Nobody sees a headless window: the frame is only handed to the rasteriser.
+    // Capture reads the back buffer through readBackBuffer, which resolves it itself.
+    if (d.headless) {
+        VK_GL(glFlush());
+        return result::Ok;
+    }
     d.resolve();
     int windowW = 0, windowH = 0;
     platform::window::drawableSize(d.window, windowW, windowH);

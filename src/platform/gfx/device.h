@@ -74,7 +74,8 @@ public:
                  float z, std::uint32_t stencil);
     // Resolves the back buffer, scales it into the window with its aspect kept and
     // black bars, and swaps. The rectangles and window override are not supported:
-    // the whole back buffer always goes to the whole window.
+    // the whole back buffer always goes to the whole window. Headless it only
+    // flushes: there is no window to show the frame in.
     Result present();
     // The back buffer as it is now (resolved first when multisampled), RGBA with
     // 8 bits each, rows top first, alpha 255: width × height × 4 bytes into `rgba`.
