@@ -58,6 +58,29 @@ TEST(ImageFilter, HalvingAveragesTwoByTwoBlocksPerChannel) {
     EXPECT_EQ(levels[1].at(0, 0), 0xBF8A000Cu);  // 191, 138 (137.5 rounded up), 0, 12
 }
 
+TEST(ImageFilter, HalvingAWholePictureAveragesEveryBlockWithItsOwnPixels) {
+    // Every pixel different, so a block read from the wrong row or column shows.
+    const Image source = filled(64, 48, [](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t v = (x * 2654435761u) ^ (y * 40503u + 0x9E3779B9u);
+        return v * 2246822519u;
+    });
+    Image half;
+    half.width = 32;
+    half.height = 24;
+    boxFilterCopy(source, half);
+    for (std::uint32_t y = 0; y < half.height; ++y)
+        for (std::uint32_t x = 0; x < half.width; ++x) {
+            std::uint32_t expected = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                double sum = 0;
+                for (std::uint32_t k = 0; k < 4; ++k)
+                    sum += (source.at(2 * x + k % 2, 2 * y + k / 2) >> shift) & 0xFF;
+                expected |= std::uint32_t(sum / 4 + 0.5) << shift;
+            }
+            ASSERT_EQ(half.at(x, y), expected) << x << ", " << y;
+        }
+}
+
 TEST(ImageFilter, OddSizesWeighEachSourcePixelByItsShare) {
     // 3 x 1 into 1 x 1: the plain average; 3 x 1 into 2 x 1: the middle pixel is
     // shared half and half.

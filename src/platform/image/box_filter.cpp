@@ -36,6 +36,28 @@ std::vector<std::vector<Tap>> coverage(std::uint32_t sourceSize, std::uint32_t t
 
 std::uint32_t channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
+// Halving both sides, every target pixel covers one 2 x 2 block with a quarter
+// each: the weighted sum is the block's sum over 4 exactly, and rounding it to
+// nearest is (sum + 2) / 4 in integers. Mip chains take this road; it gives the
+// general filter's values without its per-tap work.
+void halve(const Image& source, Image& target) {
+    for (std::uint32_t ty = 0; ty < target.height; ++ty) {
+        const std::uint32_t* top = source.pixels.data() + std::size_t(2 * ty) * source.width;
+        const std::uint32_t* bottom = top + source.width;
+        std::uint32_t* out = target.pixels.data() + std::size_t(ty) * target.width;
+        for (std::uint32_t tx = 0; tx < target.width; ++tx) {
+            const std::uint32_t p[4] = {top[2 * tx], top[2 * tx + 1], bottom[2 * tx], bottom[2 * tx + 1]};
+            std::uint32_t pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t sum = channel(p[0], shift) + channel(p[1], shift) + channel(p[2], shift) +
+                                          channel(p[3], shift);
+                pixel |= ((sum + 2) / 4) << shift;
+            }
+            out[tx] = pixel;
+        }
+    }
+}
+
 }  // namespace
 
 std::uint32_t mipLevelCount(std::uint32_t width, std::uint32_t height) {
@@ -49,6 +71,10 @@ std::uint32_t mipLevelCount(std::uint32_t width, std::uint32_t height) {
 void boxFilterCopy(const Image& source, Image& target) {
     target.pixels.assign(std::size_t(target.width) * target.height, 0);
     if (source.width == 0 || source.height == 0 || target.pixels.empty()) {
+        return;
+    }
+    if (source.width == 2 * target.width && source.height == 2 * target.height) {
+        halve(source, target);
         return;
     }
     const auto columns = coverage(source.width, target.width);
