@@ -78,6 +78,7 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(const SystemOptions& opti
 }
 
 GraphicsSystem::~GraphicsSystem() {
+    if (holdsGlLibrary_) SDL_GL_UnloadLibrary();
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -87,6 +88,9 @@ bool GraphicsSystem::probe(const SystemOptions& options) {
         return false;
     }
     ownsVideo_ = true;
+    // SDL unloads GL with the last GL window; without this hold the probe's window
+    // would take the driver with it and the show's window would load it again.
+    holdsGlLibrary_ = SDL_GL_LoadLibrary(nullptr) == 0;
     setContextAttributes();
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {

@@ -85,6 +85,7 @@ private:
     std::uint32_t maxTextureSize_ = 0;
     float maxAnisotropy_ = 1;
     bool ownsVideo_ = false;
+    bool holdsGlLibrary_ = false;  // keeps GL loaded from the probe's window to the device's
 };
 
 }  // namespace platform::gfx
