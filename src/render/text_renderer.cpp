@@ -53,8 +53,9 @@ FontTextureSide fontTextureSideOn(std::uint32_t pointHeight, std::uint32_t maxTe
 
 // The texture is made before the font: a device that refuses it leaves no glyphs.
 // A device whose textures are narrower than the size rule asks for gets a
-// texture of its limit and a font scaled down with it.
-gfx::Result FontTexture::buildTexture(gfx::Device* target) {
+// texture of its limit and a font scaled down with it. A prepared picture of
+// another size than the device takes is drawn again here.
+gfx::Result FontTexture::buildTexture(gfx::Device* target, std::optional<FontTextureImage> prepared) {
     device = target;
     const std::uint32_t maxWidth = device->caps().maxTextureWidth;
     const FontTextureSide size = fontTextureSideOn(pointHeight, maxWidth);
@@ -63,7 +64,8 @@ gfx::Result FontTexture::buildTexture(gfx::Device* target) {
     texture_ = device->createTexture(textureWidth, textureHeight, 0, 0, gfx::Format::A4R4G4B4, gfx::Pool::Managed);
     if (!texture_) return gfx::result::Fail;
 
-    const auto image = buildFontTextureImage(faceName, pointHeight, styleFlags, maxWidth);
+    const bool fits = prepared && prepared->textureWidth == textureWidth;
+    const auto image = fits ? std::move(prepared) : buildFontTextureImage(faceName, pointHeight, styleFlags, maxWidth);
     if (!image || image->textureWidth != textureWidth || image->levels.size() != texture_->levelCount()) {
         texture_.reset();  // no font: nothing to draw with
         return gfx::result::Fail;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/device.h"
@@ -68,10 +69,12 @@ public:
     FontTexture(const FontTexture&) = delete;
     FontTexture& operator=(const FontTexture&) = delete;
 
-    // Builds the glyph texture and the characters' cells on the device. Raises
-    // "Font texture too big" by the size rule. A texture the device refuses, or
-    // no font at all, is a failure result (the text then draws nothing).
-    platform::gfx::Result buildTexture(platform::gfx::Device* device);
+    // Builds the glyph texture and the characters' cells on the device, from the
+    // picture `prepared` when one of the device's size is given. Raises "Font
+    // texture too big" by the size rule. A texture the device refuses, or no font
+    // at all, is a failure result (the text then draws nothing).
+    platform::gfx::Result buildTexture(platform::gfx::Device* device,
+                                       std::optional<FontTextureImage> prepared = std::nullopt);
     // The vertex buffer and the two state blocks; after creation and every reset.
     platform::gfx::Result createBuffers();
     // Before a reset; safe to call again.

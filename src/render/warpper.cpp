@@ -68,6 +68,7 @@ void Warpper::create(const char* title, int width, int height, float aspectRatio
 
 void Warpper::initialize() {
     if (!win::startVideo(settings_.headless)) base::raiseError(kNoDirect3DMessage);
+    prepareFontImage();
     gfx::SystemOptions systemOptions;
     systemOptions.extraModeWidth = static_cast<std::uint32_t>(modeWidth);
     systemOptions.extraModeHeight = static_cast<std::uint32_t>(modeHeight);

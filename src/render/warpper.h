@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +209,7 @@ private:
     void countPresentedFrame();
     void rasterizeFromFirstFrame();
     void captureFrame();
+    void prepareFontImage();
     void releaseFontResources();
     void rebuildFontResources();
     // Device state calls; skipped while there is no device.
@@ -218,6 +220,7 @@ private:
     std::unique_ptr<platform::window::LoadingBox> loadingBox_;
     std::int64_t presentedFrames_ = 0;  // frames the script presented (the start-up frames excluded)
     bool countFrames_ = false;          // false while create presents its three frames
+    std::future<std::optional<FontTextureImage>> fontImage_;  // the font's picture, drawn while the device is made
     std::vector<std::uint8_t> captureBuffer_;  // one back buffer of RGBA, sized once
 };
 

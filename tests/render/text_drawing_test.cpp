@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
@@ -141,6 +142,33 @@ TEST_F(TextDrawing, TheGlyphTextureHoldsTheLevelsOfTheLayout) {
     EXPECT_GT(alphaIn('M'), 20);
     EXPECT_EQ(alphaIn(' '), 0);
     texture.unlockRect(0);
+}
+
+// The show's font is uploaded from the picture drawn on a worker thread during
+// start-up; a font drawn on the spot must hold the same texels in every level.
+// A prepared picture of another size than the device takes is drawn again.
+TEST_F(TextDrawing, APreparedPictureGivesTheTexelsOfOneDrawnOnTheSpot) {
+    auto texels = [](gfx::Texture& texture, std::uint32_t level) {
+        gfx::LockedRect locked;
+        EXPECT_EQ(texture.lockRect(level, locked, gfx::lockflag::ReadOnly), gfx::result::Ok);
+        const auto* bits = static_cast<const std::uint8_t*>(locked.bits);
+        std::vector<std::uint8_t> copy(bits, bits + std::size_t(locked.pitch) * texture.height(level));
+        texture.unlockRect(level);
+        return copy;
+    };
+    FontTexture onTheSpot(render::kShowFontFace, render::kShowFontHeight, 0);
+    ASSERT_EQ(onTheSpot.buildTexture(&device()), gfx::result::Ok);
+    FontTexture fromASmallerPicture(render::kShowFontFace, render::kShowFontHeight, 0);
+    ASSERT_EQ(fromASmallerPicture.buildTexture(&device(), render::buildFontTextureImage(render::kShowFontFace,
+                                                                                        render::kShowFontHeight, 0, 512)),
+              gfx::result::Ok);
+    for (FontTexture* other : {&onTheSpot, &fromASmallerPicture}) {
+        ASSERT_EQ(other->textureWidth, 1024u);
+        ASSERT_EQ(other->texture()->levelCount(), font().texture()->levelCount());
+        for (std::uint32_t level = 0; level < font().texture()->levelCount(); ++level)
+            EXPECT_EQ(texels(*other->texture(), level), texels(*font().texture(), level)) << level;
+        EXPECT_EQ(std::memcmp(&other->glyphCoords, &font().glyphCoords, sizeof font().glyphCoords), 0);
+    }
 }
 
 TEST(TextTextureSide, ShrinksToTheDeviceLimit) {
