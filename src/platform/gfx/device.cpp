@@ -33,10 +33,10 @@ GLenum depthInternalFormat(Format format) {
 
 // ---- creation ---------------------------------------------------------------------------
 
-bool DeviceImpl::init(SDL_Window* w, const PresentParams& p) {
+bool DeviceImpl::init(SDL_Window* w, const PresentParams& p, SDL_GLContext made) {
     window = w;
     params = p;
-    context = SDL_GL_CreateContext(window);
+    context = made ? made : SDL_GL_CreateContext(window);
     if (!context) {
         std::fprintf(stderr, "No OpenGL context for the window: %s\n", SDL_GetError());
         return false;

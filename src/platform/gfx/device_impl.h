@@ -141,7 +141,8 @@ struct DeviceImpl {
 
     GpuResource* resources = nullptr;  // list of live resources
 
-    bool init(SDL_Window* window, const PresentParams& params);
+    // Takes over `made` (a context of the window's attributes) or, when null, makes one.
+    bool init(SDL_Window* window, const PresentParams& params, SDL_GLContext made);
     void setFixedGlState();
     bool createBackBuffer();
     void destroyBackBuffer();

@@ -78,6 +78,7 @@ std::unique_ptr<GraphicsSystem> GraphicsSystem::create(const SystemOptions& opti
 }
 
 GraphicsSystem::~GraphicsSystem() {
+    if (spareContext_) SDL_GL_DeleteContext(spareContext_);
     if (holdsGlLibrary_) SDL_GL_UnloadLibrary();
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -117,8 +118,10 @@ bool GraphicsSystem::probe(const SystemOptions& options) {
     }
     for (Format f : kDepthCandidates)
         if (depthRenders(f)) depthFormats_.push_back(f);
+    // The context outlives its window: a context serves any window of the same
+    // attributes, and making one costs the driver's threads and caches again.
     SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(context);
+    spareContext_ = context;
     SDL_DestroyWindow(window);
 
     const int displays = std::max(SDL_GetNumVideoDisplays(), 0);
@@ -259,7 +262,9 @@ Result GraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type, SDL_
     d.behavior = behaviorFlags;
     d.maxSamples = maxSamples_;
     d.maxAnisotropy = maxAnisotropy_;
-    if (!d.init(window, p)) return result::NotAvailable;
+    SDL_GLContext context = spareContext_;
+    spareContext_ = nullptr;
+    if (!d.init(window, p, context)) return result::NotAvailable;
     out = std::move(device);
     return result::Ok;
 }

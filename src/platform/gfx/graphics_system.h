@@ -57,8 +57,8 @@ public:
     Result checkDeviceMultiSampleType(std::uint32_t adapter, DeviceType type, Format surfaceFormat,
                                       bool windowed, MultisampleType samples) const;
 
-    // Makes the GL context for `window` and the back buffer the parameters ask
-    // for. `behaviorFlags` are kept and reported, nothing more. On failure `out`
+    // Makes the GL context for `window` (the first device takes over the probe's)
+    // and the back buffer the parameters ask for. `behaviorFlags` are kept and reported, nothing more. On failure `out`
     // stays null and the result says why (NotAvailable, InvalidCall, Fail).
     Result createDevice(std::uint32_t adapter, DeviceType type, SDL_Window* window,
                         std::uint32_t behaviorFlags, const PresentParams& params,
@@ -86,6 +86,7 @@ private:
     float maxAnisotropy_ = 1;
     bool ownsVideo_ = false;
     bool holdsGlLibrary_ = false;  // keeps GL loaded from the probe's window to the device's
+    void* spareContext_ = nullptr;  // the probe's GL context, handed to the first device made
 };
 
 }  // namespace platform::gfx
