@@ -1,15 +1,15 @@
 // The graphics device: a GL context on one window, an off-screen back buffer of
-// the size and depth format it was created with, and the fixed-function state of
-// the interface the player was written against (render states, texture stages
-// and their samplers, transforms, lights, material, viewport), drawn by one
-// shader program that emulates it.
+// the size and depth format it was created with, and the fixed-function state the
+// render layer drives (render states, texture stages and their samplers,
+// transforms, lights, material, viewport), drawn by one shader program that
+// emulates that pipeline.
 //
 // Every value set is kept and answered by the get calls, also the ones the GL
 // emulation does not use. GL state is compared before it is touched and shader
 // uniforms are sent only when the states behind them changed; drawing allocates
 // nothing.
 //
-// Coordinates are those of the original interface: pixel (0, 0) is the top-left
+// Coordinates are the device's own: pixel (0, 0) is the top-left
 // of the back buffer, pixel centres are at integer coordinates, clip-space z runs
 // from 0 to w, and clockwise triangles on the screen are the front faces.
 //
@@ -123,8 +123,8 @@ public:
                                                      std::uint32_t fvf, Pool pool);
     std::unique_ptr<IndexBuffer> createIndexBuffer(std::uint32_t length, std::uint32_t usage, Format format,
                                                    Pool pool);
-    // Resources of the Default pool still alive (the original interface refused
-    // a reset while any existed; here reset works anyway, this tells tests).
+    // Resources of the Default pool still alive. reset() runs with them alive;
+    // this count lets tests see what a caller forgot to release first.
     std::uint32_t liveDefaultPoolResources() const;
 
     // ---- drawing --------------------------------------------------------------------
@@ -140,7 +140,7 @@ public:
     Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t vertexCount,
                                 std::uint32_t startIndex, std::uint32_t primitiveCount);
     // Vertices from memory, streamed through one buffer of the device. Leaves the
-    // stream source unset, as the original does.
+    // stream source unset: a later drawPrimitive needs setStreamSource again.
     Result drawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
                            std::uint32_t stride);
 

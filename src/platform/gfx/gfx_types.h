@@ -72,8 +72,8 @@ struct DisplayMode {
     bool operator==(const DisplayMode&) const = default;
 };
 
-// What a device type of an adapter can do (the fields device selection and the
-// render layer read; the rest of the original record has no meaning here).
+// What a device type of an adapter can do: the fields device selection and the
+// render layer read, nothing more.
 struct DeviceCaps {
     DeviceType deviceType = DeviceType::Hardware;
     std::uint32_t adapterOrdinal = 0;
