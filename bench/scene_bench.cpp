@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene/skinned_mesh.h"
@@ -77,7 +79,9 @@ struct BenchScene {
         file.endTicks = sw::ticksFromMilliseconds(kShowLength);
         for (int i = 0; i < kAnimatedNodes; ++i) file.nodes.push_back(animatedNode(i));
         file.nodes.push_back(grid());
-        const std::string path = (std::filesystem::temp_directory_path() / "vk_scene_bench.vkx").string();
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("vk_scene_bench_" + std::to_string(::getpid()) + ".vkx"))
+                                     .string();
         sw::saveScene(file, path);
         scene.load(path.c_str());
         std::filesystem::remove(path);
