@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MusicFileTest,
                                            MusicFileCase{"pygame_house_lo.mp3", 7.2},
                                            MusicFileCase{"raylib_country_first30s.mp3", 29.99},
                                            MusicFileCase{"cpython_pluck-pcm16.wav", 0.30}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param.file;
                              std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
                              return name;
                          });
