@@ -11,21 +11,20 @@
 
 #include "io/archive.h"
 #include "io/file_reader.h"
+#include "support/test_data.h"
 #include "io_fixture.h"
 
 namespace {
 
 using iotest::raisedText;
 
-const std::filesystem::path kZipDir = std::filesystem::path(VK_TESTDATA_DIR) / "zip";
+const std::filesystem::path kZipDir = test_support::testDataPath("zip");
 
 class TestdataArchiveTest : public iotest::IoTest {
 protected:
     void SetUp() override {
         IoTest::SetUp();
-        if (!std::filesystem::exists(kZipDir / "MANIFEST-made-here.txt")) {
-            GTEST_SKIP() << "test archives not found in " << kZipDir;
-        }
+        VK_REQUIRE_TEST_DATA("zip/MANIFEST-made-here.txt");
     }
     void openTestArchive(const std::string& file) {
         ASSERT_TRUE(io::globalArchive().open((kZipDir / file).string())) << file;

@@ -18,12 +18,13 @@
 #include "io/archive.h"
 #include "platform/audio.h"
 #include "support/raised_text.h"
+#include "support/test_data.h"
 
 namespace {
 
 using sound::MusicPlayer;
 
-const std::filesystem::path kAudioDir = std::filesystem::path(VK_TESTDATA_DIR) / "audio";
+const std::filesystem::path kAudioDir = test_support::testDataPath("audio");
 
 using test_support::raisedText;
 
@@ -43,7 +44,7 @@ std::string audioFile(const char* name) { return (kAudioDir / name).string(); }
 class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kAudioDir / "raylib_target.ogg")) GTEST_SKIP() << "no audio files in " << kAudioDir;
+        VK_REQUIRE_TEST_DATA("audio/raylib_target.ogg");
         std::string pattern = (std::filesystem::temp_directory_path() / "vk_sound_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
