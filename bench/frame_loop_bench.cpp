@@ -31,7 +31,7 @@ void AnimatedMeshFrame(benchmark::State& state) {
     for (int y = 0; y <= side; ++y)
         for (int x = 0; x <= side; ++x) {
             const int v = y * (side + 1) + x;
-            mesh->setPosition(v, 2.0f * x / side - 1, 2.0f * y / side - 1, 0.5f);
+            mesh->setPosition(v, 2.0f * static_cast<float>(x) / static_cast<float>(side) - 1, 2.0f * static_cast<float>(y) / static_cast<float>(side) - 1, 0.5f);
             mesh->setColor(v, 0xFF000000u | static_cast<std::uint32_t>(v));
         }
     int i = 0;

@@ -131,7 +131,7 @@ struct Scene {
             texture->uploadLevel(0, texels.data(), 64 * 4);
             texture->filterAllLevels();
             textures.push_back(std::move(texture));
-            materials[t].diffuse = {0.4f + 0.15f * t, 0.8f - 0.1f * t, 0.5f, 1};
+            materials[t].diffuse = {0.4f + 0.15f * static_cast<float>(t), 0.8f - 0.1f * static_cast<float>(t), 0.5f, 1};
             materials[t].ambient = {0.2f, 0.2f, 0.2f, 1};
         }
         lights[0].type = LightType::Point;
@@ -302,9 +302,9 @@ struct Plain {
         glUniform4fv(program.lightSpecular, 2, specular);
         glUniform4fv(program.lightAttenuation, 2, att);
         glUniform2fv(program.lightCone, 2, cone);
-        const GLint color[8] = {top::Modulate, ta::Texture, ta::Diffuse, top::SelectArg1, top::Disable, ta::Texture, ta::Current, top::Disable};
+        const GLint colorOps[8] = {top::Modulate, ta::Texture, ta::Diffuse, top::SelectArg1, top::Disable, ta::Texture, ta::Current, top::Disable};
         const GLint alpha[4] = {ta::Texture, ta::Current, ta::Texture, ta::Current};
-        glUniform4iv(program.stageColor, 2, color);
+        glUniform4iv(program.stageColor, 2, colorOps);
         glUniform2iv(program.stageAlpha, 2, alpha);
         glUniform4i(program.pixelMode, 1, 0, 0, 0);
         glUniform1f(program.alphaRef, 0);

@@ -49,8 +49,8 @@ sw::MeshNode spinningCube(int index, std::int32_t material) {
     node.mesh = cube(material);
     const float a = 0.4f * static_cast<float>(index);
     // A spiral that leaves the view now and then.
-    node.position = sw::VectorTrack::keyed({{0, {1.5f * std::cos(a) * (1 + index % 7), 6 + 0.2f * index, std::sin(a)}, {}},
-                                            {kShowLength, {-std::cos(a), 2 + 0.1f * index, 2 * std::sin(a)}, {}}});
+    node.position = sw::VectorTrack::keyed({{0, {1.5f * std::cos(a) * static_cast<float>(1 + index % 7), 6 + 0.2f * static_cast<float>(index), std::sin(a)}, {}},
+                                            {kShowLength, {-std::cos(a), 2 + 0.1f * static_cast<float>(index), 2 * std::sin(a)}, {}}});
     node.rotation = sw::RotationTrack::keyed({{0, {0, 0.6f, 0.8f}, 0, {}}, {kShowLength, {0, 0.6f, 0.8f}, 6, {}}});
     return node;
 }
@@ -117,7 +117,7 @@ struct DrawBench {
         for (int i = 0; i < 4; ++i) {
             sw::LightNode light;
             light.name = "Luz" + std::to_string(i);
-            light.position = sw::constantVector({4.0f * (i % 2 ? 1 : -1), -4, 1.0f + i});
+            light.position = sw::constantVector({4.0f * (i % 2 ? 1.0f : -1.0f), -4, 1.0f + static_cast<float>(i)});
             file.nodes.push_back(light);
         }
         sw::Material solid;

@@ -77,8 +77,8 @@ sw::SceneFile benchScene() {
         sw::BoneNode bone;
         bone.name = "Bone" + std::to_string(b);
         for (int s = 0; s <= 300; ++s) {
-            const float angle = b * 0.5f * std::sin(s * 0.1f);
-            bone.samples.push_back({{0, 0, b * 5.0f}, {std::cos(angle / 2), std::sin(angle / 2), 0, 0}});
+            const float angle = static_cast<float>(b) * 0.5f * std::sin(static_cast<float>(s) * 0.1f);
+            bone.samples.push_back({{0, 0, static_cast<float>(b) * 5.0f}, {std::cos(angle / 2), std::sin(angle / 2), 0, 0}});
         }
         scene.nodes.push_back(bone);
     }
@@ -89,7 +89,7 @@ sw::SceneFile benchScene() {
     constexpr int kRings = 40, kSides = 24;
     for (int r = 0; r <= kRings; ++r)
         for (int s = 0; s <= kSides; ++s) {
-            const float a = 6.2831853f * s / kSides, z = 10.0f * r / kRings;
+            const float a = 6.2831853f * static_cast<float>(s) / kSides, z = 10.0f * static_cast<float>(r) / kRings;
             const sw::Vec3 n{std::cos(a), std::sin(a), 0};
             ids.push_back(tube.addPosition({2 * n.x, 2 * n.y, z}));
             normals.push_back(n);
@@ -164,12 +164,13 @@ void BM_PlayShow(benchmark::State& state) {
     rusage after{};
     getrusage(RUSAGE_CHILDREN, &after);
     auto cpu = [](const rusage& r) {
-        return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+        return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+               static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
     };
     const double runs = static_cast<double>(state.iterations());
     state.counters["frames_per_second"] = runs * kFrames / seconds;
     state.counters["cpu_ms_per_frame"] = (cpu(after) - cpu(before)) * 1000 / (runs * kFrames);
-    state.counters["peak_rss_MiB"] = after.ru_maxrss / 1024.0;
+    state.counters["peak_rss_MiB"] = static_cast<double>(after.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_PlayShow)->Unit(benchmark::kMillisecond)->Iterations(2);
 

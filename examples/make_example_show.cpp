@@ -63,7 +63,7 @@ void writeTextures(const std::filesystem::path& dir) {
     Picture marble(128, 128);  // veined blue-white
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            const float vein = 0.5f + 0.5f * std::sin((x + 18 * std::sin(y * 0.09f)) * 0.15f);
+            const float vein = 0.5f + 0.5f * std::sin((static_cast<float>(x) + 18 * std::sin(static_cast<float>(y) * 0.09f)) * 0.15f);
             marble.set(x, y, 0.55f + 0.4f * vein, 0.6f + 0.35f * vein, 0.75f + 0.25f * vein);
         }
     marble.save(dir / "marble.png");
@@ -71,8 +71,8 @@ void writeTextures(const std::filesystem::path& dir) {
     Picture sky(64, 64);  // reflection map: a sunset sky seen in the normals
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const float t = y / 63.f;
-            const float sun = std::exp(-((x - 40) * (x - 40) + (y - 20) * (y - 20)) / 60.f);
+            const float t = static_cast<float>(y) / 63.f;
+            const float sun = std::exp(static_cast<float>(-((x - 40) * (x - 40) + (y - 20) * (y - 20))) / 60.f);
             sky.set(x, y, 0.2f + 0.6f * t + sun, 0.1f + 0.3f * t + 0.8f * sun, 0.4f - 0.2f * t + 0.5f * sun);
         }
     sky.save(dir / "sky.png");
@@ -88,7 +88,7 @@ void writeTextures(const std::filesystem::path& dir) {
     Picture scales(64, 64);  // the creature's skin
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const float ring = 0.5f + 0.5f * std::sin(y * 0.8f) * std::sin(x * 0.8f);
+            const float ring = 0.5f + 0.5f * std::sin(static_cast<float>(y) * 0.8f) * std::sin(static_cast<float>(x) * 0.8f);
             scales.set(x, y, 0.2f + 0.3f * ring, 0.55f + 0.35f * ring, 0.2f);
         }
     scales.save(dir / "scales.png");
@@ -96,7 +96,7 @@ void writeTextures(const std::filesystem::path& dir) {
     Picture logo(128, 32);  // overlay strip for drawTRectangle
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 128; ++x) {
-            const float wave = 0.5f + 0.5f * std::sin(x * 0.2f + y * 0.3f);
+            const float wave = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.2f + static_cast<float>(y) * 0.3f);
             logo.set(x, y, 1.0f, 0.6f + 0.4f * wave, 0.2f, 0.8f);
         }
     logo.save(dir / "logo.png", true);
@@ -150,14 +150,14 @@ sw::MeshData sphere(const std::string& name, std::int32_t material, float radius
     std::vector<sw::Vec3> normal;
     for (int r = 0; r <= rings; ++r)
         for (int s = 0; s <= segments; ++s) {
-            const float theta = kPi * r / rings, phi = 2 * kPi * s / segments;
+            const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings), phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const sw::Vec3 n{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
             normal.push_back(n);
             index.push_back(mesh.addPosition({n.x * radius, n.y * radius, n.z * radius}));
         }
     auto corner = [&](int r, int s) {
         const int k = r * (segments + 1) + s;
-        return sw::Corner{index[k], normal[k], {static_cast<float>(s) / segments, static_cast<float>(r) / rings}};
+        return sw::Corner{index[k], normal[k], {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)}};
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
@@ -201,7 +201,7 @@ sw::SceneFile templeScene() {
     camera.target = 0;
     std::vector<sw::VectorKey> path;
     for (int i = 0; i <= 8; ++i) {
-        const float a = 2 * kPi * i / 8;
+        const float a = 2 * kPi * static_cast<float>(i) / 8;
         path.push_back({i * 1250, {9 * std::cos(a), 9 * std::sin(a), 3.5f + 1.5f * std::sin(2 * a)}, {}});
     }
     camera.position = sw::VectorTrack::keyed(path);
@@ -220,7 +220,7 @@ sw::SceneFile templeScene() {
     for (int i = 0; i < 4; ++i) {  // 4..7
         sw::MeshNode pillar;
         pillar.mesh = box("Pillar" + std::to_string(i), 2, 0.5f);
-        const float a = kPi / 4 + kPi / 2 * i;
+        const float a = kPi / 4 + kPi / 2 * static_cast<float>(i);
         pillar.position = sw::constantVector({5 * std::cos(a), 5 * std::sin(a), 2});
         pillar.scale = sw::constantVector({1, 1, 4});
         scene.nodes.push_back(pillar);
@@ -312,14 +312,14 @@ sw::SceneFile creatureScene() {
         bone.name = "Bone" + std::to_string(b);
         bone.rate = kRate;
         for (int i = 0; i < kSamples; ++i) {
-            const float t = i / static_cast<float>(kRate);
+            const float t = static_cast<float>(i) / static_cast<float>(kRate);
             float angle = 0, x = 0, z = 0;
             for (int k = 0; k < b; ++k) {  // walk up the chain
-                angle += 0.45f * std::sin(t * 1.7f + k);
+                angle += 0.45f * std::sin(t * 1.7f + static_cast<float>(k));
                 x += kSegment * std::sin(angle);
                 z += kSegment * std::cos(angle);
             }
-            angle += 0.45f * std::sin(t * 1.7f + b);
+            angle += 0.45f * std::sin(t * 1.7f + static_cast<float>(b));
             const float half = angle / 2;  // about the y axis
             bone.samples.push_back({{x, 0, z}, {std::cos(half), 0, std::sin(half), 0}});
         }
@@ -332,10 +332,10 @@ sw::SceneFile creatureScene() {
     std::vector<std::vector<sw::Influence>> skin;
     std::vector<sw::Vec3> normal;
     for (int r = 0; r <= kRings; ++r) {
-        const float z = kBones * kSegment * r / kRings;
-        const float radius = 0.6f - 0.35f * r / kRings;
+        const float z = kBones * kSegment * static_cast<float>(r) / kRings;
+        const float radius = 0.6f - 0.35f * static_cast<float>(r) / kRings;
         for (int s = 0; s <= kSides; ++s) {
-            const float a = 2 * kPi * s / kSides;
+            const float a = 2 * kPi * static_cast<float>(s) / kSides;
             const sw::Vec3 n{std::cos(a), std::sin(a), 0};
             const sw::Vec3 p{radius * n.x, radius * n.y, z};
             index.push_back(tube.addPosition(p));
@@ -344,9 +344,9 @@ sw::SceneFile creatureScene() {
             const float along = z / kSegment;
             const int lower = std::min(static_cast<int>(along), kBones - 1);
             const int upper = std::min(lower + 1, kBones - 1);
-            const float w = upper == lower ? 0 : along - lower;
-            std::vector<sw::Influence> influences{{lower, 1 - w, {p.x, p.y, z - lower * kSegment}}};
-            if (w > 0) influences.push_back({upper, w, {p.x, p.y, z - upper * kSegment}});
+            const float w = upper == lower ? 0 : along - static_cast<float>(lower);
+            std::vector<sw::Influence> influences{{lower, 1 - w, {p.x, p.y, z - static_cast<float>(lower) * kSegment}}};
+            if (w > 0) influences.push_back({upper, w, {p.x, p.y, z - static_cast<float>(upper) * kSegment}});
             skin.push_back(influences);
         }
     }

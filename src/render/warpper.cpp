@@ -49,8 +49,8 @@ Warpper::~Warpper() {
 
 // --- creation -------------------------------------------------------------------
 
-void Warpper::create(const char* title, int width, int height, float aspectRatio, int modeWord) {
-    this->title = title;
+void Warpper::create(const char* windowTitle, int width, int height, float aspectRatio, int modeWord) {
+    title = windowTitle;
     modeWidth = viewportWidth = width;
     modeHeight = viewportHeight = height;
     aspect = aspectRatio;

@@ -85,7 +85,7 @@ public:
 
     // The mode word: bits 0-5 bits per pixel, bit 6 multisampling wanted. Opens
     // the window and the device, then clears and presents three frames.
-    void create(const char* title, int width, int height, float aspect, int modeWord);
+    void create(const char* windowTitle, int width, int height, float aspect, int modeWord);
     // Window, loading box, device choice and device creation.
     virtual void initialize();
     virtual void pause(bool flag);

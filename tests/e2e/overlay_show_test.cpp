@@ -78,7 +78,7 @@ TEST_F(OverlayShow, BarsFillInProportionToTheirScore) {
     char line[256];
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const float y1 = 0.1f + 0.15f * i;
+        const float y1 = 0.1f + 0.15f * static_cast<float>(i);
         std::snprintf(line, sizeof line,
                       "score = warpper.drawBar(%g, %g, %g, %g, 1, 0, 0, 1, %d, %g, \"%s\", %g);\n"
                       "if (score == %g) warpper.drawRectangle(0.95, %g, 1, %g, 0, 1, 0, 1);\n",
@@ -89,7 +89,7 @@ TEST_F(OverlayShow, BarsFillInProportionToTheirScore) {
     const std::uint32_t barGrey = 0x20809A;  // (0.129, 0.505, 0.607) packed
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const float y1 = 0.1f + 0.15f * i;
+        const float y1 = 0.1f + 0.15f * static_cast<float>(i);
         const int row = static_cast<int>(std::lround((y1 + height / 2) * kFrameHeight));
         const float s = (static_cast<float>(row) / kFrameHeight - y1) / height;  // 0 at the top edge, 1 at the bottom
         const float filledEnd = (x1 + (x2 - x1) * c.fill - slant * (1 - s)) * kFrameWidth;

@@ -167,7 +167,10 @@ PlayerRun ShowTest::play(const std::vector<std::string>& options) const {
 }
 
 PlayerRun ShowTest::runPlayer(const std::vector<std::string>& arguments) const {
-    return runProgram(VKPLAYER_BIN, arguments);
+    PlayerRun run = runProgram(VKPLAYER_BIN, arguments);
+    // The player goes on after a GL error; the run that caused one fails here.
+    EXPECT_EQ(run.errorOutput.find("GL error"), std::string::npos) << describe(run);
+    return run;
 }
 
 PlayerRun ShowTest::runProgram(const std::string& program, const std::vector<std::string>& arguments) const {

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error descomprimiendo 'scene.VKX'."},
         DamagedCase{"AnnouncedSizeBeyondMemory", kPayload, 0, 0, std::uint64_t{3} << 30,
                     "Error memoria insuficiente"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(IoTest, ZeroByteMemberIsABlockOfNoBytes) {
     { ZipWriter writer("data.vkz"); writer.add("empty.dat", "", Method::Stored); }

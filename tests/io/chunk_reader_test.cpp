@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          IdCase{"FirstByteZero", {0, 'M', 's', 'h'}, "Error en la identificacion de un paquete "},
                                          IdCase{"FourLetters", {'T', 'r', 'g', 't'}, "Error en la identificacion de un paquete Trgt"},
                                          IdCase{"LetterCase", {'m', 's', 'h', ' '}, "Error en la identificacion de un paquete msh "})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == Source::Disk ? "Disk" : "Archive") + std::get<1>(info.param).label;
+    [](const auto& testCase) {
+        return std::string(std::get<0>(testCase.param) == Source::Disk ? "Disk" : "Archive") + std::get<1>(testCase.param).label;
     });
 
 TEST_P(ChunkReaderTest, FileEndingInsideTheSizeFieldIsAReadFailure) {
@@ -292,6 +292,6 @@ TEST_P(ChunkReaderTest, StringCutByTheEndOfTheFileIsAReadFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ChunkReaderTest, ::testing::Values(Source::Disk, Source::Archive),
-                         [](const auto& info) { return info.param == Source::Disk ? "Disk" : "Archive"; });
+                         [](const auto& testCase) { return testCase.param == Source::Disk ? "Disk" : "Archive"; });
 
 }  // namespace

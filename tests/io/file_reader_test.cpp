@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MemorySeekCase{"CurrentBeforeStart", -4, io::kSeekCurrent, -1, 0},
                       MemorySeekCase{"CurrentToStart", -3, io::kSeekCurrent, 0, 0},
                       MemorySeekCase{"UnknownOrigin", 8, 7, 0, 3}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(IoTest, MemoryPositionPastTheEndMakesTheNextReadFail) {
     openArchive({{"ten.bin", kTen}});

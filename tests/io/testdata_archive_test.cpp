@@ -11,21 +11,20 @@
 
 #include "io/archive.h"
 #include "io/file_reader.h"
+#include "support/test_data.h"
 #include "io_fixture.h"
 
 namespace {
 
 using iotest::raisedText;
 
-const std::filesystem::path kZipDir = std::filesystem::path(VK_TESTDATA_DIR) / "zip";
+const std::filesystem::path kZipDir = test_support::testDataPath("zip");
 
 class TestdataArchiveTest : public iotest::IoTest {
 protected:
     void SetUp() override {
         IoTest::SetUp();
-        if (!std::filesystem::exists(kZipDir / "MANIFEST-made-here.txt")) {
-            GTEST_SKIP() << "test archives not found in " << kZipDir;
-        }
+        VK_REQUIRE_TEST_DATA("zip/MANIFEST-made-here.txt");
     }
     void openTestArchive(const std::string& file) {
         ASSERT_TRUE(io::globalArchive().open((kZipDir / file).string())) << file;
@@ -104,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Archives, MadeHereArchiveTest,
                          ::testing::Values("infozip_deflated.zip", "infozip_stored.zip", "infozip_nodirs.zip",
                                            "infozip_streamed.zip", "python_stored.zip", "python_deflated.zip",
                                            "python_zip64.zip", "python_mixed.zip"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param;
                              return name.substr(0, name.find('.'));
                          });
 
@@ -161,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"infozip_stdin_streamed_zip64.zip", "-", nullptr, 22000},
         // this minizip reports the forced zip64 sizes as 0xFFFFFFFF
         MemberCase{"infozip_zip64.zip", "hello.txt", "Error memoria insuficiente", 0}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& testCase) { return "Case" + std::to_string(testCase.index); });
 
 TEST_F(TestdataArchiveTest, ArchivesThatCannotBeOpenedLeaveTheDiskOnly) {
     for (const char* file : {"libzip_testfile-truncated.zip", "libzip_incons-eocd-magic-bad.zip",

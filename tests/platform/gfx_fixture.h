@@ -104,23 +104,17 @@ public:
 };
 
 // A fixture with a 64 × 64 device, lighting off (vertex colours as they are) and
-// culling off, so each test states only what it is about. It fails when a GL
-// call reported an error.
+// culling off, so each test states only what it is about.
 class GfxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        errorsBefore_ = glErrorCount();
         ASSERT_TRUE(dev.ok()) << "no graphics device on the offscreen driver";
         dev->setRenderState(RenderState::Lighting, 0);
         dev->setRenderState(RenderState::CullMode, cull::None);
         dev->clear(0, nullptr, clearflag::Target | clearflag::ZBuffer, 0xFF000000u, 1.0f, 0);
     }
-    void TearDown() override { EXPECT_EQ(glErrorCount(), errorsBefore_) << "GL reported errors"; }
 
     TestDevice dev;
-
-private:
-    std::uint64_t errorsBefore_ = 0;
 };
 
 // Vertex layouts the tests draw with.

@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/test_data.h"
+
 namespace image_test {
 
-inline std::filesystem::path imagesDir() { return std::filesystem::path(VK_TESTDATA_DIR) / "images"; }
+inline std::filesystem::path imagesDir() { return test_support::testDataPath("images"); }
 
-inline bool haveImages() { return std::filesystem::is_directory(imagesDir() / "pngsuite"); }
-
-#define SKIP_WITHOUT_IMAGES()                                                                       \
-    do {                                                                                            \
-        if (!image_test::haveImages()) GTEST_SKIP() << "test images not found under " VK_TESTDATA_DIR; \
-    } while (0)
+#define SKIP_WITHOUT_IMAGES() VK_REQUIRE_TEST_DATA("images/pngsuite")
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,6 +12,7 @@
 #include "platform/gfx/texture.h"
 #include "platform/image/image.h"
 #include "render/warpper.h"
+#include "support/test_data.h"
 #include "render_fixture.h"
 
 using namespace rendertest;
@@ -20,9 +21,7 @@ using render::Warpper;
 
 namespace {
 
-const std::string kImages = std::string(VK_TESTDATA_DIR) + "/images/";
-
-bool haveTestData() { return std::filesystem::exists(kImages + "pngsuite/basn6a08.png"); }
+const std::string kImages = test_support::testDataPath("images").string() + "/";
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -77,7 +76,7 @@ TEST(TextureTable, MissingAndDamagedFiles) {
               "Archivo 'no-such-texture.png' no encontrado!");
     EXPECT_EQ(raisedText([&] { show.addTexture(dir.file("notes.png").c_str()); }),
               "Error intentando leer la textura '" + dir.file("notes.png") + "'.");
-    if (!haveTestData()) GTEST_SKIP() << "test images not found at " << kImages;
+    VK_REQUIRE_TEST_DATA("images/pngsuite/basn6a08.png");
     for (const char* broken : {"png-corrupt/pillow_broken.png", "png-corrupt/truncated_mid_IDAT_basn6a08.png",
                                "jpeg/pillow_truncated_jpeg.jpg", "bmp/bmpsuite_shortfile.bmp"}) {
         const std::string name = kImages + broken;
@@ -95,7 +94,7 @@ TEST(TextureTable, ANameLongerThanTheFieldIsCut) {
 }
 
 TEST(TextureTable, HasAlphaFollowsTheImageFormat) {
-    if (!haveTestData()) GTEST_SKIP() << "test images not found at " << kImages;
+    VK_REQUIRE_TEST_DATA("images/pngsuite/basn6a08.png");
     const std::pair<const char*, bool> files[] = {
         {"pngsuite/basn6a08.png", true},   // RGBA
         {"pngsuite/tbbn3p08.png", true},   // palette with transparency
@@ -120,7 +119,7 @@ TEST(TextureTable, HasAlphaFollowsTheImageFormat) {
 }
 
 TEST(TextureTable, TheDeviceMakesFullMipChainsInTheImageFormat) {
-    if (!haveTestData()) GTEST_SKIP() << "test images not found at " << kImages;
+    VK_REQUIRE_TEST_DATA("images/pngsuite/basn6a08.png");
     const std::pair<const char*, platform::gfx::Format> files[] = {
         {"pngsuite/basn6a08.png", platform::gfx::Format::A8R8G8B8},
         {"pngsuite/basn2c08.png", platform::gfx::Format::X8R8G8B8},

@@ -12,6 +12,7 @@
 #include "platform/window/window.h"
 #include "render/fps_display.h"
 #include "render/script_printf.h"
+#include "support/test_data.h"
 #include "warpper_members_fixture.h"
 
 using namespace rendertest;
@@ -229,7 +230,7 @@ TEST_F(WarpperMembers, AFlipDuringAPauseEndsTheShowQuietly) {
 
 namespace {
 
-const std::filesystem::path kAudioDir = std::filesystem::path(VK_TESTDATA_DIR) / "audio";
+const std::filesystem::path kAudioDir = test_support::testDataPath("audio");
 
 }  // namespace
 
@@ -242,8 +243,7 @@ TEST_F(WarpperMembers, MusicOnTheSilentOutput) {
     EXPECT_EQ(show->music->stream(), nullptr);
     EXPECT_EQ(run("warpper.initSound();"), "Can't initialize digital sound system");
     EXPECT_EQ(run("warpper.createStream(\"missing.ogg\");"), "Error 'missing.ogg' no encontrado.");
-    if (!std::filesystem::exists(kAudioDir / "raylib_target.ogg"))
-        GTEST_SKIP() << "no audio files in " << kAudioDir;
+    VK_REQUIRE_TEST_DATA("audio/raylib_target.ogg");
     const std::string first = (kAudioDir / "raylib_target.ogg").string();
     const std::string second = (kAudioDir / "raylib_target.flac").string();
     ASSERT_EQ(run("warpper.createStream(\"" + first + "\"); warpper.playStream();"), test_support::kNothingRaised);

@@ -24,8 +24,8 @@ std::uint32_t Picture::rgb(int x, int y) const {
 }
 
 std::uint32_t Picture::at(float worldX, float worldZ) const {
-    const int x = static_cast<int>(std::floor(width / 2.0f + worldX * kPixelsPerUnit));
-    const int y = static_cast<int>(std::floor(height / 2.0f - worldZ * kPixelsPerUnit));
+    const int x = static_cast<int>(std::floor(static_cast<float>(width) / 2.0f + worldX * kPixelsPerUnit));
+    const int y = static_cast<int>(std::floor(static_cast<float>(height) / 2.0f - worldZ * kPixelsPerUnit));
     return rgb(x, y);
 }
 

@@ -18,12 +18,13 @@
 #include "io/archive.h"
 #include "platform/audio.h"
 #include "support/raised_text.h"
+#include "support/test_data.h"
 
 namespace {
 
 using sound::MusicPlayer;
 
-const std::filesystem::path kAudioDir = std::filesystem::path(VK_TESTDATA_DIR) / "audio";
+const std::filesystem::path kAudioDir = test_support::testDataPath("audio");
 
 using test_support::raisedText;
 
@@ -43,7 +44,7 @@ std::string audioFile(const char* name) { return (kAudioDir / name).string(); }
 class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kAudioDir / "raylib_target.ogg")) GTEST_SKIP() << "no audio files in " << kAudioDir;
+        VK_REQUIRE_TEST_DATA("audio/raylib_target.ogg");
         std::string pattern = (std::filesystem::temp_directory_path() / "vk_sound_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
@@ -101,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MusicFileTest,
                                            MusicFileCase{"pygame_house_lo.mp3", 7.2},
                                            MusicFileCase{"raylib_country_first30s.mp3", 29.99},
                                            MusicFileCase{"cpython_pluck-pcm16.wav", 0.30}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param.file;
                              std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
                              return name;
                          });

@@ -207,7 +207,7 @@ TEST_F(Import3ds, EveryRotationKeyIsKeptAtItsFrame) {
 
 TEST_F(Import3ds, DummyGroupsItsChildrenAsATargetNode) {
     VKIX_REQUIRE_MODELS();
-    if (!fs::exists(modelsDir() / "nonbsd/cart_wheel.3DS")) GTEST_SKIP() << "cart_wheel.3DS is not in the test data";
+    VK_REQUIRE_TEST_DATA("3ds/nonbsd/cart_wheel.3DS");
     const scene::Scene& loaded = importAndLoad("nonbsd/cart_wheel.3DS");
     const scene::Target* dummy = nodeNamed<scene::Target>("wheel_2");
     ASSERT_NE(dummy, nullptr);
@@ -222,7 +222,7 @@ TEST_F(Import3ds, DummyGroupsItsChildrenAsATargetNode) {
 
 TEST_F(Import3ds, LightsKeepTheirKindColourAndCone) {
     VKIX_REQUIRE_MODELS();
-    if (!fs::exists(modelsDir() / "nonbsd/pyramob.3DS")) GTEST_SKIP() << "pyramob.3DS is not in the test data";
+    VK_REQUIRE_TEST_DATA("3ds/nonbsd/pyramob.3DS");
     importAndLoad("nonbsd/pyramob.3DS");
     const scene::Light* spot = nodeNamed<scene::Light>("Spot01");
     ASSERT_NE(spot, nullptr);

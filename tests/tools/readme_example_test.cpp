@@ -36,7 +36,7 @@ std::string readmeScript() {
 class ReadmeExample : public VkixTest {};
 
 TEST_F(ReadmeExample, PlaysAnImportedStillModelToItsEnd) {
-    if (!fs::exists(audioDir() / "raylib_target.ogg")) GTEST_SKIP() << "no audio files in " << audioDir();
+    VK_REQUIRE_TEST_DATA("audio/raylib_target.ogg");
     const std::string script = readmeScript();
     ASSERT_NE(script.find("s.load(\"room.vkx\");"), std::string::npos) << script;
     fs::create_directories(path("show"));

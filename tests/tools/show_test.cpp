@@ -142,7 +142,7 @@ TEST_F(VkixShow, AnimatedModelPlaysItsAnimationThroughItsOwnView) {
 // the title, quotes and percent sign included, is printed at the top left;
 // packing again loses nothing.
 TEST_F(VkixShow, PackedShowPlaysFromItsArchiveWithItsMusicAndTitle) {
-    if (!fs::exists(audioDir() / "raylib_target.ogg")) GTEST_SKIP() << "no audio files in " << audioDir();
+    VK_REQUIRE_TEST_DATA("audio/raylib_target.ogg");
     writeObjCube(folder_);
     writeImage(path("cubo.png"));
     const RunResult made = makeShow(path("cube.obj"), "show",

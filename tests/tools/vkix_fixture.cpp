@@ -104,11 +104,9 @@ RunResult playShow(const fs::path& show, const fs::path& captureDir, int fps, in
     return runProgram(VKPLAYER_BIN, arguments);
 }
 
-fs::path modelsDir() { return fs::path(VK_TESTDATA_DIR) / "3ds"; }
+fs::path modelsDir() { return test_support::testDataPath("3ds"); }
 
-fs::path audioDir() { return fs::path(VK_TESTDATA_DIR) / "audio"; }
-
-bool haveModels() { return fs::exists(modelsDir() / "RotatingCube.3DS"); }
+fs::path audioDir() { return test_support::testDataPath("audio"); }
 
 VkixTest::VkixTest() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -15,6 +15,7 @@
 #include "platform/image/image.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
+#include "support/test_data.h"
 
 namespace vkix_test {
 
@@ -48,13 +49,9 @@ RunResult playShow(const std::filesystem::path& show, const std::filesystem::pat
 
 // The folder of the real 3D Studio files (testdata/3ds), and of the audio files.
 std::filesystem::path modelsDir();
-bool haveModels();
 std::filesystem::path audioDir();
 
-#define VKIX_REQUIRE_MODELS()                                                                  \
-    do {                                                                                       \
-        if (!vkix_test::haveModels()) GTEST_SKIP() << "no .3ds files under " VK_TESTDATA_DIR "/3ds"; \
-    } while (0)
+#define VKIX_REQUIRE_MODELS() VK_REQUIRE_TEST_DATA("3ds/RotatingCube.3DS")
 
 class VkixTest : public ::testing::Test {
 protected:

@@ -308,8 +308,8 @@ Result Device::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t f
     if (flags & clearflag::Target) {
         mask |= GL_COLOR_BUFFER_BIT;
         d.gl.colorMask(0xF);
-        d.gl.clearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                        ((color >> 24) & 0xFF) / 255.0f);
+        auto channel = [color](int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; };
+        d.gl.clearColor(channel(16), channel(8), channel(0), channel(24));
     }
     if (flags & clearflag::ZBuffer) {
         mask |= GL_DEPTH_BUFFER_BIT;

@@ -79,10 +79,11 @@ bool primitiveMode(PrimitiveType type, std::uint32_t primitives, GLenum& mode, G
 }
 
 void colorOf(std::uint32_t argb, float* out) {
-    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = (argb & 0xFF) / 255.0f;
-    out[3] = ((argb >> 24) & 0xFF) / 255.0f;
+    auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+    out[0] = channel(16);
+    out[1] = channel(8);
+    out[2] = channel(0);
+    out[3] = channel(24);
 }
 
 void put(float* out, const ColorValue& c) {

@@ -46,7 +46,7 @@ Light defaultLight() {
 
 void DeviceImpl::setDefaultState() {
     DeviceState& s = state;
-    auto rs = [&s](RenderState state, std::uint32_t value) { s.renderStates[static_cast<std::uint32_t>(state)] = value; };
+    auto rs = [&s](RenderState which, std::uint32_t value) { s.renderStates[static_cast<std::uint32_t>(which)] = value; };
     std::memset(s.renderStates, 0, sizeof s.renderStates);
     rs(RenderState::ZEnable, params.enableAutoDepthStencil ? zbuffer::True : zbuffer::False);
     rs(RenderState::FillMode, fill::Solid);
@@ -83,7 +83,7 @@ void DeviceImpl::setDefaultState() {
     for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
         std::uint32_t* t = s.stageStates[stage];
         std::memset(t, 0, sizeof s.stageStates[stage]);
-        auto tss = [t](StageState state, std::uint32_t value) { t[static_cast<std::uint32_t>(state)] = value; };
+        auto tss = [t](StageState which, std::uint32_t value) { t[static_cast<std::uint32_t>(which)] = value; };
         tss(StageState::ColorOp, stage == 0 ? top::Modulate : top::Disable);
         tss(StageState::ColorArg1, ta::Texture);
         tss(StageState::ColorArg2, ta::Current);

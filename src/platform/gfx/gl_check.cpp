@@ -26,7 +26,9 @@ bool reportGlErrors(const char* call, const char* file, int line) {
     for (int i = 0; i < 16; ++i) {
         GLenum error = glGetError();
         if (error == GL_NO_ERROR) break;
-        std::fprintf(stderr, "GL error %s (0x%04X) after %s at %s:%d\n", errorName(error), error, call, file, line);
+        if (errorCount < kPrintedGlErrors)
+            std::fprintf(stderr, "GL error %s (0x%04X) after %s at %s:%d\n", errorName(error), error, call, file, line);
+        if (errorCount + 1 == kPrintedGlErrors) std::fprintf(stderr, "GL errors: later ones are not shown\n");
         any = true;
         ++errorCount;
     }

@@ -1,6 +1,8 @@
-// GL diagnostics. In a debug build (NDEBUG not defined) VK_GL(call) checks
-// glGetError after the call and prints the failing call with its file and line;
-// in a release build it is the call alone.
+// GL diagnostics. VK_GL(call) makes the call, then reads glGetError and prints
+// every pending error with the call, file and line, in every build: an error
+// is a fault of ours, and the tests fail on any (glErrorCount rising during a
+// test). The player goes on drawing after an error, since a frame drawn with
+// one wrong state is better than a show ended by a driver's quirk.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -9,24 +11,20 @@
 
 namespace platform::gfx {
 
-// Prints "GL error NAME (0xCODE) after CALL at FILE:LINE" for every pending error;
+// Prints "GL error NAME (0xCODE) after CALL at FILE:LINE" for every pending error
+// (the first kPrintedGlErrors of the process; later ones are only counted);
 // returns whether there was one.
 bool reportGlErrors(const char* call, const char* file, int line);
 
-// How many GL errors reportGlErrors has seen in this process (tests expect none).
+inline constexpr std::uint64_t kPrintedGlErrors = 32;  // a broken frame loop must not flood the terminal
+
+// How many GL errors reportGlErrors has seen in this process.
 std::uint64_t glErrorCount();
 
 }  // namespace platform::gfx
 
-#ifndef NDEBUG
-#define VK_GL(call)                                                      \
-    do {                                                                 \
-        call;                                                            \
-        ::platform::gfx::reportGlErrors(#call, __FILE__, __LINE__);      \
+#define VK_GL(call)                                                  \
+    do {                                                             \
+        call;                                                        \
+        ::platform::gfx::reportGlErrors(#call, __FILE__, __LINE__);  \
     } while (0)
-#else
-#define VK_GL(call) \
-    do {            \
-        call;       \
-    } while (0)
-#endif

@@ -37,8 +37,8 @@ const Glyph* glyphOf(char c) {
 
 void fill(SDL_Surface* surface, int x, int y, int w, int h, std::uint32_t argb) {
     SDL_Rect rect{x, y, w, h};
-    SDL_FillRect(surface, &rect, SDL_MapRGBA(surface->format, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF,
-                                             argb >> 24));
+    auto channel = [argb](int shift) { return static_cast<Uint8>((argb >> shift) & 0xFF); };
+    SDL_FillRect(surface, &rect, SDL_MapRGBA(surface->format, channel(16), channel(8), channel(0), channel(24)));
 }
 
 void drawText(SDL_Surface* surface, const char* text, int x, int y) {

@@ -26,7 +26,7 @@ void drawIcon(std::uint32_t* pixels) {
     const float centre = kIconSize / 2.0f;
     for (int y = 0; y < kIconSize; ++y)
         for (int x = 0; x < kIconSize; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             const float disc = coverage(std::hypot(px - centre, py - centre), centre - 1.5f);
             const float stroke = std::max(coverage(segmentDistance(px, py, 9, 9, 16, 24), 2.2f),
                                           coverage(segmentDistance(px, py, 23, 9, 16, 24), 2.2f));

@@ -249,8 +249,8 @@ Window* Window::create(const WindowSettings& settings, Procedure procedure) {
     return window;
 }
 
-Window::Window(SDL_Window* window, Procedure procedure, bool windowed)
-    : window_(window), id_(SDL_GetWindowID(window)), procedure_(procedure), windowed_(windowed) {}
+Window::Window(SDL_Window* window, Procedure handler, bool windowed)
+    : window_(window), id_(SDL_GetWindowID(window)), procedure_(handler), windowed_(windowed) {}
 
 Window::~Window() {
     leave(this);

@@ -75,7 +75,7 @@ public:
     void sizeChanged(std::uint32_t sizeType);
 
 private:
-    Window(SDL_Window* window, Procedure procedure, bool windowed);
+    Window(SDL_Window* window, Procedure handler, bool windowed);
     SDL_Window* window_;
     std::uint32_t id_;
     Procedure procedure_;

@@ -1,0 +1,35 @@
+# How every target of this project is compiled: the warnings that fail the
+# build, and the sanitizer and fuzzing builds. Set for the whole source tree,
+# so a library or program added in any folder gets them without asking.
+# Third-party code is only headers here (stb, GoogleTest, Google Benchmark),
+# included as system headers, so their warnings stay out.
+
+option(VK_WERROR "Fail the build on any warning of our own code" ON)
+option(VK_SANITIZE "Build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer" OFF)
+option(VK_FUZZ "Build the libFuzzer targets of fuzz/ (clang; implies the sanitizers)" OFF)
+
+add_compile_options(-Wall -Wextra -Wshadow -Wconversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang's -Wconversion also takes in the sign conversions that GCC's leaves out:
+  # both compilers hold the code to the same set.
+  add_compile_options(-Wno-sign-conversion)
+endif()
+if(VK_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(VK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VK_FUZZ needs clang: configure with -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  set(VK_SANITIZE ON)
+  # Coverage for the fuzzer in every library; only the fuzz programs link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(VK_SANITIZE)
+  # A finding of UBSan ends the program like one of ASan, so a test cannot pass over it.
+  set(vk_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${vk_sanitizers})
+  add_link_options(${vk_sanitizers})
+endif()
