@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "platform/message_box.h"
 
 namespace base {
@@ -31,7 +32,7 @@ std::string formatText(const char* format, ...) {
     return text;
 }
 
-void raiseText(std::string text) { throw RaisedError(std::move(text)); }
+void raiseText(std::string text) { throw RaisedError(printableText(text)); }
 
 void raiseNull() { throw RaisedError(std::nullopt); }
 
@@ -41,9 +42,10 @@ void allowFailureBox(bool allowed) { failureBoxAllowed = allowed; }
 
 int reportFailure(const char* text) {
     if (isQuietEnd(text)) return 0;
-    std::fprintf(stderr, "%s: %s\n", kFailureCaption, text);
+    const std::string shown = printableText(text);
+    std::fprintf(stderr, "%s: %s\n", kFailureCaption, shown.c_str());
     std::fflush(stderr);
-    if (failureBoxAllowed) platform::showFailureBox(kFailureCaption, text);
+    if (failureBoxAllowed) platform::showFailureBox(kFailureCaption, shown.c_str());
     return -1;
 }
 

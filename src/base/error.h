@@ -22,6 +22,8 @@ private:
 // Formats printf-style, keeping the whole text however long it is.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The text is thrown as one line of printable text: bytes that are not
+// printable (quoted from a file, most often) are written as \xNN.
 [[noreturn]] void raiseText(std::string text);
 [[noreturn]] void raiseNull();
 
@@ -40,7 +42,8 @@ bool isQuietEnd(const char* text);
 
 // The handler's final decision after the clean-up: 0 for a quiet end; otherwise
 // the line "Error critico: TEXT" on standard error, the "Error critico" box when
-// boxes are allowed (a display and no --headless), and -1.
+// boxes are allowed (a display and no --headless), and -1. TEXT is shown as
+// printable text, like a raised one.
 int reportFailure(const char* text);
 
 // Whether reportFailure may show a message box; the entry point sets it once.

@@ -1,6 +1,8 @@
 // GrowArray: the program's growable array (node table, material list, welding
 // lists, device lists, ...). Access by index never fails for a large index: the
 // storage grows to twice the index, and the count follows the highest index used.
+// Storage for the initial capacity is taken at the first access, so an array
+// that is never used (a scene that is never loaded) costs no memory.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +31,7 @@ public:
     GrowArray& operator=(const GrowArray& other) {
         if (this == &other) return *this;
         allocate(other.capacity_);
+        if (other.count_ > 0) items_ = newStorage(capacity_);
         for (std::int64_t i = 0; i < other.count_; ++i) items_[i] = other.items_[i];
         count_ = other.count_;
         return *this;
@@ -39,7 +42,8 @@ public:
     // The element at index, growing the storage and the count as needed.
     T& operator[](std::int64_t index) {
         if (index < 0) base::raiseError(kNegativeIndexMessage);
-        if (index >= capacity_) grow(2 * index);
+        if (index >= capacity_) grow(capacityFor(index));
+        if (items_ == nullptr) items_ = newStorage(capacity_);
         if (index >= count_) count_ = index + 1;
         return items_[index];
     }
@@ -50,6 +54,8 @@ public:
 
     std::int64_t count() const { return count_; }
     std::int64_t capacity() const { return capacity_; }
+    // The capacity after an access at index (index >= 0).
+    std::int64_t capacityFor(std::int64_t index) const { return index >= capacity_ ? 2 * index : capacity_; }
     bool empty() const { return count_ == 0; }
 
     // Back to no elements and the initial capacity.
@@ -75,8 +81,9 @@ private:
         return std::unique_ptr<T[]>(storage);
     }
 
+    // The storage itself waits for the first access.
     void allocate(std::int64_t capacity) {
-        items_ = newStorage(capacity);
+        items_.reset();
         capacity_ = capacity;
         count_ = 0;
     }

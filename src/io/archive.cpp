@@ -60,8 +60,10 @@ std::unique_ptr<std::uint8_t[]> Archive::extract(const std::string& name, std::i
     if (info.uncompressed_size > static_cast<std::uint64_t>(kMaxBlockSize)) base::raiseError(kOutOfMemoryMessage);
     size = static_cast<std::int32_t>(info.uncompressed_size);
 
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]);
+    // One byte more for the zero that lets a text member be read in place.
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size) + 1]);
     if (block == nullptr) base::raiseError(kOutOfMemoryMessage);
+    block[static_cast<std::size_t>(size)] = 0;
 
     if (unzOpenCurrentFile(zip) != UNZ_OK) return nullptr;
 

@@ -22,7 +22,8 @@ public:
     // files are then found on disk only.
     bool open(const std::string& path);
 
-    // The whole uncompressed member called name (letter case ignored), or
+    // The whole uncompressed member called name (letter case ignored),
+    // followed by one zero byte (not counted in size), or
     // null when no archive is open or no member can be located, described or
     // opened. size receives the member's uncompressed size as soon as it is
     // known. Raises "Error memoria insuficiente" when the buffer cannot be

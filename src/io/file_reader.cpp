@@ -36,6 +36,13 @@ bool FileReader::open(const std::string& name) {
     return true;
 }
 
+std::unique_ptr<std::uint8_t[]> FileReader::releaseBlock(std::int32_t& size) {
+    size = size_;
+    std::unique_ptr<std::uint8_t[]> block = std::move(block_);
+    close();
+    return block;
+}
+
 void FileReader::close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;

@@ -52,6 +52,10 @@ public:
     bool isOpen() const { return file_ != nullptr || block_ != nullptr; }
     bool isMemory() const { return block_ != nullptr; }
 
+    // A memory source's block (its size bytes and a zero byte after them),
+    // handed over whole; the reader becomes empty. Null for a disk source.
+    std::unique_ptr<std::uint8_t[]> releaseBlock(std::int32_t& size);
+
 private:
     std::int32_t seekMemory(std::int32_t offset, int whence);
 

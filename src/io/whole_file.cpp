@@ -3,33 +3,42 @@
 #include <new>
 
 #include "base/error.h"
-#include "io/file_reader.h"
 #include "io/block_limit.h"
+#include "io/file_reader.h"
 #include "io/io_messages.h"
 
 namespace io {
 
-std::string readWholeFile(const std::string& name) {
-    FileReader reader;
-    reader.open(name);
+namespace {
+
+WholeFile readDiskFile(FileReader& reader) {
     reader.seek(0, kSeekEnd);
     std::int32_t size = reader.tell();
     if (size < 0) size = 0;  // an unseekable stream reads as empty
     if (size > kMaxBlockSize) base::raiseError(kOutOfMemoryMessage);
-    std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        base::raiseError(kOutOfMemoryMessage);
-    } catch (const std::length_error&) {
-        base::raiseError(kOutOfMemoryMessage);
-    }
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size) + 1]);
+    if (block == nullptr) base::raiseError(kOutOfMemoryMessage);
     reader.seek(0, kSeekStart);
-    std::int32_t delivered = reader.read(bytes.data(), size);
+    const std::int32_t delivered = reader.read(block.get(), size);
     // A file that shrank since tell keeps only what was really read.
-    bytes.resize(delivered > 0 ? static_cast<std::size_t>(delivered) : 0);
+    const std::size_t kept = delivered > 0 ? static_cast<std::size_t>(delivered) : 0;
+    block[kept] = 0;
+    return WholeFile(std::move(block), kept);
+}
+
+}  // namespace
+
+WholeFile readWholeFile(const std::string& name) {
+    FileReader reader;
+    reader.open(name);
+    if (reader.isMemory()) {
+        std::int32_t size = 0;
+        std::unique_ptr<std::uint8_t[]> block = reader.releaseBlock(size);
+        return WholeFile(std::move(block), static_cast<std::size_t>(size));
+    }
+    WholeFile file = readDiskFile(reader);
     reader.close();
-    return bytes;
+    return file;
 }
 
 }  // namespace io

@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "base/saturating_cast.h"
+
 namespace render {
 
 // 0 below 0 and for a value that is not a number, 1 above 1, else the value.
 constexpr float clampUnit(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
 
 // One clamped component times 255, truncated toward zero.
-constexpr std::uint32_t colorByte(float value) { return static_cast<std::uint32_t>(clampUnit(value) * 255.0f); }
+constexpr std::uint32_t colorByte(float value) { return base::saturatingCast<std::uint32_t>(clampUnit(value) * 255.0f); }
 
 // a << 24 | r << 16 | g << 8 | b.
 constexpr std::uint32_t packColor(float r, float g, float b, float a) {

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "base/error.h"
+#include "base/saturating_cast.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
 #include "render/render_messages.h"
@@ -88,10 +89,11 @@ void Warpper::clear(bool target, bool depth) {
 // Width and height are clamped to the whole drawable area, not to what is left
 // after x and y: the device may refuse such a viewport, and that is not reported.
 gfx::Viewport Warpper::viewportFor(float x, float y, float width, float height) const {
-    std::int32_t left = static_cast<std::int32_t>(static_cast<float>(viewportWidth) * x + static_cast<float>(viewportX));
-    std::int32_t top = static_cast<std::int32_t>(static_cast<float>(viewportHeight) * y + static_cast<float>(viewportY));
-    std::int32_t w = static_cast<std::int32_t>(static_cast<float>(viewportWidth) * width);
-    std::int32_t h = static_cast<std::int32_t>(static_cast<float>(viewportHeight) * height);
+    using base::saturatingCast;
+    std::int32_t left = saturatingCast<std::int32_t>(static_cast<float>(viewportWidth) * x + static_cast<float>(viewportX));
+    std::int32_t top = saturatingCast<std::int32_t>(static_cast<float>(viewportHeight) * y + static_cast<float>(viewportY));
+    std::int32_t w = saturatingCast<std::int32_t>(static_cast<float>(viewportWidth) * width);
+    std::int32_t h = saturatingCast<std::int32_t>(static_cast<float>(viewportHeight) * height);
     if (left < viewportX) left = viewportX;
     if (top < viewportY) top = viewportY;
     if (w > viewportX + viewportWidth) w = viewportX + viewportWidth;

@@ -74,9 +74,8 @@ void TextureEntry::addReference(gfx::Device* device) {
 
 void TextureEntry::load(gfx::Device* device) {
     if (texture != nullptr || fileName[0] == '\0' || references <= 0) return;
-    const std::string bytes = io::readWholeFile(fileName);
-    const std::optional<image::DecodedTexture> decoded =
-        image::decodeTexture(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const io::WholeFile file = io::readWholeFile(fileName);
+    const std::optional<image::DecodedTexture> decoded = image::decodeTexture(file.bytes(), file.size());
     if (!decoded || decoded->levels.empty()) base::raiseError(kTextureReadMessage, fileName);
     hasAlpha = image::formatHasAlpha(decoded->format);
     if (device == nullptr) return;  // decoded for its checks and hasAlpha; the device loads it later

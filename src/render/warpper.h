@@ -72,6 +72,7 @@ public:
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
                                     script::ScriptValue* arguments) override;
     const char* className() const override { return "Warpper"; }
+    std::size_t instanceBytes() const override { return sizeof(Warpper); }
 
     // --- music (warpper_sound.cpp) -----------------------------------------
 

@@ -1,9 +1,8 @@
 #include "scene/mesh_data.h"
 
-#include <algorithm>
-
 #include "base/error.h"
 #include "io/chunk_reader.h"
+#include "render/packed_color.h"
 #include "scene/field_reading.h"
 #include "scene/scene_messages.h"
 
@@ -23,12 +22,8 @@ void readIndices(std::vector<std::uint16_t>& indices, std::int32_t faceCount, st
 
 }  // namespace
 
-std::uint32_t packColor(const Float3& color) {
-    auto channel = [](float value) {
-        return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
-    };
-    return 0xFF000000u + channel(color.x) * 65536u + channel(color.y) * 256u + channel(color.z);
-}
+// The script's own packing, opaque: a component that is not a number counts as 0.
+std::uint32_t packColor(const Float3& color) { return render::packColor(color.x, color.y, color.z, 1.0f); }
 
 void MeshData::read(char* name, std::size_t nameCapacity, const char* nameField) {
     io::readString(name, nameCapacity, nameField);

@@ -68,6 +68,9 @@ public:
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
                                     script::ScriptValue* arguments) override;
     const char* className() const override { return "Scene"; }
+    // An unloaded scene holds no storage of its own: its arrays take theirs
+    // when the scene is loaded.
+    std::size_t instanceBytes() const override { return sizeof(Scene); }
 
     // The base map of the material carries alpha.
     bool isTransparent(std::int32_t materialId) const;

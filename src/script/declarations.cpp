@@ -27,7 +27,9 @@ void Interpreter::declareTyped(const ScriptValue& initial, ScriptValue& result) 
 
 namespace {
 
-ScriptObject* newInstance(ScriptObject* prototype) {
+// Counted against the budget before it is made.
+ScriptObject* newInstance(ScriptObject* prototype, AllocationBudget& budget) {
+    budget.charge(static_cast<std::int64_t>(prototype->instanceBytes()));
     ScriptObject* instance = prototype->createInstance();
     if (instance == nullptr) base::raiseError(messages::kOutOfMemory);
     return instance;
@@ -48,9 +50,10 @@ void Interpreter::initialiseObjects(Variable& variable, int classIndex) {
     if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
     ScriptObject* prototype = names_.classPrototype(classIndex);
     if (variable.kind == VariableKind::Scalar) {
-        setObject(*variable.current, newInstance(prototype));
+        setObject(*variable.current, newInstance(prototype, names_.budget()));
     } else {
-        for (std::int64_t i = 0; i < variable.size; ++i) setObject(variable.element(i), newInstance(prototype));
+        for (std::int64_t i = 0; i < variable.size; ++i)
+            setObject(variable.element(i), newInstance(prototype, names_.budget()));
     }
 }
 

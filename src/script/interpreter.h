@@ -58,6 +58,9 @@ public:
     Variable* findVariable(const char* name) const { return names_.findVariable(name); }
     Variable* findOrCreateVariable(const char* name) { return names_.findOrCreateVariable(name); }
 
+    // One limit for everything the script makes as it runs.
+    AllocationBudget& allocationBudget() { return names_.budget(); }
+
     // Reads name (disk first, then the archive), turns NUL bytes into spaces
     // and runs the text. Every failure is raised to the caller.
     void runScript(const std::string& name);

@@ -148,6 +148,7 @@ TokenList Lexer::tokenize(const char* text) {
                 }
             }
             if (i >= length) break;
+            names_.budget().charge(std::int64_t{sizeof(Token)});
             Token& token = tokens_.append(kNullToken, line_);
             i += scanToken(text + i, token);
         }
@@ -201,6 +202,7 @@ std::size_t Lexer::scanIdentifier(const char* text, Token& token) {
 std::size_t Lexer::scanMemberName(const char* text, Token& token) {
     const std::size_t length = nameLength(text + 1);
     token.kind = kMember;
+    names_.budget().charge(static_cast<std::int64_t>(length) + 1);
     token.text = tokens_.keepText(std::string(text + 1, length));
     return 1 + length;
 }
@@ -225,6 +227,7 @@ std::size_t Lexer::scanString(const char* text, Token& token) {
     }
     if (text[length] == '"') ++length;
     token.kind = kStringLiteral;
+    names_.budget().charge(static_cast<std::int64_t>(content.size()) + 1);
     token.text = tokens_.keepText(std::move(content));
     return length;
 }

@@ -67,7 +67,8 @@ Variable* NameTables::findVariable(const char* name) const {
 
 Variable* NameTables::findOrCreateVariable(const char* name) {
     if (Variable* found = findVariable(name)) return found;
-    auto* variable = new (std::nothrow) Variable(name);
+    budget_.charge(std::int64_t{sizeof(Variable)} + Variable::kNewBytes);
+    auto* variable = new (std::nothrow) Variable(name, budget_);
     if (variable == nullptr) base::raiseError(messages::kOutOfMemory);
     variable->next = variables_;
     variables_ = variable;

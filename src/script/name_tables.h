@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/grow_array.h"
+#include "script/allocation_budget.h"
 #include "script/script_object.h"
 #include "script/token.h"
 #include "script/variable.h"
@@ -37,6 +38,10 @@ public:
     Variable* findVariable(const char* name) const;
     Variable* findOrCreateVariable(const char* name);
 
+    // What the script has made so far (variables, table elements, token
+    // texts, instances) and the limit it may not pass.
+    AllocationBudget& budget() { return budget_; }
+
 private:
     struct KeywordSlot {
         const char* word = nullptr;
@@ -47,6 +52,7 @@ private:
     void addKeyword(const char* word, std::int32_t kind);
 
     std::array<KeywordSlot, kKeywordSlots> keywords_{};
+    AllocationBudget budget_;
     base::GrowArray<ScriptObject*> classes_;
     Variable* variables_ = nullptr;  // newest first
 };

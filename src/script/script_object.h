@@ -11,6 +11,7 @@
 //   6. the member runs and fills the result completely.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -37,6 +38,10 @@ public:
 
     // The class's script name, a constant text.
     virtual const char* className() const = 0;
+
+    // The bytes an instance made by createInstance holds before it is used,
+    // counted against the script's allocation budget by declarations.
+    virtual std::size_t instanceBytes() const = 0;
 
     virtual ~ScriptObject() = default;
 };

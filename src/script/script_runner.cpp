@@ -8,11 +8,13 @@
 namespace script {
 
 void Interpreter::runScript(const std::string& name) {
-    std::string text = io::readWholeFile(name);
-    for (char& byte : text) {
-        if (byte == '\0') byte = ' ';
+    // An archive member is read where it was unpacked: a large script is held once.
+    io::WholeFile file = io::readWholeFile(name);
+    char* text = file.text();
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (text[i] == '\0') text[i] = ' ';
     }
-    runText(text.c_str());
+    runText(text);
 }
 
 // The line counter stands at 1 before and after the scan; the lexer counts

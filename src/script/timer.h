@@ -20,6 +20,7 @@ public:
     ScriptValue& callMember(ScriptValue& result, const char* member, int argumentCount,
                                     ScriptValue* arguments) override;
     const char* className() const override { return "Timer"; }
+    std::size_t instanceBytes() const override { return sizeof(Timer); }
     ~Timer() override;
 
     void globalStart();           // origin = now; mark = 0

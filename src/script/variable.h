@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/grow_array.h"
+#include "script/allocation_budget.h"
 #include "script/script_value.h"
 
 namespace script {
@@ -14,12 +15,18 @@ enum class VariableKind : std::int32_t { Unset = 0, Scalar = 1, Table = 2 };
 inline constexpr int kMaxNameBytes = 32;  // significant bytes of a name
 
 struct Variable {
-    explicit Variable(const char* name);
+    // Its storage beyond the first elements is counted against budget (the
+    // name tables count the variable and its first elements).
+    Variable(const char* name, AllocationBudget& budget);
+
+    // The bytes a new variable holds, its first elements included.
+    static constexpr std::int64_t kNewBytes =
+        std::int64_t{sizeof(ScriptValue)} * base::GrowArray<ScriptValue>::kInitialCapacity;
 
     // The element of that index, growing the storage to 2 × index when the
     // index reaches the capacity; "Error intentando acceder a un indice
     // negativo." for a negative one, "Memoria insuficiente" when the storage
-    // cannot be had.
+    // cannot be had or would take the budget past its limit.
     ScriptValue& element(std::int64_t index);
 
     Variable* next = nullptr;                    // the Interpreter's list
@@ -31,6 +38,9 @@ struct Variable {
     base::GrowArray<ScriptValue> elements;
     std::int64_t size = 0;                       // elements of a table; 0 for a scalar
     char name[kMaxNameBytes + 1] = {};
+
+private:
+    AllocationBudget& budget_;
 };
 
 }  // namespace script

@@ -43,6 +43,21 @@ TEST_F(ArchiveShow, ScriptOnDiskWinsOverTheArchivesScript) {
     EXPECT_EQ(frame(1).rgb(320, 240), 0x0000FFu);
 }
 
+// A large script member is read where it was unpacked: its NUL bytes count
+// as blanks and its last byte is still read (the text ends after the member).
+TEST_F(ArchiveShow, LargeScriptMemberWithZeroBytesRuns) {
+    std::string script(8 << 20, '\0');
+    script.replace(script.size() / 2, 14, "float x = 1; \n");
+    script += fillScript("0, 1, 0") + "warpper.noExiste(x)";
+    writeArchive({{"script.txt", bytesOf(script)}});
+    const PlayerRun run = play({"--fps", "30"});
+    EXPECT_EQ(run.exitStatus, 255) << describe(run);
+    EXPECT_EQ(run.lastErrorLine(),
+              "Error critico: Miembro 'noExiste' no implementado o no existente en linea 5. Tiene 1 argumentos");
+    ASSERT_EQ(capturedFrames(), 1);
+    EXPECT_EQ(frame(1).rgb(320, 240), 0x00FF00u);
+}
+
 // The member's bytes are stored as they are; one of them is changed after
 // the archive was written, so its CRC no longer matches.
 TEST_F(ArchiveShow, DamagedScriptMemberEndsWithTheCrcMessage) {

@@ -93,6 +93,28 @@ TEST_F(ShowEnd, RaisedMessageEndsWith255AndIsTheLastLineOfStandardError) {
     }
 }
 
+// A message quoting bytes of a file stays the last line of standard error,
+// with the bytes that are not printable escaped: a chunk id holding a line
+// feed, and a PNG given as a scene (its signature byte 0x89).
+TEST_F(ShowEnd, QuotedBytesStayOnTheLastLineEscaped) {
+    writeText("salto.vkx", std::string("vk\nx\4\0\0\0\0\0\0\0", 12));
+    writePng("imagen.vkx", 0xFFFFFFFF);
+    const struct {
+        const char* file;
+        const char* lastLine;
+    } cases[] = {
+        {"salto.vkx", "Error critico: Error en la identificacion de un paquete vk\\x0ax"},
+        {"imagen.vkx", "Error critico: Error en la identificacion de un paquete \\x89PNG"},
+    };
+    for (const auto& c : cases) {
+        writeScript(std::string("Scene s;\ns.load(\"") + c.file + "\");\n");
+        const PlayerRun run = play({"--fps", "30"});
+        EXPECT_EQ(run.exitStatus, 255) << c.file << describe(run);
+        EXPECT_EQ(run.lastErrorLine(), c.lastLine) << c.file;
+        EXPECT_EQ(run.errorOutput.find('\x89'), std::string::npos) << c.file;
+    }
+}
+
 // Every pass presents a frame; had the show gone on after its fifth frame,
 // the next line would raise.
 constexpr const char* kEndless = R"(int n = 0;

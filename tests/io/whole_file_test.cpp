@@ -19,17 +19,23 @@ const std::string kBinary("PNG\0\x01\x02 zero bytes inside\0", 24);
 
 TEST_F(IoTest, WholeDiskFileKeepsEveryByteAndEndsWithAZero) {
     writeFile(folder_ / "script.txt", kBinary);
-    std::string bytes = io::readWholeFile("script.txt");
-    EXPECT_EQ(bytes, kBinary);
-    EXPECT_EQ(bytes.c_str()[bytes.size()], '\0');
+    io::WholeFile file = io::readWholeFile("script.txt");
+    EXPECT_EQ(file.view(), kBinary);
+    EXPECT_EQ(file.text()[file.size()], '\0');
 }
 
 TEST_F(IoTest, WholeArchiveMemberAndEmptyFiles) {
     openArchive({{"Textures/Rock.png", kBinary}, {"empty.txt", ""}});
-    EXPECT_EQ(io::readWholeFile("textures/rock.PNG"), kBinary);
-    EXPECT_EQ(io::readWholeFile("empty.txt"), "");
+    io::WholeFile member = io::readWholeFile("textures/rock.PNG");
+    EXPECT_EQ(member.view(), kBinary);
+    EXPECT_EQ(member.text()[member.size()], '\0');
+    io::WholeFile empty = io::readWholeFile("empty.txt");
+    EXPECT_EQ(empty.view(), "");
+    EXPECT_EQ(empty.text()[0], '\0');
     writeFile(folder_ / "blank.txt", "");
-    EXPECT_EQ(io::readWholeFile("blank.txt"), "");
+    io::WholeFile blank = io::readWholeFile("blank.txt");
+    EXPECT_EQ(blank.view(), "");
+    EXPECT_EQ(blank.text()[0], '\0');
 }
 
 TEST_F(IoTest, WholeFileLeavesTheGlobalReaderWhereItWas) {
@@ -37,7 +43,7 @@ TEST_F(IoTest, WholeFileLeavesTheGlobalReaderWhereItWas) {
     io::FileReader& global = io::globalReader();
     global.open("scene.vkx");
     global.seek(5, io::kSeekStart);
-    EXPECT_EQ(io::readWholeFile("wood.png"), kBinary);
+    EXPECT_EQ(io::readWholeFile("wood.png").view(), kBinary);
     char bytes[5] = {};
     EXPECT_EQ(global.read(bytes, 5), 5);
     EXPECT_EQ(std::string(bytes, 5), "BYTES");

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
@@ -107,6 +108,34 @@ TEST_F(RenderStateTest, AViewportPastTheEdgeIsComputedAndTheRefusalIsNotReported
     EXPECT_EQ(v.height, 480u);
     show->setViewport(0.25f, 0.25f, 0.5f, 0.5f);
     EXPECT_EQ(raisedText([&] { show->setViewport(0.5f, 0.5f, 1, 1); }), test_support::kNothingRaised);
+}
+
+// Numbers beyond any pixel count saturate before the clamps: a huge left edge
+// lies past the right edge (and the device refuses it), not at the left.
+TEST_F(RenderStateTest, ViewportNumbersBeyondTheIntegersSaturate) {
+    constexpr float kHuge = 1e38f;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float x, y, w, h;
+        std::uint32_t vx, vy, vw, vh;
+    };
+    const Case cases[] = {
+        {kHuge, 0, 1, 1, 2147483647u, 0, 640, 480},
+        {0, -kHuge, kHuge, kInfinity, 0, 0, 640, 480},
+        {nan, nan, nan, nan, 0, 0, 0, 0},
+        {-kInfinity, kInfinity, -kInfinity, 0.5f, 0, 2147483647u, 2147483648u, 240},
+    };
+    for (const Case& c : cases) {
+        const Viewport v = show->viewportFor(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(v.x, c.vx) << c.x;
+        EXPECT_EQ(v.y, c.vy) << c.y;
+        EXPECT_EQ(v.width, c.vw) << c.w;
+        EXPECT_EQ(v.height, c.vh) << c.h;
+    }
+    show->setViewport(0.25f, 0.25f, 0.5f, 0.5f);
+    show->setViewport(kHuge, 0, 1, 1);
+    expectViewport(viewport(), 160, 120, 320, 240);
 }
 
 TEST_F(RenderStateTest, TheDefaultViewportLetterboxesWideAspects) {

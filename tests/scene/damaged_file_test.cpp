@@ -83,6 +83,29 @@ TEST_F(DamagedFiles, ImpossibleCountsAreShortReads) {
     }
 }
 
+// Bytes a message quotes from the file are escaped where they are not
+// printable, so the message stays one line: a chunk id with a line feed, the
+// signature of a PNG given as a scene, a node name with control bytes.
+TEST_F(DamagedFiles, QuotedBytesThatAreNotPrintableAreEscaped) {
+    for (const auto& [id, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"vk\nx", "Error en la identificacion de un paquete vk\\x0ax"},
+             {"\x89PNG", "Error en la identificacion de un paquete \\x89PNG"},
+             {std::string("v\0kx", 4), "Error en la identificacion de un paquete v"},
+         }) {
+        sw::ChunkWriter out;
+        out.writeId(id);
+        out.writeInt32(12);
+        EXPECT_EQ(loadFailure(out), expected);
+    }
+    sw::SceneFile file;
+    sw::TargetNode node;
+    node.name = "uno\ndos\x7f\x1b[31m";
+    node.header.parent = 0;
+    file.nodes.push_back(node);
+    EXPECT_EQ(loadFailure(file),
+              "Error indice de padre no valido en el objeto 'uno\\x0ados\\x7f\\x1b[31m' (numero 0): 0");
+}
+
 TEST_F(DamagedFiles, BoneWithoutSamplePeriodOrSamplesIsRejected) {
     struct Case {
         std::int32_t rate, samples;

@@ -2,6 +2,8 @@
 // and the welding of face corners into the lit, coloured and unlit buffers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/image/image.h"
 #include "render/warpper_mesh.h"
 #include "scene/mesh.h"
@@ -149,6 +151,9 @@ TEST(ColorPacking, ChannelsTruncateAndStayInTheirBytes) {
     EXPECT_EQ(scene::packColor({1, 0.5f, 0}), 0xFFFF7F00u);
     EXPECT_EQ(scene::packColor({0, 0, 1}), 0xFF0000FFu);
     EXPECT_EQ(scene::packColor({2, -1, 0.5f}), 0xFFFF007Fu);
+    // A file's NaN counts as 0, infinities as the ends of the range.
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(scene::packColor({std::numeric_limits<float>::quiet_NaN(), inf, -inf}), 0xFF00FF00u);
 }
 
 // A transparent material defers the mesh to the second pass; without a

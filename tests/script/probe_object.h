@@ -20,6 +20,7 @@ public:
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
                                     script::ScriptValue* arguments) override;
     const char* className() const override { return "Probe"; }
+    std::size_t instanceBytes() const override { return sizeof(Probe); }
 
     int id() const { return id_; }
     int calls() const { return calls_; }

@@ -146,7 +146,8 @@ TEST(ScriptValueTest, CopiesCarryTheKindAndTheWholeText) {
 namespace {
 
 TEST(VariableTest, ElementStorageGrowsToTwiceTheIndexAndRefusesNegativeIndexes) {
-    script::Variable variable("v");
+    script::AllocationBudget budget;
+    script::Variable variable("v", budget);
     EXPECT_EQ(variable.elements.capacity(), 10);
     variable.element(3).makeNumber(3.0f);
     variable.element(15).makeNumber(15.0f);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "anim/matrix4.h"
+#include "base/saturating_cast.h"
 #include "scene/scene.h"
 #include "vkix/default_view.h"
 #include "vkix/mesh_parts.h"
@@ -89,7 +90,7 @@ private:
     // --- times and tracks ---------------------------------------------------
 
     std::int32_t ticks(std::int32_t frame) const {
-        return static_cast<std::int32_t>(std::llround(frame * 4800.0 / fps_));
+        return base::saturatingCast<std::int32_t>(std::round(frame * 4800.0 / fps_));
     }
     std::int32_t milliseconds(std::int32_t frame) const { return scene::millisecondsFromTicks(ticks(frame)); }
 

@@ -20,6 +20,7 @@
 #include <map>
 #include <numbers>
 
+#include "base/saturating_cast.h"
 #include "scene_writer/scene_writer.h"
 #include "vkix/default_view.h"
 #include "vkix/mesh_parts.h"
@@ -178,7 +179,7 @@ private:
         if (scene_.mNumAnimations > 1) warn(kExtraAnimationsWarning, static_cast<int>(scene_.mNumAnimations));
         animation_ = scene_.mAnimations[0];
         ticksPerSecond_ = animation_->mTicksPerSecond > 0 ? animation_->mTicksPerSecond : kDefaultTicksPerSecond;
-        durationMs_ = static_cast<std::int32_t>(std::llround(animation_->mDuration / ticksPerSecond_ * 1000));
+        durationMs_ = base::saturatingCast<std::int32_t>(std::round(animation_->mDuration / ticksPerSecond_ * 1000));
         for (unsigned i = 0; i < animation_->mNumChannels; ++i)
             channels_[animation_->mChannels[i]->mNodeName.C_Str()] = animation_->mChannels[i];
     }

@@ -1,13 +1,12 @@
 #include "vkix/import_command.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "base/error.h"
@@ -15,6 +14,7 @@
 #include "scene/scene.h"
 #include "scene_writer/scene_writer.h"
 #include "vkix/default_view.h"
+#include "vkix/isolated_run.h"
 #include "vkix/model_import.h"
 #include "vkix/show_folder.h"
 #include "vkix/still_model.h"
@@ -100,24 +100,13 @@ int importInProcess(const Options& options) {
 // The model libraries are C readers that trust much of what a file says: a
 // damaged .3ds (a face naming a point that is not there, a count beyond its
 // chunk) makes lib3ds read out of bounds and stop the process. So the import
-// runs in a child process, and a child stopped by a signal is reported as a
-// model that cannot be read, with the tool's own message and status.
+// runs in a child process, and a child that does not report how its import
+// ended (stopped by a signal, or ended by a sanitizer with status 1) is
+// reported as a model that cannot be read, with the tool's own message.
 int runImport(const Options& options) {
     base::allowFailureBox(false);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child < 0) return importInProcess(options);
-    if (child == 0) {
-        const int status = importInProcess(options);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(status);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return importInProcess(options);
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    const std::optional<int> status = runIsolated([&] { return importInProcess(options); });
+    if (status) return *status;
     base::reportFailure(base::formatText(kModelReadMessage, options.input.c_str(), kDamagedModelReason).c_str());
     return 1;
 }
