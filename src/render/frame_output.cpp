@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kWavRate = 44100;
 
-// A file name of digits ending in .png: a frame some capture wrote.
+// A file (not a folder) named with digits and .png: a frame some capture wrote.
 bool isNumberedFrame(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".png") != 0) return false;
@@ -33,7 +33,7 @@ std::vector<std::filesystem::path> numberedFrames(const std::string& folder) {
     std::vector<std::filesystem::path> frames;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (isNumberedFrame(it->path())) frames.push_back(it->path());
+        if (isNumberedFrame(it->path()) && !it->is_directory(error)) frames.push_back(it->path());
     return frames;
 }
 
