@@ -76,7 +76,7 @@ bool parsePositiveDouble(const std::string& text, double& value) {
 
 bool takesValue(const std::string& option) {
     return option == "--size" || option == "--frames" || option == "--fps" || option == "--capture" ||
-           option == "--from-frame";
+           option == "--from-frame" || option == "--record";
 }
 
 // --option=VALUE becomes --option VALUE for the options that take a value;

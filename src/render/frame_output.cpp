@@ -65,7 +65,6 @@ void FrameOutput::prepare() {
     std::string reason;
     soundBeside_ = MediaRecording::open(wavPath, media::Container::Wav, media::WriterSettings{}, reason);
     if (!soundBeside_) base::raiseError(kCaptureWriteMessage, wavPath.c_str());
-    soundBeside_->setOrigin(origin(kWavRate));
 }
 
 std::int64_t FrameOutput::samplePosition(std::int64_t framesPresented, int rate) const {

@@ -28,7 +28,8 @@ struct FrameOutputSettings {
     std::string captureDir;      // empty: no capture
     std::string recordFile;      // empty: no recording
     double framesPerSecond = 0;  // the show clock's rate; 0: the wall clock
-    long firstFrame = 1;         // the frames before it are neither captured nor recorded
+    long firstFrame = 1;         // the frames before it are neither captured nor recorded; a
+                                 // recording's sound starts with it, audio.wav at the show's start
     bool overwrite = false;      // numbered frames already in the capture folder are removed first
     bool progress = false;       // the progress line on standard error
 };

@@ -94,6 +94,28 @@ TEST_F(RecordShow, MkvHoldsEveryFrameAsCapturedAndTheMusicFromItsShowTime) {
     EXPECT_EQ(wav.samples, media.samples);
 }
 
+// A range of the show: its frames as a whole run draws them, and the music
+// heard as it sounds from the range's first frame on.
+TEST_F(RecordShow, ARangeStartsItsSoundWhereItsFirstFrameIs) {
+    constexpr int kFirst = 11, kLast = 20, kMusicAt = 5;
+    writeScript(barScript(kLast, kMusicAt));
+    PlayerRun run = play({"--fps", "30", "--record", recording("whole.mkv")});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    clearCapture();
+    run = play({"--fps", "30", "--from-frame", std::to_string(kFirst), "--record", recording("range.mkv")});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+
+    const MediaContents whole = readMedia(recording("whole.mkv"));
+    const MediaContents range = readMedia(recording("range.mkv"));
+    ASSERT_EQ(range.frames.size(), static_cast<std::size_t>(kLast - kFirst + 1));
+    EXPECT_EQ(range.frames.front(), whole.frames.at(kFirst - 1));
+    EXPECT_EQ(range.frames.back(), whole.frames.back());
+    const auto skipped = static_cast<std::ptrdiff_t>(2 * (kFirst - 1) * kSamplesPerFrame);
+    EXPECT_EQ(range.samples, std::vector<std::int16_t>(whole.samples.begin() + skipped, whole.samples.end()));
+    // audio.wav beside the numbered frames runs from the show's start, as their numbers do.
+    EXPECT_EQ(readMedia((captureDir() / "audio.wav").string()).samples, whole.samples);
+}
+
 TEST_F(RecordShow, EachContainerHasItsCodecsAtAnySize) {
     struct Case {
         const char* file;
