@@ -78,7 +78,7 @@ TEST_F(EscapeKey, EndsTheWindowedShowQuietlyInTheFlipThatSawIt) {
     const std::string playerErrors = readWhole(errors);
     EXPECT_EQ(run.exitStatus, 0) << describe(run) << "player's standard error:\n" << playerErrors;
     // A wall-clock capture is warned about, and nothing else is said.
-    EXPECT_EQ(playerErrors, std::string(app::kWallClockCaptureNote) + "\n");
+    EXPECT_EQ(playerErrors, "vkplayer: warning: " + std::string(app::kWallClockCaptureNote) + "\n");
     ASSERT_GE(capturedFrames(), 1);
     const Frame first = frame(1);
     EXPECT_EQ(first.width, kFrameWidth);

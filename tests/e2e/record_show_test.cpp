@@ -255,12 +255,14 @@ TEST_F(RecordShow, CaptureRefusesAFolderWithNumberedFramesUnlessOverwritten) {
     writeScript(barScript(3, 0));
     for (const char* old : {"000001.png", "000007.png", "12.png"}) std::ofstream(captureDir() / old) << "old";
     std::ofstream(captureDir() / "notes.txt") << "kept";
-    PlayerRun run = play({"--fps", "30"});
+    const std::vector<std::string> capture = {"--headless", "--mute", "--fps", "30", "--capture",
+                                              captureDir().string(), showDir().string()};
+    PlayerRun run = runPlayer(capture);
     EXPECT_EQ(run.exitStatus, 255) << describe(run);
     EXPECT_EQ(run.lastErrorLine(), "Error critico: La carpeta '" + captureDir().string() +
                                        "' ya tiene 3 fotogramas numerados: --overwrite los borra antes de capturar.");
 
-    run = play({"--fps", "30", "--overwrite"});
+    run = play({"--fps", "30"});  // with --overwrite
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
     EXPECT_EQ(capturedFrames(), 3);
     EXPECT_FALSE(std::filesystem::exists(captureDir() / "000007.png"));
@@ -272,7 +274,7 @@ TEST_F(RecordShow, CaptureOnTheWallClockIsWarnedAbout) {
     writeScript(barScript(2, 0));
     PlayerRun run = play({});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    EXPECT_EQ(run.errorOutput, std::string(app::kWallClockCaptureNote) + "\n");
+    EXPECT_EQ(run.errorOutput, "vkplayer: warning: " + std::string(app::kWallClockCaptureNote) + "\n");
     clearCapture();
     run = play({"--fps", "30"});
     EXPECT_EQ(run.errorOutput, "");
