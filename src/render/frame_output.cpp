@@ -120,16 +120,15 @@ void FrameOutput::readFrame(platform::gfx::Device& device, FrameSlot& slot) cons
                                                                            : settings_.recordFile.c_str());
 }
 
-// One read of the back buffer serves both the recording and the capture.
+// One read of the back buffer serves both the recording and the capture. The
+// frame goes to every file or to none: a finish from another thread waits for it.
 void FrameOutput::frame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height,
                         std::int64_t number) {
     raiseFailure();
-    {
-        std::lock_guard lock(mutex_);
-        if (finished_) return;
-        if (!settings_.recordFile.empty() && !recording_) openRecording(width, height);
-        if (!settings_.captureDir.empty() && !capture_) capture_ = std::make_unique<PngCapture>(settings_.captureDir, width, height);
-    }
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    if (!settings_.recordFile.empty() && !recording_) openRecording(width, height);
+    if (!settings_.captureDir.empty() && !capture_) capture_ = std::make_unique<PngCapture>(settings_.captureDir, width, height);
     FrameSlot* recorded = recording_ ? recording_->acquireFrame() : nullptr;
     FrameSlot* captured = capture_ ? capture_->acquireFrame() : nullptr;
     FrameSlot* first = recorded ? recorded : captured;
