@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <strings.h>
 
 namespace app {
 
@@ -20,6 +21,10 @@ constexpr const char* kUsage =
     "  --fps F         show time: timer.getGlobalTime() is floor(k x 1000 / F), k the number\n"
     "                  of frames the script has presented so far, instead of the wall clock\n"
     "  --capture DIR   write each frame the script presents as DIR/000001.png, DIR/000002.png, ...\n"
+    "                  and the show's sound track as DIR/audio.wav\n"
+    "  --overwrite     let --capture remove the numbered frames already in DIR\n"
+    "  --record FILE   record the frames and the sound into FILE: .mkv (lossless FFV1 and FLAC),\n"
+    "                  .mp4 (H.264 and AAC) or .webm (VP9 and Opus); implies --fps 60\n"
     "  --from-frame A  run the script from its start but rasterise, capture and record only\n"
     "                  from its A-th presented frame on (with --frames B: frames A..B)\n"
     "  -h, --help      print this text\n"
@@ -47,6 +52,14 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// The recorder's containers, chosen by the file's extension in any letter case.
+bool recordable(const std::string& file) {
+    const std::size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos || file.find('/', dot) != std::string::npos) return false;
+    const char* extension = file.c_str() + dot + 1;
+    return strcasecmp(extension, "mkv") == 0 || strcasecmp(extension, "mp4") == 0 || strcasecmp(extension, "webm") == 0;
+}
+
 bool parsePositiveLong(const std::string& text, long& value) {
     char* end = nullptr;
     errno = 0;
@@ -63,7 +76,7 @@ bool parsePositiveDouble(const std::string& text, double& value) {
 
 bool takesValue(const std::string& option) {
     return option == "--size" || option == "--frames" || option == "--fps" || option == "--capture" ||
-           option == "--from-frame";
+           option == "--from-frame" || option == "--record";
 }
 
 // --option=VALUE becomes --option VALUE for the options that take a value;
@@ -116,6 +129,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
         } else if (argument == "--capture") {
             if (!hasValue || arguments[i + 1].empty()) return badCommandLine("--capture needs a folder");
             options.captureDir = arguments[++i];
+        } else if (argument == "--overwrite") {
+            options.overwrite = true;
+        } else if (argument == "--record") {
+            if (!hasValue || !recordable(arguments[i + 1]))
+                return badCommandLine("--record needs a file ending in .mkv, .mp4 or .webm");
+            options.recordFile = arguments[++i];
         } else if (argument.size() > 1 && argument[0] == '-') {
             return badCommandLine("unknown option " + argument);
         } else if (!showDirGiven) {

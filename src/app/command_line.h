@@ -19,6 +19,8 @@ struct Options {
     long firstFrame = 1;      // frames before the script's N-th are run but not rasterised
     double framesPerSecond = 0;  // 0: the wall clock
     std::string captureDir;   // empty: no capture
+    bool overwrite = false;   // numbered frames already in the capture folder are removed first
+    std::string recordFile;   // empty: no recording; else .mkv, .mp4 or .webm
 };
 
 struct ParseResult {

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/app_messages.h"
+#include "app/signal_watch.h"
 #include "base/error.h"
 #include "base/show_clock.h"
 #include "base/warning.h"
 #include "io/archive.h"
 #include "io/archive_problem.h"
 #include "io/io_messages.h"
+#include "render/frame_output.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "script/interpreter.h"
@@ -29,7 +32,37 @@ constexpr int kModeWord = 96;          // multisampling wanted, 32 bits per pixe
 Options resolvePaths(const Options& given) {
     Options options = given;
     if (!options.captureDir.empty()) options.captureDir = std::filesystem::absolute(options.captureDir).string();
+    if (!options.recordFile.empty()) options.recordFile = std::filesystem::absolute(options.recordFile).string();
     return options;
+}
+
+// A recording is made on the show clock; a capture on the wall clock is only warned about.
+Options withShowClock(Options options) {
+    if (options.framesPerSecond > 0) return options;
+    if (!options.recordFile.empty()) {
+        options.framesPerSecond = kRecordFramesPerSecond;
+        base::warn(base::formatText(kRecordRateNote, kRecordFramesPerSecond));
+    } else if (!options.captureDir.empty()) {
+        base::warn(kWallClockCaptureNote);
+    }
+    return options;
+}
+
+render::FrameOutputSettings frameOutputSettings(const Options& options) {
+    render::FrameOutputSettings settings;
+    settings.captureDir = options.captureDir;
+    settings.recordFile = options.recordFile;
+    settings.framesPerSecond = options.framesPerSecond;
+    settings.firstFrame = options.firstFrame;
+    settings.overwrite = options.overwrite;
+    settings.progress = render::ProgressLine::onTerminal();
+    return settings;
+}
+
+// A file that failed on the way out is reported even after a quiet end.
+std::string endText(const base::RaisedError& error, const std::string& outputFailure) {
+    if (!outputFailure.empty() && (error.isNull() || base::isQuietEnd(error.text()))) return outputFailure;
+    return error.isNull() ? std::string() : std::string(error.text());
 }
 
 render::RenderSettings renderSettings(const Options& options) {
@@ -39,7 +72,6 @@ render::RenderSettings renderSettings(const Options& options) {
     settings.mute = options.mute;
     settings.frameLimit = options.frameLimit;
     settings.firstFrame = options.firstFrame;
-    settings.captureDir = options.captureDir;
     return settings;
 }
 
@@ -73,7 +105,8 @@ struct ShowObjects {
     }
 };
 
-void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& show) {
+void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& show, render::FrameOutput& output) {
+    output.prepare();
     show.timer = std::make_unique<script::Timer>();
     show.timer->globalStart();
     show.interpreter = std::make_unique<script::Interpreter>();
@@ -89,21 +122,29 @@ void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& 
 
 }  // namespace
 
+// The frame output is finished before the failure box, so an error leaves a
+// playable recording; a signal finishes it from the watch's thread.
 int runShow(const Options& given) {
-    const Options options = resolvePaths(given);
+    const Options options = withShowClock(resolvePaths(given));
     base::allowFailureBox(!options.headless);
     if (options.framesPerSecond > 0) base::useFrameClock(options.framesPerSecond);
 
+    render::FrameOutput output(frameOutputSettings(options));
+    SignalWatch signals([&output] { output.finish(); });
     render::Warpper warpper(renderSettings(options));
+    if (output.active()) warpper.setFrameOutput(&output);
     ShowObjects show;
     int exitCode = 0;
     try {
-        startAndRun(warpper, options, show);
+        startAndRun(warpper, options, show, output);
         show.destroyNewestFirst();
+        const std::string failed = output.finish();
+        if (!failed.empty()) base::raiseText(failed);
     } catch (const base::RaisedError& error) {
         show.destroyNewestFirst();
+        const std::string text = endText(error, output.finish());
         warpper.shutdown();
-        exitCode = base::reportFailure(error.text());
+        exitCode = base::reportFailure(error.isNull() && text.empty() ? nullptr : text.c_str());
     }
     warpper.shutdown();
     return exitCode;

@@ -13,6 +13,10 @@ inline constexpr const char* kQuitMessage = "okk";
 inline constexpr const char* kQuietEndMessage = "ok";
 inline constexpr const char* kCreateWindowMessage = "Error creando la ventana '%s'.";
 inline constexpr const char* kCaptureWriteMessage = "Error escribiendo la captura '%s'.";
+inline constexpr const char* kCaptureFramesPresentMessage =
+    "La carpeta '%s' ya tiene %d fotogramas numerados: --overwrite los borra antes de capturar.";
+inline constexpr const char* kRecordingOpenMessage = "Error creando la grabacion '%s': %s.";
+inline constexpr const char* kRecordingWriteMessage = "Error escribiendo la grabacion '%s'.";
 
 // Device choice: when only the reference rasteriser would qualify.
 inline constexpr const char* kNoHardwareMessage = "No encontrado dispositivo hardware";

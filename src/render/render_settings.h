@@ -3,8 +3,6 @@
 // and what flip does besides presenting.
 #pragma once
 
-#include <string>
-
 namespace render {
 
 struct RenderSettings {
@@ -13,7 +11,6 @@ struct RenderSettings {
     bool mute = false;        // the sound system on a silent output
     long frameLimit = 0;      // 0: no limit; else end quietly after the N-th presented frame
     long firstFrame = 1;      // the script's frames before this one run but are not rasterised or captured
-    std::string captureDir;   // empty: no capture; else each presented frame as a PNG there
 };
 
 }  // namespace render

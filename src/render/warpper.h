@@ -52,6 +52,8 @@ struct Message;
 
 namespace render {
 
+class FrameOutput;
+
 class Warpper : public script::ScriptObject {
 public:
     // Sets globalWarpper; opens nothing. The settings say how the platform
@@ -63,6 +65,9 @@ public:
     Warpper& operator=(const Warpper&) = delete;
 
     const RenderSettings& settings() const { return settings_; }
+    // Where presented frames and the music calls go besides the screen
+    // (--capture, --record); null for nowhere. Not owned.
+    void setFrameOutput(FrameOutput* output) { frameOutput_ = output; }
 
     // --- the script object (warpper_members.cpp) ---------------------------
 
@@ -209,7 +214,6 @@ private:
     void present();
     void countPresentedFrame();
     void rasterizeFromFirstFrame();
-    void captureFrame();
     void prepareFontImage();
     void releaseFontResources();
     void rebuildFontResources();
@@ -222,7 +226,7 @@ private:
     std::int64_t presentedFrames_ = 0;  // frames the script presented (the start-up frames excluded)
     bool countFrames_ = false;          // false while create presents its three frames
     std::future<std::optional<FontTextureImage>> fontImage_;  // the font's picture, drawn while the device is made
-    std::vector<std::uint8_t> captureBuffer_;  // one back buffer of RGBA, sized once
+    FrameOutput* frameOutput_ = nullptr;
 };
 
 // The one application object; its constructor sets it.

@@ -1,14 +1,10 @@
 // The frame loop's primitives: flip presents a frame after processing the
 // window's messages, surviving a lost device on the way.
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
 #include "base/error.h"
 #include "base/show_clock.h"
 #include "platform/gfx/device.h"
-#include "platform/image/image.h"
 #include "platform/window/window.h"
+#include "render/frame_output.h"
 #include "render/render_messages.h"
 #include "render/warpper.h"
 
@@ -32,7 +28,9 @@ void Warpper::flip() {
 
 // The frame the script presents is captured as the device shows it, then counted on the show clock.
 void Warpper::present() {
-    if (countFrames_ && !settings_.captureDir.empty() && device->rasterizing()) captureFrame();
+    if (countFrames_ && frameOutput_ && device->rasterizing())
+        frameOutput_->frame(*device, presentParams.backBufferWidth, presentParams.backBufferHeight,
+                            presentedFrames_ + 1);
     device->present();  // its result is not looked at
     if (countFrames_) countPresentedFrame();
 }
@@ -47,23 +45,6 @@ void Warpper::countPresentedFrame() {
 // but draw nothing, so a range of a show costs little more than its own frames.
 void Warpper::rasterizeFromFirstFrame() {
     if (device) device->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
-}
-
-// DIR/000001.png for the script's first frame, at the back buffer's size, top row first.
-void Warpper::captureFrame() {
-    const std::uint32_t width = presentParams.backBufferWidth, height = presentParams.backBufferHeight;
-    const std::size_t size = std::size_t{width} * height * 4;
-    if (captureBuffer_.size() != size) {
-        captureBuffer_.assign(size, 0);
-        std::error_code ignored;
-        std::filesystem::create_directories(settings_.captureDir, ignored);
-    }
-    char path[4096];
-    std::snprintf(path, sizeof path, "%s/%06lld.png", settings_.captureDir.c_str(),
-                  static_cast<long long>(presentedFrames_ + 1));
-    if (gfx::failed(device->readBackBuffer(captureBuffer_.data(), static_cast<std::uint32_t>(size))) ||
-        !platform::image::writePng(path, captureBuffer_.data(), width, height, std::size_t{width} * 4))
-        base::raiseError(kCaptureWriteMessage, path);
 }
 
 // Drains the window's messages without waiting while the show is active and the

@@ -3,6 +3,7 @@
 // sound system; --mute starts it on the silent output, where files are still
 // opened and decoded and every message is the same, and so does a machine
 // without sound, after one warning.
+#include "render/frame_output.h"
 #include "render/warpper.h"
 
 namespace render {
@@ -19,10 +20,16 @@ sound::MusicPlayer& playerOf(std::unique_ptr<sound::MusicPlayer>& music, const R
 void Warpper::initSound() { playerOf(music, settings()).initSound(); }
 
 // Before initSound the player has no output, and the stream is "not found".
-void Warpper::createStream(const char* name) { playerOf(music, settings()).createStream(name); }
+// A recording hears the music calls that succeeded, at the show time they were made.
+void Warpper::createStream(const char* name) {
+    playerOf(music, settings()).createStream(name);
+    if (frameOutput_) frameOutput_->streamCreated(name, presentedFrames_);
+}
 
 void Warpper::playStream() {
-    if (music) music->playStream();
+    if (!music) return;
+    music->playStream();
+    if (frameOutput_ && music->hasStream()) frameOutput_->streamPlayed(presentedFrames_);
 }
 
 void Warpper::freeSound() {

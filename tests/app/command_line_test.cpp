@@ -22,7 +22,8 @@ TEST(CommandLine, DefaultsPlayTheCurrentFolderFullScreen) {
 
 TEST(CommandLine, EveryOptionIsRead) {
     const app::ParseResult result = parse({"--windowed", "--headless", "--mute", "--size", "800x600", "--frames",
-                                           "12", "--fps", "29.97", "--capture", "out", "--from-frame", "5", "show"});
+                                           "12", "--fps", "29.97", "--capture", "out", "--from-frame", "5", "--overwrite", "--record",
+                                           "film.MKV", "show"});
     ASSERT_TRUE(result.options);
     const app::Options& o = *result.options;
     EXPECT_TRUE(o.windowed && o.headless && o.mute);
@@ -32,12 +33,14 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_DOUBLE_EQ(o.framesPerSecond, 29.97);
     EXPECT_EQ(o.captureDir, "out");
     EXPECT_EQ(o.firstFrame, 5);
+    EXPECT_TRUE(o.overwrite);
+    EXPECT_EQ(o.recordFile, "film.MKV");
     EXPECT_EQ(o.showDir, "show");
 }
 
 TEST(CommandLine, ValuesAlsoComeAfterAnEqualsSign) {
     const app::ParseResult joined =
-        parse({"--size=800x600", "--frames=12", "--fps=29.97", "--capture=a=b", "--from-frame=3", "show"});
+        parse({"--size=800x600", "--frames=12", "--fps=29.97", "--capture=a=b", "--from-frame=3", "--record=a.webm", "show"});
     ASSERT_TRUE(joined.options);
     const app::Options& o = *joined.options;
     EXPECT_EQ(o.width, 800);
@@ -46,6 +49,7 @@ TEST(CommandLine, ValuesAlsoComeAfterAnEqualsSign) {
     EXPECT_DOUBLE_EQ(o.framesPerSecond, 29.97);
     EXPECT_EQ(o.captureDir, "a=b");
     EXPECT_EQ(o.firstFrame, 3);
+    EXPECT_EQ(o.recordFile, "a.webm");
     EXPECT_EQ(o.showDir, "show");
 }
 
@@ -70,7 +74,9 @@ TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
         {"--bogus"}, {"--size"}, {"--size", "800"}, {"--size", "0x600"}, {"--size", "800x600x"},
         {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--capture"}, {"a", "b"},
         {"--from-frame", "0"}, {"--from-frame", "x"}, {"--from-frame"}, {"--from-frame", "10", "--frames", "9"},
-        {"--size="}, {"--size=800"}, {"--capture="}, {"--mute=1"}, {"--windowed=yes"}, {"-x"}};
+        {"--size="}, {"--size=800"}, {"--capture="}, {"--mute=1"}, {"--windowed=yes"}, {"-x"},
+        {"--record"}, {"--record", "film.avi"}, {"--record", "film"}, {"--record", "audio.wav"}, {"--record", "a.mkv/b"},
+        {"--overwrite=yes"}};
     for (const auto& arguments : bad) {
         const app::ParseResult result = parse(arguments);
         EXPECT_FALSE(result.options) << arguments[0];

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/app_messages.h"
 #include "player_fixture.h"
 
 namespace {
@@ -76,7 +77,8 @@ TEST_F(EscapeKey, EndsTheWindowedShowQuietlyInTheFlipThatSawIt) {
         GTEST_SKIP() << "no X server could be started: " << run.errorOutput;
     const std::string playerErrors = readWhole(errors);
     EXPECT_EQ(run.exitStatus, 0) << describe(run) << "player's standard error:\n" << playerErrors;
-    EXPECT_EQ(playerErrors, "");
+    // A wall-clock capture is warned about, and nothing else is said.
+    EXPECT_EQ(playerErrors, "vkplayer: warning: " + std::string(app::kWallClockCaptureNote) + "\n");
     ASSERT_GE(capturedFrames(), 1);
     const Frame first = frame(1);
     EXPECT_EQ(first.width, kFrameWidth);

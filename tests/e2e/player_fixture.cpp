@@ -160,7 +160,7 @@ bool ShowTest::copyExampleShow() const {
 }
 
 PlayerRun ShowTest::play(const std::vector<std::string>& options) const {
-    std::vector<std::string> arguments = {"--headless", "--mute", "--capture", captureDir_.string()};
+    std::vector<std::string> arguments = {"--headless", "--mute", "--overwrite", "--capture", captureDir_.string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back(showDir_.string());
     return runPlayer(arguments);

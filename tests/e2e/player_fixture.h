@@ -83,7 +83,8 @@ protected:
     // not generated.
     bool copyExampleShow() const;
 
-    // Runs `vkplayer --headless --mute --capture CAPTURE_DIR OPTIONS... SHOW_DIR`
+    // Runs `vkplayer --headless --mute --overwrite --capture CAPTURE_DIR OPTIONS... SHOW_DIR`
+    // (a test may play several shows into its one capture folder)
     // and waits for it (killing it after a minute, which fails the test).
     PlayerRun play(const std::vector<std::string>& options) const;
     // Runs the player with exactly these arguments.

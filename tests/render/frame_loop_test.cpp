@@ -1,6 +1,6 @@
 // The frame loop on the real device, headless: flip and its message pump with
 // injected keyboard and window events, the key table, the release-and-rebuild
-// cycle after a minimise, the frame limit, frame capture and the cursor.
+// cycle after a minimise, the frame limit and the cursor.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -237,52 +237,6 @@ TEST(FrameLimit, TheShowEndsRightAfterTheNthFrame) {
     EXPECT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
     EXPECT_EQ(raisedText([&] { show->flip(); }), "ok");
     EXPECT_EQ(show->presentedFrames(), 3);
-}
-
-TEST(FrameCapture, EachPresentedFrameIsWrittenTopRowFirst) {
-    TempFolder dir;
-    render::RenderSettings options = headlessOptions();
-    options.captureDir = dir.file("frames");
-    auto show = openShow(64, 48, options);
-    useClipSpace(*show);
-    show->setTexture(-1);
-    auto mesh = show->createMesh();
-    fillQuad(*mesh, -1, 0, 1, 1, 0xFFFF8000);  // the top half
-    show->clear(true, true);
-    mesh->render();
-    ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
-    show->clear(true, true);
-    ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
-
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(options.captureDir))
-        files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    ASSERT_EQ(files, (std::vector<std::string>{"000001.png", "000002.png"}));
-
-    auto decode = [&](const std::string& name) {
-        std::ifstream in(options.captureDir + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return platform::image::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    };
-    const auto first = decode("000001.png");
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->image.width, 64u);
-    EXPECT_EQ(first->image.height, 48u);
-    EXPECT_EQ(first->image.at(5, 2) & 0xFFFFFF, 0xFF8000u);
-    EXPECT_EQ(first->image.at(5, 45) & 0xFFFFFF, 0u);
-    const auto second = decode("000002.png");
-    ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(second->image.at(5, 2) & 0xFFFFFF, 0u);
-}
-
-TEST(FrameCapture, AFolderThatCannotBeWrittenIsReported) {
-    TempFolder dir;
-    { std::ofstream(dir.file("plain")) << "a file, not a folder"; }
-    render::RenderSettings options = headlessOptions();
-    options.captureDir = dir.file("plain");
-    auto show = openShow(64, 48, options);
-    EXPECT_EQ(raisedText([&] { show->flip(); }), "Error escribiendo la captura '" + dir.file("plain") + "/000001.png'.");
 }
 
 TEST(DeviceCreation, TheRealSystemGivesTheHardwareDeviceInTheAskedMode) {

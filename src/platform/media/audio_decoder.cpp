@@ -1,0 +1,146 @@
+#include "platform/media/audio_decoder.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/media/av_owners.h"
+#include "platform/media/media_writer.h"
+
+namespace platform::media {
+
+struct AudioDecoder::Impl {
+    FormatInput input;
+    CodecContext decoder;
+    ResampleContext resample;
+    Frame frame;
+    Packet packet;
+    int streamIndex = -1;
+    int sampleRate = 0;
+    std::vector<std::int16_t> converted;  // decoded sample frames not yet read
+    std::size_t convertedFrames = 0;
+    std::size_t readFrames = 0;           // of `converted`, already handed out
+    bool inputEnded = false;              // the decoder has been told the file ended
+    bool drained = false;                 // nothing more will come
+
+    bool openStream(const std::string& path);
+    bool openResampler();
+    bool refill();
+    bool receiveFrames();
+    void convert(const AVFrame* source);
+};
+
+bool AudioDecoder::Impl::openStream(const std::string& path) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+    input.reset(format);
+    if (avformat_find_stream_info(format, nullptr) < 0) return false;
+    const AVCodec* codec = nullptr;
+    streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (streamIndex < 0 || !codec) return false;
+    decoder.reset(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), format->streams[streamIndex]->codecpar) < 0)
+        return false;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return false;
+    if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&decoder->ch_layout, std::max(1, decoder->ch_layout.nb_channels));
+    return true;
+}
+
+bool AudioDecoder::Impl::openResampler() {
+    SwrContext* converter = nullptr;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&converter, &stereo, AV_SAMPLE_FMT_S16, sampleRate, &decoder->ch_layout,
+                            decoder->sample_fmt, decoder->sample_rate, 0, nullptr) < 0)
+        return false;
+    resample.reset(converter);
+    frame.reset(av_frame_alloc());
+    packet.reset(av_packet_alloc());
+    return swr_init(converter) >= 0 && frame && packet;
+}
+
+// Appends the frame's samples (null: what the resampler still holds) to `converted`.
+void AudioDecoder::Impl::convert(const AVFrame* source) {
+    const int inFrames = source ? source->nb_samples : 0;
+    const int room = swr_get_out_samples(resample.get(), inFrames);
+    if (room <= 0) return;
+    const std::size_t needed = (convertedFrames + static_cast<std::size_t>(room)) * kAudioChannels;
+    if (converted.size() < needed) converted.resize(needed);
+    std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(converted.data() + convertedFrames * kAudioChannels)};
+    const int made = swr_convert(resample.get(), out, room,
+                                 source ? const_cast<const std::uint8_t**>(source->extended_data) : nullptr, inFrames);
+    if (made > 0) convertedFrames += static_cast<std::size_t>(made);
+}
+
+bool AudioDecoder::Impl::receiveFrames() {
+    bool any = false;
+    for (;;) {
+        const int status = avcodec_receive_frame(decoder.get(), frame.get());
+        if (status == AVERROR_EOF) {
+            convert(nullptr);
+            drained = true;
+            return true;
+        }
+        if (status < 0) return any;
+        convert(frame.get());
+        av_frame_unref(frame.get());
+        any = true;
+    }
+}
+
+// Decodes until some samples are ready or the file has ended. A damaged
+// packet is skipped, as players do.
+bool AudioDecoder::Impl::refill() {
+    readFrames = 0;
+    convertedFrames = 0;
+    while (convertedFrames == 0 && !drained) {
+        if (inputEnded) {
+            receiveFrames();
+            if (!drained) drained = true;  // a decoder that never reports its end
+            continue;
+        }
+        const int status = av_read_frame(input.get(), packet.get());
+        if (status < 0) {
+            avcodec_send_packet(decoder.get(), nullptr);
+            inputEnded = true;
+            continue;
+        }
+        if (packet->stream_index == streamIndex) {
+            avcodec_send_packet(decoder.get(), packet.get());
+            receiveFrames();
+        }
+        av_packet_unref(packet.get());
+    }
+    return convertedFrames > 0;
+}
+
+AudioDecoder::AudioDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioDecoder::~AudioDecoder() = default;
+
+std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path, int sampleRate) {
+    quietLibraryLog();
+    auto impl = std::make_unique<Impl>();
+    impl->sampleRate = sampleRate;
+    if (sampleRate <= 0 || !impl->openStream(path) || !impl->openResampler()) return nullptr;
+    return std::unique_ptr<AudioDecoder>(new AudioDecoder(std::move(impl)));
+}
+
+std::size_t AudioDecoder::read(std::int16_t* out, std::size_t frames) {
+    Impl& d = *impl_;
+    std::size_t done = 0;
+    while (done < frames) {
+        if (d.readFrames == d.convertedFrames && !d.refill()) break;
+        const std::size_t taken = std::min(frames - done, d.convertedFrames - d.readFrames);
+        std::memcpy(out + done * kAudioChannels, d.converted.data() + d.readFrames * kAudioChannels,
+                    taken * kAudioChannels * sizeof(std::int16_t));
+        d.readFrames += taken;
+        done += taken;
+    }
+    return done;
+}
+
+}  // namespace platform::media

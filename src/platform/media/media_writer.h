@@ -1,0 +1,65 @@
+// Writing a show's frames and sound track into one media file through FFmpeg:
+// the container follows the file's extension, each with its own pair of
+// codecs (lossless FFV1 and FLAC in Matroska, H.264 and AAC in MP4, VP9 and
+// Opus in WebM, plain 16-bit PCM in WAV for a sound track alone). FFmpeg's
+// headers stay behind this file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::media {
+
+enum class Container { Matroska, Mp4, WebM, Wav };
+
+// The container a file name asks for by its extension (.mkv, .mp4, .webm,
+// .wav, in any letter case); nothing for any other name.
+std::optional<Container> containerFor(const std::string& path);
+
+// Sound tracks are interleaved 16-bit stereo.
+inline constexpr int kAudioChannels = 2;
+
+struct WriterSettings {
+    int width = 0;  // 0: no picture (a sound track alone)
+    int height = 0;
+    int frameRateNumerator = 60;  // frames per second as a fraction
+    int frameRateDenominator = 1;
+    bool audio = true;
+};
+
+class MediaWriter {
+public:
+    // Opens the file for writing with its streams and header. Null, with the
+    // library's reason in `reason`, when the file or an encoder cannot be opened.
+    static std::unique_ptr<MediaWriter> open(const std::string& path, Container container,
+                                             const WriterSettings& settings, std::string& reason);
+    ~MediaWriter();
+    MediaWriter(const MediaWriter&) = delete;
+    MediaWriter& operator=(const MediaWriter&) = delete;
+
+    // The sample rate the sound track must have (Opus only takes 48 kHz).
+    int audioRate() const;
+
+    // The next frame: width x height pixels of 4 bytes, R, G, B and one
+    // ignored, rows top first, `pitch` bytes apart. False when it cannot be
+    // encoded or written.
+    bool writeVideo(const std::uint8_t* rgbx, std::size_t pitch);
+
+    // The next `frames` stereo sample frames of the sound track.
+    bool writeAudio(const std::int16_t* samples, std::size_t frames);
+
+    // Drains the encoders, writes the trailer and closes the file; the writer
+    // takes nothing after it. A second call does nothing and returns true.
+    bool finish();
+
+    struct Impl;
+
+private:
+    explicit MediaWriter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::media

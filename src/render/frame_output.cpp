@@ -1,0 +1,188 @@
+#include "render/frame_output.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+#include <system_error>
+#include <utility>
+
+#include "base/error.h"
+#include "platform/gfx/device.h"
+#include "render/render_messages.h"
+#include "sound/sound_messages.h"
+
+namespace render {
+
+namespace media = platform::media;
+
+namespace {
+
+constexpr int kWavRate = 44100;
+
+// A file (not a folder) named with digits and .png: a frame some capture wrote.
+bool isNumberedFrame(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".png") != 0) return false;
+    for (std::size_t i = 0; i + 4 < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+std::vector<std::filesystem::path> numberedFrames(const std::string& folder) {
+    std::vector<std::filesystem::path> frames;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (isNumberedFrame(it->path()) && !it->is_directory(error)) frames.push_back(it->path());
+    return frames;
+}
+
+// The show clock's rate as the fraction a media file keeps (29.97 becomes 2997/100).
+void frameRateFraction(double framesPerSecond, int& numerator, int& denominator) {
+    long long n = std::llround(framesPerSecond * 1000.0), d = 1000;
+    const long long common = std::gcd(n, d);
+    numerator = static_cast<int>(n / common);
+    denominator = static_cast<int>(d / common);
+}
+
+}  // namespace
+
+FrameOutput::FrameOutput(FrameOutputSettings settings)
+    : settings_(std::move(settings)), start_(std::chrono::steady_clock::now()), progress_(settings_.progress) {}
+
+FrameOutput::~FrameOutput() { finish(); }
+
+void FrameOutput::prepare() {
+    start_ = std::chrono::steady_clock::now();
+    if (settings_.captureDir.empty()) return;
+    const auto old = numberedFrames(settings_.captureDir);
+    if (!old.empty() && !settings_.overwrite)
+        base::raiseError(kCaptureFramesPresentMessage, settings_.captureDir.c_str(), static_cast<int>(old.size()));
+    std::error_code ignored;
+    for (const auto& path : old) std::filesystem::remove(path, ignored);
+    std::filesystem::create_directories(settings_.captureDir, ignored);
+    const std::string wavPath = settings_.captureDir + "/audio.wav";
+    std::string reason;
+    soundBeside_ = MediaRecording::open(wavPath, media::Container::Wav, media::WriterSettings{}, reason);
+    if (!soundBeside_) base::raiseError(kCaptureWriteMessage, wavPath.c_str());
+}
+
+std::int64_t FrameOutput::samplePosition(std::int64_t framesPresented, int rate) const {
+    if (settings_.framesPerSecond > 0)
+        return std::llround(static_cast<double>(framesPresented) * rate / settings_.framesPerSecond);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return std::llround(seconds * rate);
+}
+
+std::int64_t FrameOutput::origin(int rate) const {
+    return settings_.framesPerSecond > 0 ? samplePosition(settings_.firstFrame - 1, rate) : 0;
+}
+
+double FrameOutput::showSeconds(std::int64_t framesPresented) const {
+    if (settings_.framesPerSecond > 0) return static_cast<double>(framesPresented) / settings_.framesPerSecond;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+// The recording opens with its first frame; the music played before it is heard from where it has got to.
+void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
+    const auto container = media::containerFor(settings_.recordFile);
+    media::WriterSettings settings;
+    settings.width = static_cast<int>(width);
+    settings.height = static_cast<int>(height);
+    frameRateFraction(settings_.framesPerSecond, settings.frameRateNumerator, settings.frameRateDenominator);
+    std::string reason;
+    recording_ = MediaRecording::open(settings_.recordFile, container.value_or(media::Container::Matroska), settings,
+                                      reason);
+    if (!recording_) base::raiseError(kRecordingOpenMessage, settings_.recordFile.c_str(), reason.c_str());
+    recording_->setOrigin(origin(recording_->audioRate()));
+    if (musicPlaying_ && !recording_->play(musicFile_, samplePosition(musicPlayedAt_, recording_->audioRate())))
+        base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
+}
+
+std::string FrameOutput::failureMessage() const {
+    if (capture_ && !capture_->failure().empty())
+        return base::formatText(kCaptureWriteMessage, capture_->failure().c_str());
+    if (soundBeside_ && !soundBeside_->failure().empty())
+        return base::formatText(kCaptureWriteMessage, soundBeside_->failure().c_str());
+    if (recording_ && !recording_->failure().empty())
+        return base::formatText(kRecordingWriteMessage, recording_->failure().c_str());
+    return {};
+}
+
+void FrameOutput::raiseFailure() const {
+    const std::string message = failureMessage();
+    if (!message.empty()) base::raiseText(message);
+}
+
+void FrameOutput::readFrame(platform::gfx::Device& device, FrameSlot& slot) const {
+    if (platform::gfx::failed(device.readBackBuffer(slot.pixels.data(), static_cast<std::uint32_t>(slot.pixels.size()))))
+        base::raiseError(kCaptureWriteMessage, settings_.recordFile.empty() ? settings_.captureDir.c_str()
+                                                                           : settings_.recordFile.c_str());
+}
+
+// One read of the back buffer serves both the recording and the capture. The
+// frame goes to every file or to none: a finish from another thread waits for it.
+void FrameOutput::frame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height,
+                        std::int64_t number) {
+    raiseFailure();
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    if (!settings_.recordFile.empty() && !recording_) openRecording(width, height);
+    if (!settings_.captureDir.empty() && !capture_) capture_ = std::make_unique<PngCapture>(settings_.captureDir, width, height);
+    FrameSlot* recorded = recording_ ? recording_->acquireFrame() : nullptr;
+    FrameSlot* captured = capture_ ? capture_->acquireFrame() : nullptr;
+    FrameSlot* first = recorded ? recorded : captured;
+    if (first) readFrame(device, *first);
+    if (recorded && captured) std::memcpy(captured->pixels.data(), recorded->pixels.data(), captured->pixels.size());
+    if (recorded) recording_->submitFrame(recorded, number, samplePosition(number, recording_->audioRate()));
+    if (captured) capture_->submitFrame(captured, number);
+    if (soundBeside_) {
+        if (FrameSlot* sound = soundBeside_->acquireFrame())
+            soundBeside_->submitFrame(sound, number, samplePosition(number, kWavRate));
+    }
+    framesSeen_ = number;
+    progress_.update(number, showSeconds(number));
+    raiseFailure();
+}
+
+void FrameOutput::streamCreated(const std::string& musicFile, std::int64_t framesPresented) {
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    // The recorder decodes the file itself: one it cannot read fails here, at the script's call.
+    if (!media::AudioDecoder::open(musicFile, kWavRate)) base::raiseError(sound::kStreamNotFoundMessage, musicFile.c_str());
+    musicFile_ = musicFile;
+    musicPlaying_ = false;
+    if (soundBeside_) soundBeside_->stop(samplePosition(framesPresented, kWavRate));
+    if (recording_) recording_->stop(samplePosition(framesPresented, recording_->audioRate()));
+}
+
+void FrameOutput::streamPlayed(std::int64_t framesPresented) {
+    std::lock_guard lock(mutex_);
+    if (finished_ || musicFile_.empty()) return;
+    musicPlaying_ = true;
+    musicPlayedAt_ = framesPresented;
+    if (soundBeside_ && !soundBeside_->play(musicFile_, samplePosition(framesPresented, kWavRate)))
+        base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
+    if (recording_ && !recording_->play(musicFile_, samplePosition(framesPresented, recording_->audioRate())))
+        base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
+}
+
+// The sound tracks end with the last frame: the show's length.
+std::string FrameOutput::finish() {
+    std::lock_guard lock(mutex_);
+    if (finished_) return finishMessage_;
+    finished_ = true;
+    std::string failed;
+    if (capture_ && !(failed = capture_->finish()).empty() && finishMessage_.empty())
+        finishMessage_ = base::formatText(kCaptureWriteMessage, failed.c_str());
+    if (soundBeside_ && !(failed = soundBeside_->finish(samplePosition(framesSeen_, kWavRate))).empty() &&
+        finishMessage_.empty())
+        finishMessage_ = base::formatText(kCaptureWriteMessage, failed.c_str());
+    if (recording_ && !(failed = recording_->finish(samplePosition(framesSeen_, recording_->audioRate()))).empty() &&
+        finishMessage_.empty())
+        finishMessage_ = base::formatText(kRecordingWriteMessage, failed.c_str());
+    progress_.end(framesSeen_, showSeconds(framesSeen_));
+    return finishMessage_;
+}
+
+}  // namespace render

@@ -1,0 +1,88 @@
+// FrameOutput: where the frames the script presents go besides the screen:
+// numbered PNG files with DIR/audio.wav beside them (--capture), and one
+// media file with picture and sound (--record). It turns the script's music
+// calls into events at their show time, so the sound tracks agree with the
+// frames to the sample, and it finishes every file properly whatever ends
+// the show: the script, an error, or a signal handled on another thread.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/media/media_writer.h"
+#include "render/media_recording.h"
+#include "render/png_capture.h"
+#include "render/progress_line.h"
+
+namespace platform::gfx {
+class Device;
+}
+
+namespace render {
+
+struct FrameOutputSettings {
+    std::string captureDir;      // empty: no capture
+    std::string recordFile;      // empty: no recording
+    double framesPerSecond = 0;  // the show clock's rate; 0: the wall clock
+    long firstFrame = 1;         // the frames before it are neither captured nor recorded; a
+                                 // recording's sound starts with it, audio.wav at the show's start
+    bool overwrite = false;      // numbered frames already in the capture folder are removed first
+    bool progress = false;       // the progress line on standard error
+};
+
+class FrameOutput {
+public:
+    explicit FrameOutput(FrameOutputSettings settings);
+    ~FrameOutput();
+    FrameOutput(const FrameOutput&) = delete;
+    FrameOutput& operator=(const FrameOutput&) = delete;
+
+    bool active() const { return !settings_.captureDir.empty() || !settings_.recordFile.empty(); }
+
+    // Before the show: makes the capture folder, refuses one that holds
+    // numbered frames (removes them with overwrite) and opens its audio.wav.
+    void prepare();
+
+    // The frame the device shows now, the script's `number`-th, counted
+    // from 1. Raises the message of a file that could not be written.
+    void frame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height, std::int64_t number);
+
+    // The script's music calls, after `framesPresented` frames.
+    void streamCreated(const std::string& musicFile, std::int64_t framesPresented);
+    void streamPlayed(std::int64_t framesPresented);
+
+    // Writes what is queued, ends the sound tracks with the last frame and
+    // closes the files; later frames are ignored. Any thread; only the first
+    // call works. Returns the message of a file that failed, empty when none did.
+    std::string finish();
+
+private:
+    std::int64_t samplePosition(std::int64_t framesPresented, int rate) const;
+    // Where the files' sound tracks begin: the show time of the first frame kept.
+    std::int64_t origin(int rate) const;
+    double showSeconds(std::int64_t framesPresented) const;
+    void openRecording(std::uint32_t width, std::uint32_t height);
+    void raiseFailure() const;
+    std::string failureMessage() const;
+    void readFrame(platform::gfx::Device& device, FrameSlot& slot) const;
+
+    FrameOutputSettings settings_;
+    std::unique_ptr<PngCapture> capture_;
+    std::unique_ptr<MediaRecording> soundBeside_;  // DIR/audio.wav
+    std::unique_ptr<MediaRecording> recording_;
+    std::string musicFile_;  // the current stream, empty for none
+    bool musicPlaying_ = false;
+    std::int64_t musicPlayedAt_ = 0;  // frames presented when it was played
+    std::atomic<std::int64_t> framesSeen_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    ProgressLine progress_;
+    mutable std::mutex mutex_;  // opening, music events and finishing
+    bool finished_ = false;
+    std::string finishMessage_;
+};
+
+}  // namespace render
