@@ -39,12 +39,6 @@ public:
         return items_[i];
     }
 
-    // Room for count slots at once, for a reader that fills them in one read.
-    T* reserveAll() {
-        if (capacity_ < expected_) grow(expected_);
-        return items_.get();
-    }
-
     bool present() const { return items_ != nullptr; }
     void release() {
         items_.reset();

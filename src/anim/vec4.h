@@ -31,9 +31,6 @@ constexpr Vec4 cross(const Vec4& a, const Vec4& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// x, y and z only; w plays no part.
-constexpr float dot3(const Vec4& a, const Vec4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // Euclidean length of x, y, z; w is ignored.
 inline float length(const Vec4& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 

@@ -43,11 +43,6 @@ public:
         value.makeString(text);
         return value;
     }
-    static ScriptValue ofObject(ScriptObject* object) {
-        ScriptValue value;
-        value.makeObject(object);
-        return value;
-    }
 
     ValueKind kind() const { return kind_; }
     bool isEmpty() const { return kind_ == ValueKind::Empty; }
@@ -112,8 +107,5 @@ static_assert(sizeof(ScriptValue) == 260, "a script value is 260 bytes");
 void setNumber(ScriptValue& value, float number);
 void setString(ScriptValue& value, const char* text);
 void setObject(ScriptValue& value, ScriptObject* object);
-
-// Kind and content, without any check.
-inline void copyValue(ScriptValue& destination, const ScriptValue& source) { destination = source; }
 
 }  // namespace script

@@ -2,6 +2,7 @@
 // with the states that changed since the last draw, binding the vertices, and
 // the draw calls themselves. Nothing here allocates.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -109,7 +110,83 @@ bool readsTexture(const std::uint32_t* tss) {
     return op == top::BlendTextureAlpha || op == top::BlendTextureAlphaPm;
 }
 
+// Which uploads a changed state makes due: the one table that ties the states
+// to the groups uploaded below. A state not listed is kept and answered, not emulated.
+struct RenderStateGroup {
+    RenderState state;
+    std::uint32_t groups;
+};
+constexpr RenderStateGroup kRenderStateGroups[] = {
+    {RenderState::ZEnable, dirty::Raster},
+    {RenderState::ZWriteEnable, dirty::Raster},
+    {RenderState::ZFunc, dirty::Raster},
+    {RenderState::SrcBlend, dirty::Raster},
+    {RenderState::DestBlend, dirty::Raster},
+    {RenderState::AlphaBlendEnable, dirty::Raster},
+    {RenderState::CullMode, dirty::Raster},
+    {RenderState::FillMode, dirty::Raster},
+    {RenderState::ColorWriteEnable, dirty::Raster},
+    {RenderState::BlendOp, dirty::Raster},
+    {RenderState::Lighting, dirty::VertexMode},
+    {RenderState::Ambient, dirty::Material},
+    {RenderState::ColorVertex, dirty::Lights},
+    {RenderState::NormalizeNormals, dirty::Lights},
+    {RenderState::LocalViewer, dirty::Lights},
+    {RenderState::DiffuseMaterialSource, dirty::Lights},
+    {RenderState::SpecularEnable, dirty::Lights | dirty::PixelMisc},
+    {RenderState::AlphaTestEnable, dirty::PixelMisc},
+    {RenderState::AlphaRef, dirty::PixelMisc},
+    {RenderState::AlphaFunc, dirty::PixelMisc},
+    {RenderState::TextureFactor, dirty::PixelMisc},
+    {RenderState::ShadeMode, dirty::PixelMisc},
+};
+
+// The sampler states name dirty::Sampler0; a stage's own sampler group is
+// Sampler0 shifted by the stage.
+struct StageStateGroup {
+    StageState state;
+    std::uint32_t groups;
+};
+constexpr StageStateGroup kStageStateGroups[] = {
+    {StageState::ColorOp, dirty::Stages},
+    {StageState::ColorArg1, dirty::Stages},
+    {StageState::ColorArg2, dirty::Stages},
+    {StageState::AlphaOp, dirty::Stages},
+    {StageState::AlphaArg1, dirty::Stages},
+    {StageState::AlphaArg2, dirty::Stages},
+    {StageState::TexCoordIndex, dirty::TexSource},
+    {StageState::AddressU, dirty::Sampler0},
+    {StageState::AddressV, dirty::Sampler0},
+    {StageState::BorderColor, dirty::Sampler0},
+    {StageState::MagFilter, dirty::Sampler0},
+    {StageState::MinFilter, dirty::Sampler0},
+    {StageState::MipFilter, dirty::Sampler0},
+    {StageState::MipmapLodBias, dirty::Sampler0},
+    {StageState::MaxMipLevel, dirty::Sampler0},
+    {StageState::MaxAnisotropy, dirty::Sampler0},
+};
+static_assert(dirty::Sampler1 == dirty::Sampler0 << 1);
+
+// The tables above by state number, so marking a state is one look-up.
+template <std::size_t Slots, typename Entry, std::size_t N>
+constexpr std::array<std::uint32_t, Slots> groupsBySlot(const Entry (&entries)[N]) {
+    std::array<std::uint32_t, Slots> groups{};
+    for (const Entry& entry : entries) groups[static_cast<std::uint32_t>(entry.state)] = entry.groups;
+    return groups;
+}
+constexpr auto kRenderGroupsBySlot = groupsBySlot<kRenderStateSlots>(kRenderStateGroups);
+constexpr auto kStageGroupsBySlot = groupsBySlot<kStageStateSlots>(kStageStateGroups);
+
 }  // namespace
+
+void DeviceImpl::markRenderState(RenderState s) {
+    dirtyBits |= kRenderGroupsBySlot[static_cast<std::uint32_t>(s)];
+}
+
+void DeviceImpl::markStageState(std::uint32_t stage, StageState s) {
+    const std::uint32_t groups = kStageGroupsBySlot[static_cast<std::uint32_t>(s)];
+    dirtyBits |= (groups & ~dirty::Sampler0) | ((groups & dirty::Sampler0) << stage);
+}
 
 VertexLayout vertexLayout(std::uint32_t code) {
     VertexLayout l;
@@ -317,17 +394,17 @@ void DeviceImpl::uploadMaterial() {
 }
 
 void DeviceImpl::uploadTexSource() {
-    int source[kStageCount];
+    std::uint32_t source[kStageCount];
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
         const std::uint32_t index = state.stageStates[s][static_cast<int>(StageState::TexCoordIndex)];
         switch (index & 0xFFFF0000u) {
-        case tci::CameraSpaceNormal: source[s] = 2; break;
-        case tci::CameraSpacePosition: source[s] = 3; break;
-        case tci::CameraSpaceReflectionVector: source[s] = 4; break;
-        default: source[s] = (index & 0xFFFF) == 0 ? 0 : 1; break;
+        case tci::CameraSpaceNormal: source[s] = texsource::CameraNormal; break;
+        case tci::CameraSpacePosition: source[s] = texsource::CameraPosition; break;
+        case tci::CameraSpaceReflectionVector: source[s] = texsource::Reflection; break;
+        default: source[s] = (index & 0xFFFF) == 0 ? texsource::Set0 : texsource::Set1; break;
         }
     }
-    VK_GL(glUniform2i(program.texSource, source[0], source[1]));
+    VK_GL(glUniform2i(program.texSource, static_cast<GLint>(source[0]), static_cast<GLint>(source[1])));
     ++stats.uniformUploads;
 }
 

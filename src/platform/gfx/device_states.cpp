@@ -118,56 +118,6 @@ void DeviceImpl::setDefaultState() {
     dirtyBits = dirty::All;
 }
 
-void DeviceImpl::markRenderState(RenderState s) {
-    switch (s) {
-    case RenderState::ZEnable:
-    case RenderState::ZWriteEnable:
-    case RenderState::ZFunc:
-    case RenderState::SrcBlend:
-    case RenderState::DestBlend:
-    case RenderState::AlphaBlendEnable:
-    case RenderState::CullMode:
-    case RenderState::FillMode:
-    case RenderState::ColorWriteEnable:
-    case RenderState::BlendOp: dirtyBits |= dirty::Raster; break;
-    case RenderState::Lighting: dirtyBits |= dirty::VertexMode; break;
-    case RenderState::Ambient: dirtyBits |= dirty::Material; break;
-    case RenderState::ColorVertex:
-    case RenderState::NormalizeNormals:
-    case RenderState::LocalViewer:
-    case RenderState::DiffuseMaterialSource: dirtyBits |= dirty::Lights; break;
-    case RenderState::SpecularEnable: dirtyBits |= dirty::Lights | dirty::PixelMisc; break;
-    case RenderState::AlphaTestEnable:
-    case RenderState::AlphaRef:
-    case RenderState::AlphaFunc:
-    case RenderState::TextureFactor:
-    case RenderState::ShadeMode: dirtyBits |= dirty::PixelMisc; break;
-    default: break;  // kept and answered, not emulated
-    }
-}
-
-void DeviceImpl::markStageState(std::uint32_t stage, StageState s) {
-    switch (s) {
-    case StageState::ColorOp:
-    case StageState::ColorArg1:
-    case StageState::ColorArg2:
-    case StageState::AlphaOp:
-    case StageState::AlphaArg1:
-    case StageState::AlphaArg2: dirtyBits |= dirty::Stages; break;
-    case StageState::TexCoordIndex: dirtyBits |= dirty::TexSource; break;
-    case StageState::AddressU:
-    case StageState::AddressV:
-    case StageState::BorderColor:
-    case StageState::MagFilter:
-    case StageState::MinFilter:
-    case StageState::MipFilter:
-    case StageState::MipmapLodBias:
-    case StageState::MaxMipLevel:
-    case StageState::MaxAnisotropy: dirtyBits |= stage == 0 ? dirty::Sampler0 : dirty::Sampler1; break;
-    default: break;
-    }
-}
-
 Result Device::setRenderState(RenderState s, std::uint32_t value) {
     DeviceImpl& d = *impl_;
     const std::uint32_t index = static_cast<std::uint32_t>(s);

@@ -1,8 +1,10 @@
 #include "platform/gfx/fixed_function_program.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "platform/gfx/gfx_constants.h"
 #include "platform/gfx/gl_check.h"
 
 namespace platform::gfx {
@@ -14,7 +16,7 @@ namespace {
 // Clip space: z is mapped from 0..w to GL's -w..w last, after the half-pixel
 // shift (pixel centres at integers), and y is flipped so row 0 of the back buffer
 // is the top row.
-const char* kVertexSource = R"(#version 330 core
+const char* kVertexSource = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
@@ -35,13 +37,13 @@ uniform vec4 uMaterialAmbient;
 uniform vec4 uMaterialSpecular;
 uniform vec4 uMaterialEmissive;
 uniform float uMaterialPower;
-uniform vec4 uLightPosition[8];
-uniform vec4 uLightDirection[8];
-uniform vec4 uLightDiffuse[8];
-uniform vec4 uLightAmbient[8];
-uniform vec4 uLightSpecular[8];
-uniform vec4 uLightAttenuation[8];
-uniform vec2 uLightCone[8];
+uniform vec4 uLightPosition[MAX_LIGHTS];
+uniform vec4 uLightDirection[MAX_LIGHTS];
+uniform vec4 uLightDiffuse[MAX_LIGHTS];
+uniform vec4 uLightAmbient[MAX_LIGHTS];
+uniform vec4 uLightSpecular[MAX_LIGHTS];
+uniform vec4 uLightAttenuation[MAX_LIGHTS];
+uniform vec2 uLightCone[MAX_LIGHTS];
 
 out vec4 vDiffuse;
 flat out vec4 vDiffuseFlat;
@@ -51,10 +53,10 @@ out vec2 vTex0;
 out vec2 vTex1;
 
 vec2 texCoord(int source, vec3 P, vec3 N) {
-    if (source == 0) return aTex0;
-    if (source == 1) return aTex1;
-    if (source == 2) return N.xy;
-    if (source == 3) return P.xy;
+    if (source == TEXSOURCE_SET0) return aTex0;
+    if (source == TEXSOURCE_SET1) return aTex1;
+    if (source == TEXSOURCE_CAMERA_NORMAL) return N.xy;
+    if (source == TEXSOURCE_CAMERA_POSITION) return P.xy;
     vec3 E = normalize(-P);
     return (2.0 * dot(N, E) * N - E).xy;
 }
@@ -69,7 +71,7 @@ void light(vec3 P, vec3 N, bool hasNormal, out vec4 diffuse, out vec4 specular) 
         int type = int(uLightPosition[i].w);
         vec3 L;
         float att = 1.0;
-        if (type == 3) {
+        if (type == LIGHT_DIRECTIONAL) {
             L = -uLightDirection[i].xyz;
         } else {
             vec3 D = uLightPosition[i].xyz - P;
@@ -82,7 +84,7 @@ void light(vec3 P, vec3 N, bool hasNormal, out vec4 diffuse, out vec4 specular) 
                 float denominator = a.x + a.y * d + a.z * d * d;
                 att = denominator > 0.0 ? 1.0 / denominator : 1.0;
             }
-            if (type == 2) {
+            if (type == LIGHT_SPOT) {
                 float rho = dot(-L, uLightDirection[i].xyz);
                 float cosInner = uLightCone[i].x;
                 float cosOuter = uLightCone[i].y;
@@ -146,7 +148,7 @@ void main() {
 }
 )";
 
-const char* kFragmentSource = R"(#version 330 core
+const char* kFragmentSource = R"(
 in vec4 vDiffuse;
 flat in vec4 vDiffuseFlat;
 in vec4 vSpecular;
@@ -156,8 +158,8 @@ in vec2 vTex1;
 
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
-uniform ivec4 uStageColor[2];
-uniform ivec2 uStageAlpha[2];
+uniform ivec4 uStageColor[STAGE_COUNT];
+uniform ivec2 uStageAlpha[STAGE_COUNT];
 uniform ivec4 uPixelMode;
 uniform float uAlphaRef;
 uniform vec4 uTextureFactor;
@@ -165,35 +167,35 @@ uniform vec4 uTextureFactor;
 out vec4 fragColor;
 
 vec4 argument(int a, vec4 current, vec4 diffuse, vec4 specular, vec4 tex) {
-    int select = a & 15;
+    int select = a & TA_SELECT_MASK;
     vec4 v;
-    if (select == 0) v = diffuse;
-    else if (select == 1) v = current;
-    else if (select == 2) v = tex;
-    else if (select == 3) v = uTextureFactor;
-    else if (select == 4) v = specular;
+    if (select == TA_DIFFUSE) v = diffuse;
+    else if (select == TA_CURRENT) v = current;
+    else if (select == TA_TEXTURE) v = tex;
+    else if (select == TA_TFACTOR) v = uTextureFactor;
+    else if (select == TA_SPECULAR) v = specular;
     else v = vec4(0.0);
-    if ((a & 16) != 0) v = vec4(1.0) - v;
-    if ((a & 32) != 0) v = vec4(v.a);
+    if ((a & TA_COMPLEMENT) != 0) v = vec4(1.0) - v;
+    if ((a & TA_ALPHA_REPLICATE) != 0) v = vec4(v.a);
     return v;
 }
 
 vec4 combine(int op, vec4 a1, vec4 a2, float diffuseAlpha, float textureAlpha, float currentAlpha) {
-    if (op == 2) return a1;
-    if (op == 3) return a2;
-    if (op == 4) return a1 * a2;
-    if (op == 5) return clamp(2.0 * a1 * a2, 0.0, 1.0);
-    if (op == 6) return clamp(4.0 * a1 * a2, 0.0, 1.0);
-    if (op == 7) return clamp(a1 + a2, 0.0, 1.0);
-    if (op == 8) return clamp(a1 + a2 - 0.5, 0.0, 1.0);
-    if (op == 9) return clamp(2.0 * (a1 + a2 - 0.5), 0.0, 1.0);
-    if (op == 10) return clamp(a1 - a2, 0.0, 1.0);
-    if (op == 11) return clamp(a1 + a2 - a1 * a2, 0.0, 1.0);
-    if (op == 12) return mix(a2, a1, diffuseAlpha);
-    if (op == 13) return mix(a2, a1, textureAlpha);
-    if (op == 14) return mix(a2, a1, uTextureFactor.a);
-    if (op == 15) return clamp(a1 + a2 * (1.0 - textureAlpha), 0.0, 1.0);
-    if (op == 16) return mix(a2, a1, currentAlpha);
+    if (op == TOP_SELECT_ARG1) return a1;
+    if (op == TOP_SELECT_ARG2) return a2;
+    if (op == TOP_MODULATE) return a1 * a2;
+    if (op == TOP_MODULATE_2X) return clamp(2.0 * a1 * a2, 0.0, 1.0);
+    if (op == TOP_MODULATE_4X) return clamp(4.0 * a1 * a2, 0.0, 1.0);
+    if (op == TOP_ADD) return clamp(a1 + a2, 0.0, 1.0);
+    if (op == TOP_ADD_SIGNED) return clamp(a1 + a2 - 0.5, 0.0, 1.0);
+    if (op == TOP_ADD_SIGNED_2X) return clamp(2.0 * (a1 + a2 - 0.5), 0.0, 1.0);
+    if (op == TOP_SUBTRACT) return clamp(a1 - a2, 0.0, 1.0);
+    if (op == TOP_ADD_SMOOTH) return clamp(a1 + a2 - a1 * a2, 0.0, 1.0);
+    if (op == TOP_BLEND_DIFFUSE_ALPHA) return mix(a2, a1, diffuseAlpha);
+    if (op == TOP_BLEND_TEXTURE_ALPHA) return mix(a2, a1, textureAlpha);
+    if (op == TOP_BLEND_FACTOR_ALPHA) return mix(a2, a1, uTextureFactor.a);
+    if (op == TOP_BLEND_TEXTURE_ALPHA_PM) return clamp(a1 + a2 * (1.0 - textureAlpha), 0.0, 1.0);
+    if (op == TOP_BLEND_CURRENT_ALPHA) return mix(a2, a1, currentAlpha);
     return a1 * a2;
 }
 
@@ -202,7 +204,7 @@ vec4 stage(int s, vec4 current, vec4 diffuse, vec4 specular, vec4 tex) {
     vec4 result;
     result.rgb = combine(c.x, argument(c.y, current, diffuse, specular, tex),
                          argument(c.z, current, diffuse, specular, tex), diffuse.a, tex.a, current.a).rgb;
-    if (c.w == 1) {
+    if (c.w == TOP_DISABLE) {
         result.a = current.a;
     } else {
         ivec2 a = uStageAlpha[s];
@@ -214,13 +216,13 @@ vec4 stage(int s, vec4 current, vec4 diffuse, vec4 specular, vec4 tex) {
 
 bool passes(int func, float alpha) {
     float a = floor(alpha * 255.0 + 0.5);
-    if (func == 1) return false;
-    if (func == 2) return a < uAlphaRef;
-    if (func == 3) return a == uAlphaRef;
-    if (func == 4) return a <= uAlphaRef;
-    if (func == 5) return a > uAlphaRef;
-    if (func == 6) return a != uAlphaRef;
-    if (func == 7) return a >= uAlphaRef;
+    if (func == CMP_NEVER) return false;
+    if (func == CMP_LESS) return a < uAlphaRef;
+    if (func == CMP_EQUAL) return a == uAlphaRef;
+    if (func == CMP_LESS_EQUAL) return a <= uAlphaRef;
+    if (func == CMP_GREATER) return a > uAlphaRef;
+    if (func == CMP_NOT_EQUAL) return a != uAlphaRef;
+    if (func == CMP_GREATER_EQUAL) return a >= uAlphaRef;
     return true;
 }
 
@@ -236,6 +238,59 @@ void main() {
 }
 )";
 
+// The numbers the shaders compare states with, defined from the device's own
+// constants, so the shaders and the states cannot drift apart.
+std::string shaderConstants() {
+    std::string text = "#version 330 core\n";
+    auto define = [&text](const char* name, std::uint32_t value) {
+        text += "#define ";
+        text += name;
+        text += ' ';
+        text += std::to_string(value);
+        text += '\n';
+    };
+    define("MAX_LIGHTS", kMaxLights);
+    define("STAGE_COUNT", kStageCount);
+    define("LIGHT_SPOT", static_cast<std::uint32_t>(LightType::Spot));
+    define("LIGHT_DIRECTIONAL", static_cast<std::uint32_t>(LightType::Directional));
+    define("TEXSOURCE_SET0", texsource::Set0);
+    define("TEXSOURCE_SET1", texsource::Set1);
+    define("TEXSOURCE_CAMERA_NORMAL", texsource::CameraNormal);
+    define("TEXSOURCE_CAMERA_POSITION", texsource::CameraPosition);
+    define("TA_SELECT_MASK", ta::SelectMask);
+    define("TA_DIFFUSE", ta::Diffuse);
+    define("TA_CURRENT", ta::Current);
+    define("TA_TEXTURE", ta::Texture);
+    define("TA_TFACTOR", ta::TFactor);
+    define("TA_SPECULAR", ta::Specular);
+    define("TA_COMPLEMENT", ta::Complement);
+    define("TA_ALPHA_REPLICATE", ta::AlphaReplicate);
+    define("TOP_DISABLE", top::Disable);
+    define("TOP_SELECT_ARG1", top::SelectArg1);
+    define("TOP_SELECT_ARG2", top::SelectArg2);
+    define("TOP_MODULATE", top::Modulate);
+    define("TOP_MODULATE_2X", top::Modulate2x);
+    define("TOP_MODULATE_4X", top::Modulate4x);
+    define("TOP_ADD", top::Add);
+    define("TOP_ADD_SIGNED", top::AddSigned);
+    define("TOP_ADD_SIGNED_2X", top::AddSigned2x);
+    define("TOP_SUBTRACT", top::Subtract);
+    define("TOP_ADD_SMOOTH", top::AddSmooth);
+    define("TOP_BLEND_DIFFUSE_ALPHA", top::BlendDiffuseAlpha);
+    define("TOP_BLEND_TEXTURE_ALPHA", top::BlendTextureAlpha);
+    define("TOP_BLEND_FACTOR_ALPHA", top::BlendFactorAlpha);
+    define("TOP_BLEND_TEXTURE_ALPHA_PM", top::BlendTextureAlphaPm);
+    define("TOP_BLEND_CURRENT_ALPHA", top::BlendCurrentAlpha);
+    define("CMP_NEVER", cmp::Never);
+    define("CMP_LESS", cmp::Less);
+    define("CMP_EQUAL", cmp::Equal);
+    define("CMP_LESS_EQUAL", cmp::LessEqual);
+    define("CMP_GREATER", cmp::Greater);
+    define("CMP_NOT_EQUAL", cmp::NotEqual);
+    define("CMP_GREATER_EQUAL", cmp::GreaterEqual);
+    return text;
+}
+
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram)
@@ -250,9 +305,10 @@ std::string infoLog(GLuint object, bool isProgram) {
     return log;
 }
 
-GLuint compile(GLenum kind, const char* source, const char* what) {
+GLuint compile(GLenum kind, const std::string& constants, const char* source, const char* what) {
     GLuint shader = glCreateShader(kind);
-    VK_GL(glShaderSource(shader, 1, &source, nullptr));
+    const char* parts[] = {constants.c_str(), source};
+    VK_GL(glShaderSource(shader, 2, parts, nullptr));
     VK_GL(glCompileShader(shader));
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -268,8 +324,9 @@ GLuint compile(GLenum kind, const char* source, const char* what) {
 }  // namespace
 
 bool FixedFunctionProgram::build() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexSource, "vertex");
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentSource, "fragment");
+    const std::string constants = shaderConstants();
+    GLuint vs = compile(GL_VERTEX_SHADER, constants, kVertexSource, "vertex");
+    GLuint fs = compile(GL_FRAGMENT_SHADER, constants, kFragmentSource, "fragment");
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

@@ -6,11 +6,18 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 namespace platform::gfx {
 
 // Attribute locations, fixed at link time.
 namespace attrib {
 inline constexpr GLuint Position = 0, Normal = 1, Diffuse = 2, Specular = 3, Tex0 = 4, Tex1 = 5;
+}
+
+// The texture-coordinate sources of the vertex stage, per stage in uTexSource.
+namespace texsource {
+inline constexpr std::uint32_t Set0 = 0, Set1 = 1, CameraNormal = 2, CameraPosition = 3, Reflection = 4;
 }
 
 struct FixedFunctionProgram {
@@ -20,7 +27,7 @@ struct FixedFunctionProgram {
     GLint viewportRect = -1;  // x, y, width, height of the viewport in pixels
     GLint vertexMode = -1;    // pre-transformed, has normal, has diffuse, lighting
     GLint lightMode = -1;     // light count, colour vertex, normalise normals, specular
-    GLint texSource = -1;     // per stage: coordinate set 0/1, 2 camera normal, 3 camera position, 4 reflection
+    GLint texSource = -1;     // per stage: one of texsource
     GLint globalAmbient = -1;
     GLint materialDiffuse = -1, materialAmbient = -1, materialSpecular = -1, materialEmissive = -1,
           materialPower = -1;

@@ -31,7 +31,6 @@ public:
     // Binds on the fill unit and makes it the active one, for glTexImage2D and the like.
     void bindTextureToFill(GLuint texture);
     void bindSampler(int unit, GLuint sampler);
-    GLuint boundTexture(int unit) const { return textures_[unit]; }
     // A GL name that is being deleted must not stay cached as bound.
     void forgetTexture(GLuint texture);
     void forgetVertexArray(GLuint vao);

@@ -66,7 +66,6 @@ public:
 
     // What the probe found (for tests and the device).
     std::uint32_t maxSamples() const { return maxSamples_; }
-    std::uint32_t maxTextureSize() const { return maxTextureSize_; }
     float maxAnisotropy() const { return maxAnisotropy_; }
 
 private:
