@@ -66,7 +66,7 @@ public:
     script::ScriptObject* createInstance() override;
     // "load"(name), "setCamera"(name), "draw"(ms) giving 0, "getEndTime"() giving endTime.
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                    script::ScriptValue* arguments) override;
+                                    script::ScriptValue* arguments, std::int32_t line) override;
     const char* className() const override { return "Scene"; }
 
     // The base map of the material carries alpha.
