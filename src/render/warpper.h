@@ -75,7 +75,7 @@ public:
     script::ScriptObject* createInstance() override;
     // The members the script calls on warpper, with their checks and messages.
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                    script::ScriptValue* arguments) override;
+                                    script::ScriptValue* arguments, std::int32_t line) override;
     const char* className() const override { return "Warpper"; }
     std::size_t instanceBytes() const override { return sizeof(Warpper); }
 

@@ -10,7 +10,6 @@
 #include "render/render_messages.h"
 #include "render/script_printf.h"
 #include "render/warpper.h"
-#include "script/current_line.h"
 #include "script/script_object.h"
 
 namespace render {
@@ -43,21 +42,23 @@ enum Member {
 };
 
 // The count first, then each argument's kind from the first on.
-void checkArguments(const char* member, int argumentCount, const ScriptValue* arguments, const char* kinds) {
-    script::requireArgumentCount(member, argumentCount, static_cast<int>(std::strlen(kinds)));
+void checkArguments(const char* member, int argumentCount, const ScriptValue* arguments, const char* kinds,
+                    std::int32_t line) {
+    script::requireArgumentCount(member, argumentCount, static_cast<int>(std::strlen(kinds)), line);
     for (int i = 0; kinds[i] != 0; ++i)
-        script::requireArgumentKind(arguments, i, kinds[i] == 'S' ? ValueKind::String : ValueKind::Number);
+        script::requireArgumentKind(arguments, i, kinds[i] == 'S' ? ValueKind::String : ValueKind::Number, line);
 }
 
 float number(const ScriptValue* arguments, int position) { return script::numberArgument(arguments, position); }
 
 // printf: a format and at most one number. The text is formatted so that the
 // format can never reach memory (script_printf.h), then drawn at the text cursor.
-void printfMember(Warpper& show, const char* member, int argumentCount, const ScriptValue* arguments) {
-    if (argumentCount < 1) base::raiseError(kPrintfTooFewMessage, member, script::currentLine);
-    if (argumentCount > 2) base::raiseError(kPrintfTooManyMessage, member, script::currentLine);
-    script::requireArgumentKind(arguments, 0, ValueKind::String);
-    if (argumentCount == 2 && !arguments[1].isNumber()) script::raiseUnknownError();
+void printfMember(Warpper& show, const char* member, int argumentCount, const ScriptValue* arguments,
+                  std::int32_t line) {
+    if (argumentCount < 1) base::raiseError(kPrintfTooFewMessage, member, line);
+    if (argumentCount > 2) base::raiseError(kPrintfTooManyMessage, member, line);
+    script::requireArgumentKind(arguments, 0, ValueKind::String, line);
+    if (argumentCount == 2 && !arguments[1].isNumber()) script::raiseUnknownError(line);
     const double value = argumentCount == 2 ? static_cast<double>(arguments[1].number()) : 0.0;
     char text[kPrintfBufferSize];
     formatScriptText(text, script::textArgument(arguments, 0), argumentCount == 2 ? &value : nullptr);
@@ -73,15 +74,16 @@ script::ScriptObject* Warpper::createInstance() {
     return instance;
 }
 
-ScriptValue& Warpper::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments) {
+ScriptValue& Warpper::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments,
+                                 std::int32_t line) {
     const int index = script::findMember(member, kMemberNames);
-    if (index < 0) script::raiseUnknownMember(member, argumentCount);
+    if (index < 0) script::raiseUnknownMember(member, argumentCount, line);
     if (index == kPrintf) {
-        printfMember(*this, member, argumentCount, arguments);
+        printfMember(*this, member, argumentCount, arguments, line);
         result.makeEmpty();
         return result;
     }
-    checkArguments(member, argumentCount, arguments, kMemberKinds[index]);
+    checkArguments(member, argumentCount, arguments, kMemberKinds[index], line);
     const ScriptValue* a = arguments;
     result.makeEmpty();
     switch (index) {

@@ -66,7 +66,7 @@ public:
     script::ScriptObject* createInstance() override;
     // "load"(name), "setCamera"(name), "draw"(ms) giving 0, "getEndTime"() giving endTime.
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                    script::ScriptValue* arguments) override;
+                                    script::ScriptValue* arguments, std::int32_t line) override;
     const char* className() const override { return "Scene"; }
     // An unloaded scene holds no storage of its own: its arrays take theirs
     // when the scene is loaded.

@@ -16,29 +16,29 @@ enum Member { kLoad, kSetCamera, kDraw, kGetEndTime };
 script::ScriptObject* Scene::createInstance() { return new (std::nothrow) Scene(); }
 
 script::ScriptValue& Scene::callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                       script::ScriptValue* arguments) {
+                                       script::ScriptValue* arguments, std::int32_t line) {
     using script::ValueKind;
     switch (script::findMember(member, kMembers)) {
         case kLoad:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::String});
+            script::requireArguments(member, argumentCount, arguments, {ValueKind::String}, line);
             load(script::textArgument(arguments, 0));
             result.makeEmpty();
             break;
         case kSetCamera:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::String});
+            script::requireArguments(member, argumentCount, arguments, {ValueKind::String}, line);
             setCamera(script::textArgument(arguments, 0));
             result.makeEmpty();
             break;
         case kDraw:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::Number});
+            script::requireArguments(member, argumentCount, arguments, {ValueKind::Number}, line);
             drawScene(script::integerArgument(arguments, 0));
             result.makeNumber(0);
             break;
         case kGetEndTime:
-            script::requireArguments(member, argumentCount, arguments, {});
+            script::requireArguments(member, argumentCount, arguments, {}, line);
             result.makeNumber(static_cast<float>(endTime));
             break;
-        default: script::raiseUnknownMember(member, argumentCount);
+        default: script::raiseUnknownMember(member, argumentCount, line);
     }
     return result;
 }

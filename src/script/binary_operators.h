@@ -6,15 +6,15 @@
 
 #include "base/error.h"
 #include "script/conversions.h"
-#include "script/current_line.h"
 #include "script/script_messages.h"
 #include "script/script_value.h"
 #include "script/token.h"
 
 namespace script {
 
-inline void requireNumbers(const ScriptValue& left, const ScriptValue& right, const char* message) {
-    if (!left.isNumber() || !right.isNumber()) base::raiseError(message, currentLine);
+inline void requireNumbers(const ScriptValue& left, const ScriptValue& right, const char* message,
+                           std::int32_t line) {
+    if (!left.isNumber() || !right.isNumber()) base::raiseError(message, line);
 }
 
 inline bool relationHolds(std::int32_t kind, float left, float right) {
@@ -29,13 +29,14 @@ inline bool relationHolds(std::int32_t kind, float left, float right) {
 }
 
 // value = value (kind) right. Division and remainder by 0 leave the left
-// operand as it is; strings cannot be joined.
-[[gnu::always_inline]] inline void applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right) {
+// operand as it is; strings cannot be joined. line is for the messages.
+[[gnu::always_inline]] inline void applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right,
+                                               std::int32_t line) {
     if (kind == kSlash) {
-        if (!right.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+        if (!right.isNumber()) base::raiseError(messages::kUnknownError, line);
         if (right.number() == 0.0f) return;
     }
-    requireNumbers(value, right, kind == kAmpersand ? messages::kUnknownError : messages::kNonNumericOperation);
+    requireNumbers(value, right, kind == kAmpersand ? messages::kUnknownError : messages::kNonNumericOperation, line);
     const float l = value.number();
     const float r = right.number();
     switch (kind) {
@@ -55,8 +56,8 @@ inline bool relationHolds(std::int32_t kind, float left, float right) {
 }
 
 // l | r or l ^ r on their truncations, both numbers ("Error desconocido").
-inline void applyOr(bool isOr, ScriptValue& value, const ScriptValue& right) {
-    requireNumbers(value, right, messages::kUnknownError);
+inline void applyOr(bool isOr, ScriptValue& value, const ScriptValue& right, std::int32_t line) {
+    requireNumbers(value, right, messages::kUnknownError, line);
     const std::int32_t r = truncateToInt(right.number());
     const std::int32_t l = truncateToInt(value.number());
     value.makeNumber(static_cast<float>(isOr ? (r | l) : (r ^ l)));

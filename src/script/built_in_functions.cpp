@@ -5,7 +5,6 @@
 
 #include "base/error.h"
 #include "script/conversions.h"
-#include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/random_generator.h"
@@ -59,8 +58,8 @@ void Interpreter::builtInFunction(std::int32_t kind, ScriptValue& result) {
     }
 }
 
-void Interpreter::applyFunction(std::int32_t kind, ScriptValue& value) {
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+void Interpreter::applyFunction(std::int32_t kind, ScriptValue& value) const {
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
     const float operand = value.number();
     const double v = operand;
     switch (kind) {

@@ -6,7 +6,6 @@
 #include "base/error.h"
 #include "script/binary_operators.h"
 #include "script/conversions.h"
-#include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
@@ -18,7 +17,7 @@ namespace script {
     Variable& variable = *reference.variable;
     if (reference.index != nullptr) return resolveElement(reference);
     if (variable.kind != VariableKind::Scalar) {
-        if (variable.kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, currentLine);
+        if (variable.kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, line_);
         variable.kind = VariableKind::Scalar;
     }
     return *variable.current;
@@ -31,7 +30,7 @@ namespace script {
         return;
     }
     if (node.op == NodeOp::Scalar && node.variable->kind == VariableKind::Scalar) {
-        currentLine = node.line;
+        line_ = node.line;
         result = *node.variable->current;
         return;
     }
@@ -45,21 +44,21 @@ struct Interpreter::NodeRunners {
     static void constant(Interpreter&, const Node& node, ScriptValue& result) { result.makeNumber(node.number); }
     static void text(Interpreter&, const Node& node, ScriptValue& result) { result.makeString(node.text); }
     static void line(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        currentLine = node.line;
+        interpreter.line_ = node.line;
         interpreter.evaluate(*node.a, result);
     }
     static void read(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        currentLine = node.line;
+        interpreter.line_ = node.line;
         result = interpreter.resolve(node);
     }
     static void assignment(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        currentLine = node.line;
+        interpreter.line_ = node.line;
         ScriptValue& element = interpreter.resolve(node);
         interpreter.evaluateOperand(*node.a, result);
         interpreter.assign(element, result);
     }
     static void memberCall(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        currentLine = node.line;
+        interpreter.line_ = node.line;
         interpreter.callMember(node, interpreter.resolve(node), result);
     }
     template <std::int32_t kKind>
@@ -67,18 +66,18 @@ struct Interpreter::NodeRunners {
         interpreter.evaluateOperand(*node.a, result);
         ScriptValue right;
         interpreter.evaluateOperand(*node.b, right);
-        applyBinary(kKind, result, right);
+        applyBinary(kKind, result, right, interpreter.line_);
     }
     static void orLevel(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluateOperand(*node.a, result);
         ScriptValue right;
         interpreter.evaluateOperand(*node.b, right);
-        applyOr(node.kind == kBar, result, right);
+        applyOr(node.kind == kBar, result, right, interpreter.line_);
     }
     // Compared with 0 exactly; without ':' a false condition is the value.
     static void conditional(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluateOperand(*node.a, result);
-        if (!result.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+        if (!result.isNumber()) base::raiseError(messages::kUnknownError, interpreter.line_);
         if (result.number() != 0.0f) {
             interpreter.evaluateOperand(*node.b, result);
         } else if (node.c != nullptr) {
@@ -87,17 +86,17 @@ struct Interpreter::NodeRunners {
     }
     static void negate(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluateOperand(*node.a, result);
-        if (!result.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+        if (!result.isNumber()) base::raiseError(messages::kUnknownError, interpreter.line_);
         result.makeNumber(-result.number());
     }
     static void logicalNot(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluateOperand(*node.a, result);
-        if (!result.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+        if (!result.isNumber()) base::raiseError(messages::kUnknownError, interpreter.line_);
         result.makeNumber(roundToInt(result.number()) == 0 ? 1.0f : 0.0f);
     }
     static void function(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluateOperand(*node.a, result);
-        applyFunction(node.kind, result);
+        interpreter.applyFunction(node.kind, result);
     }
     static void pow(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluatePow(node, result);
@@ -149,14 +148,14 @@ ScriptValue& Interpreter::resolveElement(const Node& reference) {
     Variable& variable = *reference.variable;
     ScriptValue indexValue;
     evaluateOperand(*reference.index, indexValue);
-    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, line_);
     const std::int32_t index = truncateToInt(indexValue.number());
     if (variable.kind == VariableKind::Unset) {
         variable.kind = VariableKind::Table;
         variable.size = std::int64_t{index} + 1;
     }
-    if (variable.kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, currentLine);
-    if (index < 0 || index >= variable.size) base::raiseError(messages::kBadTablePosition, currentLine);
+    if (variable.kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, line_);
+    if (index < 0 || index >= variable.size) base::raiseError(messages::kBadTablePosition, line_);
     // A table's storage already holds every valid index (variable.h).
     variable.current = index < variable.elements.count() ? &variable.elements.at(index) : &variable.element(index);
     return *variable.current;
@@ -168,18 +167,18 @@ ScriptValue& Interpreter::resolveElement(const Node& reference) {
 [[gnu::noinline]] void Interpreter::callMember(const Node& call, ScriptValue& element, ScriptValue& result) {
     ScriptValue arguments[kMaxArguments];
     for (std::int32_t i = 0; i < call.count; ++i) evaluate(*call.list[i], arguments[i]);
-    if (!element.isObject()) base::raiseError(messages::kNotAnObject, currentLine);
+    if (!element.isObject()) base::raiseError(messages::kNotAnObject, line_);
     ScriptValue memberResult;
-    result = element.object()->callMember(memberResult, call.text, call.count, arguments);
+    result = element.object()->callMember(memberResult, call.text, call.count, arguments, line_);
 }
 
 // pow(a, b): each operand a number, in the order written.
 void Interpreter::evaluatePow(const Node& node, ScriptValue& result) {
     evaluateOperand(*node.a, result);
-    if (!result.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!result.isNumber()) base::raiseError(messages::kUnknownError, line_);
     const double base = result.number();
     evaluateOperand(*node.b, result);
-    if (!result.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!result.isNumber()) base::raiseError(messages::kUnknownError, line_);
     result.makeNumber(static_cast<float>(std::pow(base, double{result.number()})));
 }
 

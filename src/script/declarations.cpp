@@ -1,15 +1,14 @@
 // The two declaration forms (the assignment rule is in expression_fast_path.h).
 #include "base/error.h"
-#include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
 
 namespace script {
 
-void Interpreter::raiseAssignDifferentKind() { base::raiseError(messages::kAssignDifferentKind, currentLine); }
+void Interpreter::raiseAssignDifferentKind() const { base::raiseError(messages::kAssignDifferentKind, line_); }
 
-void Interpreter::raiseAssignToUndefined() { base::raiseError(messages::kAssignToUndefined, currentLine); }
+void Interpreter::raiseAssignToUndefined() const { base::raiseError(messages::kAssignToUndefined, line_); }
 
 // (float | int | String) declarator { ',' declarator }, the type already consumed.
 // Each declarator is a reference, filled with initial, then read once more as
@@ -37,8 +36,8 @@ ScriptObject* newInstance(ScriptObject* prototype, AllocationBudget& budget) {
 
 }  // namespace
 
-void Interpreter::initialiseTyped(Variable& variable, const ScriptValue& initial) {
-    if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
+void Interpreter::initialiseTyped(Variable& variable, const ScriptValue& initial) const {
+    if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, line_);
     if (variable.kind == VariableKind::Scalar) {
         *variable.current = initial;
     } else {
@@ -47,13 +46,13 @@ void Interpreter::initialiseTyped(Variable& variable, const ScriptValue& initial
 }
 
 void Interpreter::initialiseObjects(Variable& variable, int classIndex) {
-    if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, currentLine);
+    if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, line_);
     ScriptObject* prototype = names_.classPrototype(classIndex);
     if (variable.kind == VariableKind::Scalar) {
-        setObject(*variable.current, newInstance(prototype, names_.budget()));
+        setObject(*variable.current, newInstance(prototype, names_.budget()), line_);
     } else {
         for (std::int64_t i = 0; i < variable.size; ++i)
-            setObject(variable.element(i), newInstance(prototype, names_.budget()));
+            setObject(variable.element(i), newInstance(prototype, names_.budget()), line_);
     }
 }
 

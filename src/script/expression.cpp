@@ -13,7 +13,6 @@
 #include "base/error.h"
 #include "script/binary_operators.h"
 #include "script/conversions.h"
-#include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/nesting.h"
@@ -33,8 +32,8 @@ void Interpreter::operators(ScriptValue& result) {
     if (at(kBar) || at(kCaret)) orLevel(result);
 }
 
-void Interpreter::raiseMissingSemicolon() {
-    base::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
+void Interpreter::raiseMissingSemicolon() const {
+    base::raiseError(messages::kExpectedSemicolonInExpression, line_);
 }
 
 // { ('|' | '^') conditional }: one level, left to right, on integers.
@@ -45,7 +44,7 @@ void Interpreter::orLevel(ScriptValue& result) {
         ScriptValue right;
         operand(right);
         conditional(right);
-        applyOr(isOr, result, right);
+        applyOr(isOr, result, right, line_);
     }
 }
 
@@ -65,7 +64,7 @@ VK_HOT_INLINE void Interpreter::andLevel(ScriptValue& value) {
 // statement (up to the ':'), the false one as far as it would have been read.
 void Interpreter::alternatives(ScriptValue& value) {
     advance();
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
     if (value.number() == 0.0f) {
         skipStatement();
         if (at(kColon)) {
@@ -100,7 +99,7 @@ void Interpreter::binaryLevels(ScriptValue& value, int maxLevel) {
         ScriptValue right;
         operand(right);
         if (level > kTermLevel && operatorUpTo(cursor_, level - 1)) binaryLevels(right, level - 1);
-        applyBinary(kind, value, right);
+        applyBinary(kind, value, right, line_);
     }
 }
 
@@ -108,7 +107,7 @@ void Interpreter::binaryLevels(ScriptValue& value, int maxLevel) {
 //          | '-' primary | '!' primary | function primary | pow '(' primary ',' primary ')'
 //          | e | pi | declaration
 void Interpreter::primary(ScriptValue& result) {
-    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, currentLine);
+    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, line_);
     const Token* token = cursor_;
     if (token->kind == kVariable) {
         variableExpression(result);
@@ -140,7 +139,7 @@ void Interpreter::primary(ScriptValue& result) {
     } else if (takesOperands(token->kind)) {
         operatorWithOperands(token->kind, result);
     } else {
-        base::raiseError(messages::kUnknownTokenKind, currentLine, token->kind);
+        base::raiseError(messages::kUnknownTokenKind, line_, token->kind);
     }
 }
 
@@ -157,18 +156,18 @@ void Interpreter::operatorWithOperands(std::int32_t kind, ScriptValue& result) {
     }
 }
 
-void Interpreter::raiseTooDeep() { base::raiseError(messages::kTooDeep, currentLine); }
+void Interpreter::raiseTooDeep() const { base::raiseError(messages::kTooDeep, line_); }
 
 // A primary that must be a number.
 float Interpreter::numberOperand() {
     ScriptValue value;
     operand(value);
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
     return value.number();
 }
 
-void Interpreter::raiseExpected(std::int32_t kind) {
-    base::raiseError(messages::kExpectedToken, tokenNames[kind], currentLine);
+void Interpreter::raiseExpected(std::int32_t kind) const {
+    base::raiseError(messages::kExpectedToken, tokenNames[kind], line_);
 }
 
 }  // namespace script

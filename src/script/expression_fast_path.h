@@ -4,7 +4,6 @@
 // Included only by the interpreter's own sources.
 #pragma once
 
-#include "script/current_line.h"
 #include "script/interpreter.h"
 #include "script/nesting.h"
 #include "script/operator_levels.h"
@@ -23,7 +22,7 @@ namespace script {
     }
     if (token->kind == kVariable) {
         if (token->variable->kind == VariableKind::Scalar && !startsVariableSuffix(token[1].kind)) {
-            currentLine = token->line;
+            line_ = token->line;
             cursor_ = token + 1;
             result = *token->variable->current;
             return;
@@ -36,7 +35,7 @@ namespace script {
 
 // expression -> primary [ conditional { ('|' | '^') conditional } ]
 [[gnu::always_inline]] inline void Interpreter::expression(ScriptValue& result) {
-    if (!atEnd()) currentLine = cursor_->line;
+    if (!atEnd()) line_ = cursor_->line;
     const NestingStep step(expressionDepth_);
     if (step.tooDeep()) raiseTooDeep();
     operand(result);

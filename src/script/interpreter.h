@@ -53,7 +53,7 @@ public:
 
     // The global variable name (found or created) holds an Object value
     // pointing to object, which is not owned.
-    void registerObject(const char* name, ScriptObject* object) { names_.registerObject(name, object); }
+    void registerObject(const char* name, ScriptObject* object);
 
     Variable* findVariable(const char* name) const { return names_.findVariable(name); }
     Variable* findOrCreateVariable(const char* name) { return names_.findOrCreateVariable(name); }
@@ -72,7 +72,11 @@ public:
     // its tokens: the reference the compiled form is compared with.
     void setCompiling(bool compiling) { compiling_ = compiling; }
 
-    // The tokens of text; raises the lexer's messages. Leaves currentLine at 1.
+    // The line every message of the script and of the native members names:
+    // set from the tokens as statements, expressions and variables start.
+    std::int32_t currentLine() const { return line_; }
+
+    // The tokens of text; raises the lexer's messages. Leaves the line at 1.
     TokenList tokenize(const char* text);
 
 private:
@@ -141,20 +145,20 @@ private:
     void primary(ScriptValue& result);
     void operand(ScriptValue& result);  // primary, its commonest cases inline
     void operators(ScriptValue& value);  // what follows an expression's binary levels
-    [[noreturn]] static void raiseMissingSemicolon();
+    [[noreturn]] void raiseMissingSemicolon() const;
     void orLevel(ScriptValue& value);
     void conditional(ScriptValue& value);
     void alternatives(ScriptValue& value);
     void andLevel(ScriptValue& value);
     void binaryLevels(ScriptValue& value, int maxLevel);
     void operatorWithOperands(std::int32_t kind, ScriptValue& result);
-    [[noreturn]] static void raiseTooDeep();
+    [[noreturn]] void raiseTooDeep() const;
     float numberOperand();
     void expect(std::int32_t kind) {
         if (!at(kind)) raiseExpected(kind);
         advance();
     }
-    [[noreturn]] static void raiseExpected(std::int32_t kind);
+    [[noreturn]] void raiseExpected(std::int32_t kind) const;
 
     // Built-in functions and constants (built_in_functions.cpp).
     static bool isBuiltIn(std::int32_t kind);
@@ -162,7 +166,7 @@ private:
     void builtInFunction(std::int32_t kind, ScriptValue& result);
     // A function of one operand applied to its evaluated operand, which must
     // be a number; sqrt, log and log10 return a negative one unchanged.
-    static void applyFunction(std::int32_t kind, ScriptValue& value);
+    void applyFunction(std::int32_t kind, ScriptValue& value) const;
 
     // Variables (variable_expression.cpp, declarations.cpp).
     void variableExpression(ScriptValue& result);
@@ -176,11 +180,11 @@ private:
     // A declarator's first reading: its selected element must be empty; the
     // scalar or every element of the table gets the initial value, or each
     // its own new instance of the class.
-    static void initialiseTyped(Variable& variable, const ScriptValue& initial);
+    void initialiseTyped(Variable& variable, const ScriptValue& initial) const;
     void initialiseObjects(Variable& variable, int classIndex);
     void assign(ScriptValue& target, const ScriptValue& value);
-    [[noreturn]] static void raiseAssignDifferentKind();
-    [[noreturn]] static void raiseAssignToUndefined();
+    [[noreturn]] void raiseAssignDifferentKind() const;
+    [[noreturn]] void raiseAssignToUndefined() const;
 
     // Passing over tokens without evaluating them (skipping.cpp).
     void skipStatement();
@@ -200,6 +204,7 @@ private:
 
     NameTables names_;
     const Token* cursor_ = nullptr;
+    std::int32_t line_ = 1;
     int expressionDepth_ = 0;  // nesting inside the unit being read
     int statementDepth_ = 0;
 

@@ -54,10 +54,6 @@ int NameTables::findClass(const char* name) const {
     return -1;
 }
 
-void NameTables::registerObject(const char* name, ScriptObject* object) {
-    setObject(*findOrCreateVariable(name)->current, object);
-}
-
 Variable* NameTables::findVariable(const char* name) const {
     for (Variable* variable = variables_; variable != nullptr; variable = variable->next) {
         if (std::strncmp(variable->name, name, kMaxNameBytes) == 0) return variable;

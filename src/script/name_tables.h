@@ -31,10 +31,6 @@ public:
     int classCount() const { return static_cast<int>(classes_.count()); }
     ScriptObject* classPrototype(int index) const { return classes_.at(index); }
 
-    // The global variable name (found or created) holds an Object value
-    // pointing to object, which is not owned.
-    void registerObject(const char* name, ScriptObject* object);
-
     Variable* findVariable(const char* name) const;
     Variable* findOrCreateVariable(const char* name);
 

@@ -1,5 +1,5 @@
 // Every message the script language raises, defined once. Texts are exact,
-// byte for byte; the ones with a line take currentLine.
+// byte for byte; the ones with a line take the interpreter's current line.
 #pragma once
 
 namespace script::messages {

@@ -14,29 +14,29 @@ int findMember(const char* member, std::span<const char* const> names) {
     return -1;
 }
 
-void raiseUnknownMember(const char* member, int argumentCount) {
-    base::raiseError(messages::kUnknownMember, member, currentLine, argumentCount);
+void raiseUnknownMember(const char* member, int argumentCount, std::int32_t line) {
+    base::raiseError(messages::kUnknownMember, member, line, argumentCount);
 }
 
-void requireArgumentCount(const char* member, int argumentCount, int required) {
-    if (argumentCount != required) base::raiseError(messages::kWrongArgumentCount, member, required, currentLine);
+void requireArgumentCount(const char* member, int argumentCount, int required, std::int32_t line) {
+    if (argumentCount != required) base::raiseError(messages::kWrongArgumentCount, member, required, line);
 }
 
-void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind kind) {
-    if (arguments[position].kind() != kind) base::raiseError(messages::kBadArgument, position, currentLine);
+void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind kind, std::int32_t line) {
+    if (arguments[position].kind() != kind) base::raiseError(messages::kBadArgument, position, line);
 }
 
 void requireArguments(const char* member, int argumentCount, const ScriptValue* arguments,
-                      std::initializer_list<ValueKind> kinds) {
-    requireArgumentCount(member, argumentCount, static_cast<int>(kinds.size()));
+                      std::initializer_list<ValueKind> kinds, std::int32_t line) {
+    requireArgumentCount(member, argumentCount, static_cast<int>(kinds.size()), line);
     int position = 0;
-    for (ValueKind kind : kinds) requireArgumentKind(arguments, position++, kind);
+    for (ValueKind kind : kinds) requireArgumentKind(arguments, position++, kind, line);
 }
 
 std::int32_t integerArgument(const ScriptValue* arguments, int position) {
     return truncateToInt(arguments[position].number());
 }
 
-void raiseUnknownError() { base::raiseError(messages::kUnknownError, currentLine); }
+void raiseUnknownError(std::int32_t line) { base::raiseError(messages::kUnknownError, line); }
 
 }  // namespace script

@@ -16,7 +16,6 @@
 #include <initializer_list>
 #include <span>
 
-#include "script/current_line.h"
 #include "script/script_messages.h"
 #include "script/script_value.h"
 
@@ -32,9 +31,10 @@ public:
 
     // Runs the named member with arguments[0 .. argumentCount - 1] (the other
     // slots of the 32 are Empty). The result arrives without meaningful
-    // content; the member sets its kind and content and returns it.
+    // content; the member sets its kind and content and returns it. line is
+    // the script line the call stands on, for the messages that name it.
     virtual ScriptValue& callMember(ScriptValue& result, const char* member, int argumentCount,
-                                    ScriptValue* arguments) = 0;
+                                    ScriptValue* arguments, std::int32_t line) = 0;
 
     // The class's script name, a constant text.
     virtual const char* className() const = 0;
@@ -50,18 +50,18 @@ public:
 int findMember(const char* member, std::span<const char* const> names);
 
 // "Miembro '%s' no implementado o no existente en linea %d. Tiene %d argumentos".
-[[noreturn]] void raiseUnknownMember(const char* member, int argumentCount);
+[[noreturn]] void raiseUnknownMember(const char* member, int argumentCount, std::int32_t line);
 
 // "El miembro '%s' requiere %d argumentos en linea %d." unless the counts match.
-void requireArgumentCount(const char* member, int argumentCount, int required);
+void requireArgumentCount(const char* member, int argumentCount, int required, std::int32_t line);
 
 // "Argumento número %d no válido. en linea %d" unless arguments[position] has that kind.
-void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind kind);
+void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind kind, std::int32_t line);
 
 // Steps 3 and 4 together: the count must be kinds.size(), then each argument
 // must have its kind, checked in order.
 void requireArguments(const char* member, int argumentCount, const ScriptValue* arguments,
-                      std::initializer_list<ValueKind> kinds);
+                      std::initializer_list<ValueKind> kinds, std::int32_t line);
 
 // Contents of arguments whose kinds were checked.
 inline float numberArgument(const ScriptValue* arguments, int position) { return arguments[position].number(); }
@@ -70,6 +70,6 @@ inline const char* textArgument(const ScriptValue* arguments, int position) { re
 inline bool flagArgument(const ScriptValue* arguments, int position) { return arguments[position].number() > 0.5f; }
 
 // "Error desconocido en linea %d": a value a member cannot use after its checks.
-[[noreturn]] void raiseUnknownError();
+[[noreturn]] void raiseUnknownError(std::int32_t line);
 
 }  // namespace script

@@ -1,7 +1,6 @@
 // The script runner: reads a script whole, tokenises it once and runs its
 // statements from the first token to the last.
 #include "io/whole_file.h"
-#include "script/current_line.h"
 #include "script/interpreter.h"
 #include "script/lexer.h"
 
@@ -20,10 +19,14 @@ void Interpreter::runScript(const std::string& name) {
 // The line counter stands at 1 before and after the scan; the lexer counts
 // its own lines for its messages.
 TokenList Interpreter::tokenize(const char* text) {
-    currentLine = 1;
+    line_ = 1;
     TokenList tokens = Lexer(names_).tokenize(text);
-    currentLine = 1;
+    line_ = 1;
     return tokens;
+}
+
+void Interpreter::registerObject(const char* name, ScriptObject* object) {
+    setObject(*findOrCreateVariable(name)->current, object, line_);
 }
 
 void Interpreter::runText(const char* text) {

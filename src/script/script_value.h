@@ -103,9 +103,9 @@ static_assert(sizeof(ScriptValue) == 260, "a script value is 260 bytes");
 
 // The checked stores: the value must be Empty or already of that kind,
 // otherwise "Error intentando asignar un valor a una variable de tipo
-// diferente en linea %d" with currentLine.
-void setNumber(ScriptValue& value, float number);
-void setString(ScriptValue& value, const char* text);
-void setObject(ScriptValue& value, ScriptObject* object);
+// diferente en linea %d" with the line given.
+void setNumber(ScriptValue& value, float number, std::int32_t line);
+void setString(ScriptValue& value, const char* text, std::int32_t line);
+void setObject(ScriptValue& value, ScriptObject* object, std::int32_t line);
 
 }  // namespace script

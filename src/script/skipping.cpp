@@ -1,7 +1,6 @@
 // Passing over code without running it: nothing is evaluated, nothing is
 // assigned, no member is called.
 #include "base/error.h"
-#include "script/current_line.h"
 #include "script/interpreter.h"
 #include "script/nesting.h"
 #include "script/operator_levels.h"
@@ -51,7 +50,7 @@ void Interpreter::skipExpression() {
     const NestingStep step(expressionDepth_);
     if (step.tooDeep()) raiseTooDeep();
     skipPrimary();
-    if (atEnd()) base::raiseError(messages::kExpectedSemicolonInExpression, currentLine);
+    if (atEnd()) base::raiseError(messages::kExpectedSemicolonInExpression, line_);
     if (cursor_->kind == kComma || cursor_->kind == kSemicolon) return;
     for (;;) {
         skipOperatorsUpToAnd();
@@ -70,7 +69,7 @@ void Interpreter::skipExpression() {
 }
 
 void Interpreter::skipPrimary() {
-    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, currentLine);
+    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, line_);
     const std::int32_t kind = cursor_->kind;
     if (kind == kVariable) {
         skipVariable();
@@ -99,7 +98,7 @@ void Interpreter::skipPrimary() {
     if (kind >= kFirstClass && kind - kFirstClass < classCount()) {
         for (skipVariable(); at(kComma); skipVariable()) advance();
     } else {
-        base::raiseError(messages::kUnknownTokenKind, currentLine, kind);
+        base::raiseError(messages::kUnknownTokenKind, line_, kind);
     }
 }
 
@@ -122,7 +121,7 @@ void Interpreter::skipOperands(std::int32_t kind) {
 
 // variable [ '[' expression ']' ] [ '=' expression | member [ '(' arguments ')' ] | '(' arguments ')' ]
 void Interpreter::skipVariable() {
-    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, currentLine);
+    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, line_);
     advance();
     if (at(kOpenBracket)) {
         advance();

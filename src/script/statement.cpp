@@ -4,7 +4,6 @@
 // run from their compiled form, compiled when they first run.
 #include "base/error.h"
 #include "script/conversions.h"
-#include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/nesting.h"
@@ -18,7 +17,7 @@ const Token* Interpreter::runStatement(const Token* start) {
     const NestingStep step(statementDepth_);
     for (;;) {
         if (start->kind == kNullToken) return start;
-        currentLine = start->line;
+        line_ = start->line;
         if (step.tooDeep()) raiseTooDeep();
         // Compiled whole, unless its nesting from here would reach past the
         // limit: the walk then raises where it gets there.
@@ -75,7 +74,7 @@ const CompiledUnit* Interpreter::expressionStatementAt(const Token* start) {
 
 // A compiled statement: what runStatement does for the same tokens.
 void Interpreter::runCompiled(const StatementNode& statement) {
-    currentLine = statement.line;
+    line_ = statement.line;
     switch (statement.op) {
         case StatementOp::Empty: return;
         case StatementOp::Expressions: {
@@ -102,7 +101,7 @@ void Interpreter::runCompiled(const StatementNode& statement) {
 float Interpreter::conditionValue(const CompiledUnit& condition) {
     ScriptValue value;
     evaluate(*condition.expressions[0], value);
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
     return value.number();
 }
 
@@ -145,7 +144,7 @@ float Interpreter::condition() {
     expect(kOpenParen);
     ScriptValue value;
     expression(value);
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
     expect(kCloseParen);
     return value.number();
 }
@@ -158,7 +157,7 @@ void Interpreter::expressionStatement(ScriptValue& result) {
             advance();
             return;
         }
-        if (!at(kComma)) base::raiseError(messages::kExpectedSemicolonAfterStatement, currentLine);
+        if (!at(kComma)) base::raiseError(messages::kExpectedSemicolonAfterStatement, line_);
         advance();
     }
 }

@@ -35,11 +35,11 @@ std::int32_t Timer::sinceMark() const { return elapsed() - markTime_; }
 
 // ORDER: members are matched in this order.
 ScriptValue& Timer::callMember(ScriptValue& result, const char* member, int argumentCount,
-                                       ScriptValue*) {
+                                       ScriptValue*, std::int32_t line) {
     static constexpr const char* kMembers[] = {"globalStart", "start", "getGlobalTime", "getTime"};
     const int index = findMember(member, kMembers);
-    if (index < 0) raiseUnknownMember(member, argumentCount);
-    requireArgumentCount(member, argumentCount, 0);
+    if (index < 0) raiseUnknownMember(member, argumentCount, line);
+    requireArgumentCount(member, argumentCount, 0, line);
     switch (index) {
         case 0: globalStart(); result.makeNumber(0.0f); break;
         case 1: start(); result.makeNumber(0.0f); break;

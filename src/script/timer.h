@@ -18,7 +18,7 @@ public:
 
     ScriptObject* createInstance() override;
     ScriptValue& callMember(ScriptValue& result, const char* member, int argumentCount,
-                                    ScriptValue* arguments) override;
+                                    ScriptValue* arguments, std::int32_t line) override;
     const char* className() const override { return "Timer"; }
     std::size_t instanceBytes() const override { return sizeof(Timer); }
     ~Timer() override;

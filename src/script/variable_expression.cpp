@@ -2,7 +2,6 @@
 // follows it (an assignment, a member call, a member name without a call, or nothing).
 #include "base/error.h"
 #include "script/conversions.h"
-#include "script/current_line.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
@@ -16,25 +15,25 @@ namespace script {
 // Selects the variable's current element. A name first used with an index
 // becomes a table whose highest valid index is that first index.
 VK_REFERENCE_INLINE Variable* Interpreter::readReference() {
-    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, currentLine);
+    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, line_);
     Variable* variable = cursor_->variable;
     advance();
     if (!at(kOpenBracket)) {
         if (variable->kind == VariableKind::Unset) variable->kind = VariableKind::Scalar;
-        if (variable->kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, currentLine);
+        if (variable->kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, line_);
         return variable;
     }
     advance();
     ScriptValue indexValue;
     expression(indexValue);  // most often a single operand, read on the spot
-    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, currentLine);
+    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, line_);
     const std::int32_t index = truncateToInt(indexValue.number());
     if (variable->kind == VariableKind::Unset) {
         variable->kind = VariableKind::Table;
         variable->size = std::int64_t{index} + 1;
     }
-    if (variable->kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, currentLine);
-    if (index < 0 || index >= variable->size) base::raiseError(messages::kBadTablePosition, currentLine);
+    if (variable->kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, line_);
+    if (index < 0 || index >= variable->size) base::raiseError(messages::kBadTablePosition, line_);
     // A table's storage already holds every valid index (variable.h).
     variable->current = index < variable->elements.count() ? &variable->elements.at(index) : &variable->element(index);
     expect(kCloseBracket);
@@ -46,7 +45,7 @@ Variable* Interpreter::variableReference() { return readReference(); }
 // variable-expression -> reference [ '=' expression | member [ '(' arguments ')' ] | '(' arguments ')' ]
 // Assignment nests to the right: a = b = 3 stores 3 in both.
 void Interpreter::variableExpression(ScriptValue& result) {
-    currentLine = cursor_->line;
+    line_ = cursor_->line;
     Variable* variable = readReference();
     // The element stays where it is while the rest is evaluated (variable.h).
     ScriptValue& element = *variable->current;
@@ -84,9 +83,9 @@ void Interpreter::variableExpression(ScriptValue& result) {
     ScriptValue arguments[kMaxArguments];
     const int argumentCount = readArguments(arguments);
     expect(kCloseParen);
-    if (!element.isObject()) base::raiseError(messages::kNotAnObject, currentLine);
+    if (!element.isObject()) base::raiseError(messages::kNotAnObject, line_);
     ScriptValue memberResult;
-    result = element.object()->callMember(memberResult, member, argumentCount, arguments);
+    result = element.object()->callMember(memberResult, member, argumentCount, arguments, line_);
 }
 
 // '(' { expression [ ',' ] }, at most 32 expressions, up to the ')' (which

@@ -41,14 +41,14 @@ TEST_F(WarpperMembers, ResultsAreEmptyExceptForTheMembersWithAValue) {
     script::ScriptValue result = script::ScriptValue::ofNumber(7);
     arguments[0] = script::ScriptValue::ofNumber(0);
     arguments[1] = script::ScriptValue::ofNumber(0);
-    show->callMember(result, "clear", 2, arguments);
+    show->callMember(result, "clear", 2, arguments, 1);
     EXPECT_TRUE(result.isEmpty());
     arguments[0] = script::ScriptValue::ofString("nothing.png");
-    show->callMember(result, "getTexture", 1, arguments);
+    show->callMember(result, "getTexture", 1, arguments, 1);
     ASSERT_TRUE(result.isNumber());
     EXPECT_EQ(result.number(), -1.0f);
     arguments[0] = script::ScriptValue::ofString("x");
-    show->callMember(result, "printf", 1, arguments);
+    show->callMember(result, "printf", 1, arguments, 1);
     EXPECT_TRUE(result.isEmpty());
 }
 

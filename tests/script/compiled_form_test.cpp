@@ -137,7 +137,7 @@ TEST_F(ScriptTest, NestingIsLimitedWithAMessageNamingTheLine) {
 namespace {
 
 // What a script leaves: the message it raised, every variable it names (kind,
-// size and each element) and what the probe kept.
+// size and each element) and how often the probe was called.
 std::string outcomeOf(const std::string& script, bool compiling) {
     Probe::resetCreated();
     Probe prototype;
@@ -166,7 +166,6 @@ std::string outcomeOf(const std::string& script, bool compiling) {
             if (value.isString()) outcome += "=" + std::string(value.text());
         }
     }
-    probe.callMember(*std::make_unique<script::ScriptValue>(), "stored", 0, nullptr);
     return outcome + " | calls " + std::to_string(probe.calls());
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/error.h"
-#include "script/current_line.h"
 #include "script_fixture.h"
 
 namespace {
@@ -78,7 +77,7 @@ TEST_F(LexerTest, TokensCarryTheLineOnWhichTheyStart) {
         {"a\n\"s\nt\"\nb", {1, 2, 3}},
     };
     for (const LineCase& c : cases) EXPECT_EQ(lines(c.text), c.lines) << c.text;
-    EXPECT_EQ(currentLine, 1) << "the lexer leaves the counter at 1";
+    EXPECT_EQ(interpreter_->currentLine(), 1) << "the lexer leaves the counter at 1";
 }
 
 struct NumberCase {

@@ -6,7 +6,7 @@
 //   label(s)       String: "probe:" and the text
 //   store(n)       Empty, keeps n
 //   stored()       Number: what store kept
-//   line()         Number: currentLine when the member runs
+//   line()         Number: the line the call was given
 //   fail()         raises the unknown-error message
 #pragma once
 
@@ -18,7 +18,7 @@ public:
 
     ScriptObject* createInstance() override;
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                    script::ScriptValue* arguments) override;
+                                    script::ScriptValue* arguments, std::int32_t line) override;
     const char* className() const override { return "Probe"; }
     std::size_t instanceBytes() const override { return sizeof(Probe); }
 
