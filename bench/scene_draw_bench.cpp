@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "render/render_settings.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
@@ -98,7 +100,8 @@ struct DrawBench {
         show = std::make_unique<render::Warpper>(options);
         show->create("Vkplayer", 640, 480, 1.3333334f, 32);
         const auto folder = std::filesystem::temp_directory_path();
-        const std::string texture = (folder / "vk_draw_bench.bmp").string();
+        const std::string tag = "vk_draw_bench_" + std::to_string(::getpid());
+        const std::string texture = (folder / (tag + ".bmp")).string();
         writeTexture(texture);
         sw::SceneFile file;
         file.endTicks = sw::ticksFromMilliseconds(kShowLength);
@@ -128,11 +131,13 @@ struct DrawBench {
         glass.transparency = 0.5f;
         glass.blendMode = 1;
         file.materials = {solid, glass};
-        const std::string path = (folder / "vk_draw_bench.vkx").string();
+        const std::string path = (folder / (tag + ".vkx")).string();
         sw::saveScene(file, path);
         scene = std::make_unique<scene::Scene>(show.get());
         scene->load(path.c_str());
         std::filesystem::remove(path);
+        // Loaded with the scene; headless, no device reset reads it again.
+        std::filesystem::remove(texture);
     }
 };
 
