@@ -1,8 +1,8 @@
-// The font over FreeType. Metrics follow the screen font mapper's rules for
-// outline fonts: the cell is the face's Windows ascent plus descent (from its
-// OS/2 table, else the horizontal header) scaled to the size; a negative height
-// sets the em, a positive one the cell. Missing weight or slant is synthesised,
-// as the mapper does for a face that lacks the style.
+// The font over FreeType. The cell of an outline font is the face's win ascent
+// plus win descent (from its OS/2 table, else the horizontal header's ascender
+// and descender) scaled to the size; a negative height sets the em, a positive
+// one the cell. Missing weight or slant is synthesised for a face that lacks
+// the style.
 #include "platform/font/font.h"
 
 #include <ft2build.h>
@@ -26,7 +26,7 @@ struct VerticalMetrics {
     double descent;  // font units, positive below the baseline
 };
 
-VerticalMetrics windowsMetrics(FT_Face face) {
+VerticalMetrics cellMetrics(FT_Face face) {
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
         return {double(os2->usWinAscent), double(os2->usWinDescent)};
@@ -71,7 +71,7 @@ struct Font::Impl {
         if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
             return false;
         }
-        VerticalMetrics metrics = windowsMetrics(face);
+        VerticalMetrics metrics = cellMetrics(face);
         double units = metrics.ascent + metrics.descent;
         if (units <= 0) {
             return false;

@@ -1,12 +1,10 @@
-// Text rasterised on the CPU, standing in for the screen's font calls: a font is
-// chosen by face name, height and weight as CreateFont chooses it, measured as
-// GetTextExtentPoint32 measures one character, and drawn white on black into a
-// grey bitmap as ExtTextOut draws into a 32-bit DIB section (the grey level is the
-// blue byte such a bitmap would hold).
+// Text rasterised on the CPU: a font is chosen by face name, height and weight,
+// measured one character at a time, and drawn white on black into a grey bitmap
+// (the font texture turns each grey level into a texel).
 //
-// Heights follow the same convention: a negative height asks for that many pixels
-// per em (the character height), a positive one for that cell height (ascent plus
-// descent), zero for a default of 16 pixels per em.
+// A negative height asks for that many pixels per em (the character height), a
+// positive one for that cell height (ascent plus descent), zero for a default of
+// 16 pixels per em.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +23,8 @@ inline constexpr int kWeightBold = 700;
 // when the denominator is 0.
 int mulDiv(int number, int numerator, int denominator);
 
-// The CreateFont height for a size in points on a context of `dpi` pixels per
-// inch: −mulDiv(points, dpi, 72).
+// The font height (negative: pixels per em) for a size in points on a context of
+// `dpi` pixels per inch: −mulDiv(points, dpi, 72).
 int pointsToLogicalHeight(std::uint32_t points, int dpi);
 
 struct FontRequest {
@@ -73,12 +71,12 @@ public:
     int weight() const;
     bool italic() const;
 
-    // GetTextExtentPoint32 of one character: its advance and the cell height.
+    // One character's extent: its advance and the cell height.
     TextExtent characterExtent(char32_t character) const;
     // Of a string: the advances summed, the cell height.
     TextExtent textExtent(std::string_view text) const;
 
-    // ExtTextOut of one character with its cell's top-left corner at (x, y):
+    // One character drawn with its cell's top-left corner at (x, y):
     // the cell (advance × cell height) is filled with the background, then the
     // anti-aliased glyph is blended in white. Whatever falls outside the bitmap is
     // clipped. Returns the character's extent.
