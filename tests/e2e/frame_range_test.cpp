@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,11 +64,19 @@ TEST_F(FrameRange, ExampleShowRenderedInFourRangesEqualsOneRun) {
     ASSERT_EQ(whole.exitStatus, 0) << describe(whole);
     ASSERT_EQ(capturedFrames(), 90);
 
-    const std::filesystem::path joined = rootDir() / "joined";
-    const PlayerRun ranges = runProgram(scriptPath(), {showDir().string(), joined.string(), "--fps", "30", "--frames",
-                                                       "90", "--jobs", "4", "--player", VKPLAYER_BIN});
+    const std::filesystem::path joined = rootDir() / "joined", video = rootDir() / "joined.mkv";
+    const PlayerRun ranges =
+        runProgram(scriptPath(), {showDir().string(), joined.string(), "--fps", "30", "--frames", "90", "--jobs", "4",
+                                  "--player", VKPLAYER_BIN, "--record", video.string()});
     ASSERT_EQ(ranges.exitStatus, 0) << describe(ranges);
-    EXPECT_NE(ranges.lastErrorLine().find("speed-up"), std::string::npos) << ranges.errorOutput;
+    EXPECT_NE(ranges.errorOutput.find("speed-up"), std::string::npos) << ranges.errorOutput;
+    // The joined video holds the frames and the show's music, three seconds of each.
+    const PlayerRun probe = runProgram("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name:format=duration",
+                                                   "-of", "csv=p=0", video.string()});
+    ASSERT_EQ(probe.exitStatus, 0) << describe(probe);
+    std::ifstream printed(rootDir() / "stdout.txt");
+    const std::string streams((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(streams, "ffv1\nflac\n3.000000\n");
     int frames = 0;
     for (const auto& entry : std::filesystem::directory_iterator(joined))
         frames += entry.path().extension() == ".png" ? 1 : 0;
