@@ -31,5 +31,10 @@ if(VK_SANITIZE)
   # A finding of UBSan ends the program like one of ASan, so a test cannot pass over it.
   set(vk_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${vk_sanitizers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow analysis sees the sanitizers' checks as paths past an
+    # initialisation and warns inside the standard library (std::regex).
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(${vk_sanitizers})
 endif()

@@ -189,6 +189,26 @@ TEST_F(GfxLighting, SpotLightWithCornersInsideTheConeInThePenumbraAndOutside) {
     check(&l, 1);
 }
 
+// Every corner deep in the penumbra, 30 % and 52 % of the way in from its
+// outer edge, where the falloff exponent shapes the light most.
+TEST_F(GfxLighting, SpotLightDeepInItsPenumbraFollowsItsFalloff) {
+    for (float falloff : {0.5f, 4.0f}) {
+        SCOPED_TRACE(falloff);
+        Light l;
+        l.type = LightType::Spot;
+        l.diffuse = {0.9f, 0.9f, 1, 1};
+        l.ambient = {0.2f, 0.2f, 0.2f, 1};
+        l.position = {0, 0, -1};
+        l.direction = {0.1f, -0.1f, 1};
+        l.range = 100;
+        l.attenuation0 = 1;
+        l.theta = 0.6f;
+        l.phi = 2.0f;
+        l.falloff = falloff;
+        check(&l, 1);
+    }
+}
+
 TEST_F(GfxLighting, DirectionalLightShinesWhereItTravels) {
     Light l;
     l.type = LightType::Directional;
