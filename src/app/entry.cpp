@@ -113,7 +113,7 @@ void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& 
     enterShowDir(options);
     openArchive();
     warpper.create(kWindowTitle, options.width, options.height, kAspect, kModeWord);
-    show.scenePrototype = std::make_unique<scene::Scene>();
+    show.scenePrototype = std::make_unique<scene::Scene>(&warpper);
     show.interpreter->registerClass(show.scenePrototype.get());
     show.interpreter->registerObject("warpper", &warpper);
     show.interpreter->registerObject("timer", show.timer.get());

@@ -174,7 +174,7 @@ void Warpper::setBlendMode(int mode) {
 // texture has alpha; without a valid id the vertex colour alone.
 void Warpper::setTexture(int id) {
     const bool valid = textures.validId(id);
-    if (device) device->setTexture(0, valid ? textures.entry(id).texture : nullptr);
+    if (device) device->setTexture(0, valid ? textures.entry(id).texture.get() : nullptr);
     stageState(0, StageState::ColorArg1, gfx::ta::Texture);
     stageState(0, StageState::ColorArg2, gfx::ta::Diffuse);
     stageState(0, StageState::AlphaArg1, gfx::ta::Texture);
@@ -205,7 +205,7 @@ void Warpper::setReflectionTexture(int id) {
     }
     stageState(1, StageState::TextureTransformFlags, gfx::ttff::Count2);
     stageState(1, StageState::TexCoordIndex, gfx::tci::CameraSpaceNormal);
-    if (device) device->setTexture(1, textures.entry(id).texture);
+    if (device) device->setTexture(1, textures.entry(id).texture.get());
     stageState(1, StageState::ColorArg1, gfx::ta::Texture);
     stageState(1, StageState::ColorArg2, gfx::ta::Current);
     stageState(1, StageState::ColorOp, gfx::top::Add);

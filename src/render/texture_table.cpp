@@ -48,13 +48,13 @@ bool fillLevels(gfx::Texture& texture, const image::DecodedTexture& decoded) {
 }
 
 // The image's size and format, its full mip chain, the managed pool.
-gfx::Texture* makeTexture(gfx::Device& device, const image::DecodedTexture& decoded) {
+std::unique_ptr<gfx::Texture> makeTexture(gfx::Device& device, const image::DecodedTexture& decoded) {
     const image::Image& top = decoded.levels.front();
     std::unique_ptr<gfx::Texture> texture =
         device.createTexture(top.width, top.height, static_cast<std::uint32_t>(decoded.levels.size()), 0,
                              static_cast<gfx::Format>(decoded.format), gfx::Pool::Managed);
     if (!texture || texture->levelCount() != decoded.levels.size() || !fillLevels(*texture, decoded)) return nullptr;
-    return texture.release();
+    return texture;
 }
 
 }  // namespace
@@ -84,8 +84,7 @@ void TextureEntry::load(gfx::Device* device) {
 }
 
 void TextureEntry::release() {
-    delete texture;
-    texture = nullptr;
+    texture.reset();
 }
 
 // --- the table -----------------------------------------------------------------------

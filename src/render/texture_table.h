@@ -11,12 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/grow_array.h"
+#include "platform/gfx/texture.h"
 
 namespace platform::gfx {
 class Device;
-class Texture;
 }  // namespace platform::gfx
 
 namespace render {
@@ -29,10 +30,10 @@ struct TextureEntry {
 
     bool hasAlpha = false;                    // the loaded texture's format carries alpha
     char fileName[kFileNameSize] = {};        // as first registered; longer names are cut
-    platform::gfx::Texture* texture = nullptr;  // owned; null when not loaded
+    std::unique_ptr<platform::gfx::Texture> texture;  // null when not loaded
     std::int32_t references = 0;              // registrations of this name
 
-    // fileName empty, texture null (not released: the caller owns that step), references 0.
+    // fileName empty, no texture, references 0 (a fresh slot of the table).
     void clear();
     // references + 1, then load.
     void addReference(platform::gfx::Device* device);

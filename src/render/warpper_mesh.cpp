@@ -131,10 +131,8 @@ void WarpperMesh::uploadVertices() {
     vertexFormat = format;
     stride = strideOf(format);
     if (vertexBuffer == nullptr) {
-        vertexBuffer = device
-                           ->createVertexBuffer(static_cast<std::uint32_t>(bytes),
-                                                gfx::usage::WriteOnly | gfx::usage::Points, format, gfx::Pool::Managed)
-                           .release();
+        vertexBuffer = device->createVertexBuffer(static_cast<std::uint32_t>(bytes),
+                                                  gfx::usage::WriteOnly | gfx::usage::Points, format, gfx::Pool::Managed);
         if (vertexBuffer == nullptr) base::raiseError(kCreateVertexBufferMessage);
         vertexBufferBytes_ = bytes;
     }
@@ -154,10 +152,8 @@ void WarpperMesh::uploadIndices() {
     const std::int32_t count = indexCount();
     if (indexBuffer != nullptr && count > indexBufferCount_) releaseIndexBuffer();
     if (indexBuffer == nullptr) {
-        indexBuffer = device
-                          ->createIndexBuffer(static_cast<std::uint32_t>(count) * 2, gfx::usage::WriteOnly,
-                                              gfx::Format::Index16, gfx::Pool::Managed)
-                          .release();
+        indexBuffer = device->createIndexBuffer(static_cast<std::uint32_t>(count) * 2, gfx::usage::WriteOnly,
+                                                gfx::Format::Index16, gfx::Pool::Managed);
         if (indexBuffer == nullptr) base::raiseError(kCreateIndexBufferMessage);
         indexBufferCount_ = count;
     }
@@ -182,8 +178,8 @@ void WarpperMesh::render() {
     if (highestIndex_ >= vertexCount()) base::raiseError(kDrawMessage);
     gfx::Device& device = *owner_->gfxDevice();
     if (gfx::failed(device.setVertexShader(vertexFormat)) ||
-        gfx::failed(device.setStreamSource(0, vertexBuffer, static_cast<std::uint32_t>(stride))) ||
-        gfx::failed(device.setIndices(indexBuffer, 0)))
+        gfx::failed(device.setStreamSource(0, vertexBuffer.get(), static_cast<std::uint32_t>(stride))) ||
+        gfx::failed(device.setIndices(indexBuffer.get(), 0)))
         base::raiseError(kSetStreamsMessage);
     if (gfx::failed(device.drawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0,
                                                 static_cast<std::uint32_t>(vertexCount()), 0,
@@ -203,14 +199,12 @@ void WarpperMesh::releaseBuffers() {
 void WarpperMesh::rebuildBuffers() { commit(); }
 
 void WarpperMesh::releaseVertexBuffer() {
-    delete vertexBuffer;
-    vertexBuffer = nullptr;
+    vertexBuffer.reset();
     vertexBufferBytes_ = 0;
 }
 
 void WarpperMesh::releaseIndexBuffer() {
-    delete indexBuffer;
-    indexBuffer = nullptr;
+    indexBuffer.reset();
     indexBufferCount_ = 0;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/grow_array.h"
 
@@ -82,8 +83,8 @@ public:
     // The record, in its order.
     std::int32_t stride = 0;                          // bytes per vertex of vertexFormat
     std::int32_t listIndex = 0;                       // place in the device's mesh list
-    platform::gfx::VertexBuffer* vertexBuffer = nullptr;  // owned
-    platform::gfx::IndexBuffer* indexBuffer = nullptr;    // owned
+    std::unique_ptr<platform::gfx::VertexBuffer> vertexBuffer;
+    std::unique_ptr<platform::gfx::IndexBuffer> indexBuffer;
     base::GrowArray<std::uint16_t> indices;          // three per triangle
     std::int32_t indexState = kListNeverSet;
     base::GrowArray<MeshPosition> positions;         // their count is the vertex count

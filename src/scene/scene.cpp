@@ -50,9 +50,8 @@ Scene::Scene(render::Warpper* warpper) : warpper_(warpper) {}
 Scene::~Scene() = default;
 
 render::Warpper& Scene::warpper() const {
-    render::Warpper* device = warpper_ ? warpper_ : render::globalWarpper;
-    if (device == nullptr) base::raiseError(kNoDeviceMessage);
-    return *device;
+    if (warpper_ == nullptr) base::raiseError(kNoDeviceMessage);
+    return *warpper_;
 }
 
 void Scene::clear() {

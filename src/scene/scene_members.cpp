@@ -13,7 +13,8 @@ enum Member { kLoad, kSetCamera, kDraw, kGetEndTime };
 
 }  // namespace
 
-script::ScriptObject* Scene::createInstance() { return new (std::nothrow) Scene(); }
+// A declared scene draws on the device of the prototype it is made from.
+script::ScriptObject* Scene::createInstance() { return new (std::nothrow) Scene(warpper_); }
 
 script::ScriptValue& Scene::callMember(script::ScriptValue& result, const char* member, int argumentCount,
                                        script::ScriptValue* arguments, std::int32_t line) {

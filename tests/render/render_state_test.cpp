@@ -306,7 +306,7 @@ TEST_F(RenderStateTest, TexturesOnStageZeroAndTheReflectionStage) {
     show->addTexture(dir.file("opaque.png").c_str());
     const int id = show->findTexture(dir.file("opaque.png").c_str());
     ASSERT_EQ(id, 0);
-    Texture* texture = show->textureTable().entry(id).texture;
+    Texture* texture = show->textureTable().entry(id).texture.get();
     ASSERT_NE(texture, nullptr);
 
     show->setTexture(id);

@@ -65,7 +65,7 @@ TEST_F(WarpperMembers, TexturesAreFoundByNameInAnyLetterCase) {
               test_support::kNothingRaised);
     EXPECT_EQ(number("a"), -1.0f);
     EXPECT_EQ(number("b"), 0.0f);
-    EXPECT_EQ(show->gfxDevice()->texture(0), show->textureTable().entry(0).texture);  // 0.9 truncated to 0
+    EXPECT_EQ(show->gfxDevice()->texture(0), show->textureTable().entry(0).texture.get());  // 0.9 truncated to 0
     EXPECT_EQ(run("warpper.setDiffuseTexture(-1);"), test_support::kNothingRaised);
     EXPECT_EQ(show->gfxDevice()->texture(0), nullptr);
     EXPECT_EQ(show->gfxDevice()->textureStageState(0, gfx::StageState::ColorOp), gfx::top::SelectArg2);

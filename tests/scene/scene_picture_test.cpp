@@ -113,7 +113,7 @@ TEST_F(ScenePictures, MeshDrawsFromTheBufferItsListsChoose) {
         clearFrame();
         scene->drawScene(0);
         std::uint32_t stride = 0;
-        EXPECT_EQ(device().streamSource(0, stride), mesh.drawnBuffer().vertexBuffer) << c.label;
+        EXPECT_EQ(device().streamSource(0, stride), mesh.drawnBuffer().vertexBuffer.get()) << c.label;
         const render::WarpperMesh* expected =
             c.lists.colors ? mesh.colorBuffer.get() : c.lists.normals ? mesh.litBuffer.get() : mesh.unlitBuffer.get();
         EXPECT_EQ(&mesh.drawnBuffer(), expected) << c.label;
