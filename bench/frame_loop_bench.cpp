@@ -1,5 +1,7 @@
 // The frame loop's cost on the GL device, headless: clear and flip, and a mesh
-// drawn through WarpperMesh each frame with only its colours changing.
+// drawn through WarpperMesh each frame with only its colours changing. The device
+// is made as the player makes it (its mode word: multisampled), and times and
+// rates are wall-clock: the rasteriser's threads do the drawing, not this one.
 #include <benchmark/benchmark.h>
 
 #include "render/render_settings.h"
@@ -11,7 +13,7 @@ std::unique_ptr<render::Warpper> openHeadless(int width, int height) {
     render::RenderSettings options;
     options.headless = true;
     auto show = std::make_unique<render::Warpper>(options);
-    show->create("Vkplayer", width, height, 1.3333334f, 32);
+    show->create("Vkplayer", width, height, 1.3333334f, render::kPlayerModeWord);
     return show;
 }
 
@@ -22,7 +24,7 @@ void ClearAndFlip(benchmark::State& state) {
         show->flip();
     }
 }
-BENCHMARK(ClearAndFlip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClearAndFlip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void AnimatedMeshFrame(benchmark::State& state) {
     auto show = openHeadless(640, 480);
@@ -53,7 +55,7 @@ void AnimatedMeshFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * side * side * 2);
 }
-BENCHMARK(AnimatedMeshFrame)->Arg(16)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnimatedMeshFrame)->Arg(16)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

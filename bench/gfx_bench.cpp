@@ -7,9 +7,12 @@
 // Both render headless (SDL's offscreen driver) into a 640 × 480 framebuffer,
 // and a frame ends with glFinish so the rendering itself is counted.
 //
-// After the benchmarks the program prints the ratio device / plain of the frame
-// times and of the time spent issuing the calls, the frames per second, and the
-// largest pixel difference between the two pictures.
+// The two paths take turns in blocks of frames within one benchmark, so the
+// machine's load falls on both alike; the device forgets the GL state at the
+// start of each of its blocks, since the plain path changed it behind its back.
+// Counters: the frame times, ratio_device_vs_plain (of the frame times) and
+// ratio_issue_device_vs_plain (of the time spent issuing the calls), and the
+// largest channel difference between the two pictures.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -19,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,47 +357,32 @@ Plain& plain() {
     return *p;
 }
 
-std::map<std::string, double> issueSeconds;  // per run name: seconds spent issuing calls per frame
-
-void report(benchmark::State& state, double issuing, const std::string& name) {
-    issueSeconds[name] = issuing / double(state.iterations());
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["issue_ms"] = 1000 * issuing / double(state.iterations());
-    state.counters["triangles"] = double(kMeshes) * double(state.range(0));
-}
+constexpr int kBlockFrames = 5;  // frames of one path before the other takes its turn
 
 // Argument: triangles per mesh (1,000: the whole mesh; 1: the cost of the calls alone).
-void BM_Device(benchmark::State& state) {
-    Scene& s = scene();
-    deviceStates(*s.device, s);
-    double issuing = 0;
-    for (auto _ : state) issuing += deviceFrame(s, int(state.range(0)));
-    report(state, issuing, "BM_Device/" + std::to_string(state.range(0)));
-}
-
-void BM_Plain(benchmark::State& state) {
+void BM_DeviceVsPlain(benchmark::State& state) {
     Scene& s = scene();
     Plain& p = plain();
-    double issuing = 0;
-    for (auto _ : state) issuing += p.frame(s, int(state.range(0)));
-    report(state, issuing, "BM_Plain/" + std::to_string(state.range(0)));
-}
-
-BENCHMARK(BM_Device)->Arg(kIndices / 3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Plain)->Arg(kIndices / 3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// Keeps the frame time of each run, for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                frameSeconds[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
+    const int triangles = int(state.range(0));
+    double deviceFrames = 0, plainFrames = 0, deviceIssue = 0, plainIssue = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        deviceStates(*s.device, s);
+        for (int i = 0; i < kBlockFrames; ++i) deviceIssue += deviceFrame(s, triangles);
+        auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlockFrames; ++i) plainIssue += p.frame(s, triangles);
+        auto end = std::chrono::steady_clock::now();
+        deviceFrames += std::chrono::duration<double>(middle - start).count();
+        plainFrames += std::chrono::duration<double>(end - middle).count();
     }
-    std::map<std::string, double> frameSeconds;
-};
+    const double frames = double(state.iterations()) * kBlockFrames;
+    state.counters["device_ms"] = 1000 * deviceFrames / frames;
+    state.counters["plain_ms"] = 1000 * plainFrames / frames;
+    state.counters["ratio_device_vs_plain"] = deviceFrames / plainFrames;
+    state.counters["ratio_issue_device_vs_plain"] = deviceIssue / plainIssue;
+    state.counters["triangles"] = double(kMeshes) * double(triangles);
+}
+BENCHMARK(BM_DeviceVsPlain)->Arg(kIndices / 3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 int pictureDifference() {
     Scene& s = scene();
@@ -410,31 +397,13 @@ int pictureDifference() {
     return worst;
 }
 
+void BM_PictureDifference(benchmark::State& state) {
+    int worst = 0;
+    for (auto _ : state) worst = pictureDifference();
+    state.counters["largest_channel_difference"] = worst;
+}
+BENCHMARK(BM_PictureDifference)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto frame = [&](const std::string& name) {
-        auto it = reporter.frameSeconds.find(name);
-        return it == reporter.frameSeconds.end() ? 0.0 : it->second;
-    };
-    auto issued = [](const std::string& name) {
-        auto it = issueSeconds.find(name);
-        return it == issueSeconds.end() ? 0.0 : it->second;
-    };
-    for (int triangles : {kIndices / 3, 1}) {
-        const std::string arg = std::to_string(triangles);
-        const double device = frame("BM_Device/" + arg), plainFrame = frame("BM_Plain/" + arg);
-        if (device <= 0 || plainFrame <= 0) continue;
-        const double deviceIssue = issued("BM_Device/" + arg), plainIssue = issued("BM_Plain/" + arg);
-        std::printf("\n%d meshes of %d triangles: device %.2f ms a frame (%.1f fps), plain GL %.2f ms (%.1f fps), ratio %.3f\n",
-                    kMeshes, triangles, device * 1000, 1 / device, plainFrame * 1000, 1 / plainFrame, device / plainFrame);
-        std::printf("  issuing the calls: device %.3f ms, plain GL %.3f ms, ratio %.3f\n", deviceIssue * 1000,
-                    plainIssue * 1000, plainIssue > 0 ? deviceIssue / plainIssue : 0.0);
-    }
-    std::printf("largest channel difference between the two pictures: %d\n", pictureDifference());
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

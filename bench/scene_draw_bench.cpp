@@ -1,6 +1,8 @@
 // Drawing a scene per frame on the headless GL device: 120 lit, textured
 // rigid cubes (some of them outside the view), 12 transparent ones sorted
 // every frame, a skinned strip and four lights, with the frame cleared first.
+// The device is made as the player makes it (multisampled), and frames/s is on
+// the wall clock: the rasteriser's threads do the drawing, not this one.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -98,7 +100,7 @@ struct DrawBench {
         options.headless = true;
         options.mute = true;
         show = std::make_unique<render::Warpper>(options);
-        show->create("Vkplayer", 640, 480, 1.3333334f, 32);
+        show->create("Vkplayer", 640, 480, 1.3333334f, render::kPlayerModeWord);
         const auto folder = std::filesystem::temp_directory_path();
         const std::string tag = "vk_draw_bench_" + std::to_string(::getpid());
         const std::string texture = (folder / (tag + ".bmp")).string();
@@ -151,7 +153,7 @@ void BM_DrawScene(benchmark::State& state) {
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DrawScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,23 +1,24 @@
 // Whole-program benchmark: writes a show of 200 animated meshes, a skinned
 // mesh, text and 2D overlays, and plays 600 frames of it headless at --fps 60
 // with the real player binary. Reports frames per second, CPU time per frame
-// and the player's peak memory.
+// and the player's peak memory, after checking that a captured frame shows the
+// cubes, the bar and the text. BM_SampleCost plays it at each --samples count
+// in turns and gives each count's frame time over the one without multisampling.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/image/image.h"
 #include "scene_writer/mesh_builder.h"
 #include "scene_writer/scene_writer.h"
-
-extern char** environ;
+#include "whole_program.h"
 
 namespace {
 
@@ -125,41 +126,73 @@ while (1) {
 }
 )";
 
-std::filesystem::path writeShow() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vkplayer-show-bench";
-    std::filesystem::create_directories(dir);
-    sw::saveScene(benchScene(), (dir / "bench.vkx").string());
-    std::ofstream(dir / "script.txt") << kScript;
-    return dir;
+// The show's folder for this process, removed with it.
+struct BenchShow {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vkplayer-show-bench-" + std::to_string(getpid()));
+    BenchShow() {
+        std::filesystem::create_directories(dir);
+        sw::saveScene(benchScene(), (dir / "bench.vkx").string());
+        std::ofstream(dir / "script.txt") << kScript;
+    }
+    ~BenchShow() { std::filesystem::remove_all(dir); }
+};
+
+// Plays `frames` frames of the show headless at 60 frames a second of show time.
+bench::ProgramRun play(const BenchShow& show, int frames, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> words = {VKPLAYER_BIN, "--headless", "--mute", "--fps", "60", "--frames",
+                                      std::to_string(frames)};
+    words.insert(words.end(), extra.begin(), extra.end());
+    words.push_back(show.dir.string());
+    return bench::runProgram(words);
 }
 
-// Runs the player to the end and returns its exit status.
-int play(const std::filesystem::path& show) {
-    const std::string frames = std::to_string(kFrames);
-    std::vector<std::string> words = {VKPLAYER_BIN, "--headless", "--mute", "--fps", "60", "--frames", frames,
-                                      show.string()};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, VKPLAYER_BIN, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// What is wrong with the show's 30th frame: empty when the lit cubes, the orange
+// bar and the green text are where the script draws them.
+std::string pictureFault(const BenchShow& show) {
+    const std::filesystem::path frames = show.dir / "frames";
+    if (play(show, 30, {"--capture", frames.string()}).exitStatus != 0) return "the capture run failed";
+    std::ifstream file(frames / "000030.png", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    const auto decoded = platform::image::decodeImage(bytes.data(), bytes.size());
+    if (!decoded) return "no 30th frame";
+    const platform::image::Image& picture = decoded->image;
+    auto count = [&](double x0, double y0, double x1, double y1, auto&& wanted) {
+        int found = 0;
+        for (auto y = std::uint32_t(y0 * picture.height); y < std::uint32_t(y1 * picture.height); ++y)
+            for (auto x = std::uint32_t(x0 * picture.width); x < std::uint32_t(x1 * picture.width); ++x) {
+                const std::uint32_t p = picture.at(x, y);
+                found += wanted(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
+            }
+        return found;
+    };
+    const int area = int(picture.width * picture.height);
+    if (count(0, 0, 1, 0.85, [](int r, int g, int b) { return r > 40 && std::abs(r - g) < 12 && std::abs(g - b) < 12; }) <
+        area / 100)
+        return "no lit grey cubes";
+    if (count(0.5, 0.9, 0.95, 0.95, [](int r, int g, int b) { return r > 200 && g > 80 && g < 180 && b < 60; }) < 20)
+        return "no orange bar";
+    if (count(0, 0.85, 0.5, 1, [](int r, int g, int b) { return g > 150 && r < 100 && b < 100; }) < 20)
+        return "no green text";
+    return "";
 }
 
 void BM_PlayShow(benchmark::State& state) {
-    const std::filesystem::path show = writeShow();
+    const BenchShow show;
+    if (const std::string fault = pictureFault(show); !fault.empty()) {
+        state.SkipWithError(("the show's pictures are wrong: " + fault).c_str());
+        return;
+    }
     rusage before{};
     getrusage(RUSAGE_CHILDREN, &before);
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (play(show) != 0) {
+        const bench::ProgramRun run = play(show, kFrames);
+        if (run.exitStatus != 0) {
             state.SkipWithError("the player did not end quietly");
             return;
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += run.seconds;
     }
     rusage after{};
     getrusage(RUSAGE_CHILDREN, &after);
@@ -173,6 +206,29 @@ void BM_PlayShow(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(after.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_PlayShow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Each iteration plays the show once at every --samples count, in turns.
+void BM_SampleCost(benchmark::State& state) {
+    const BenchShow show;
+    constexpr int kCounts[] = {0, 2, 4, 8}, kCostFrames = 200;
+    double seconds[4] = {};
+    for (auto _ : state)
+        for (int i = 0; i < 4; ++i) {
+            const bench::ProgramRun run = play(show, kCostFrames, {"--samples", std::to_string(kCounts[i])});
+            if (run.exitStatus != 0) {
+                state.SkipWithError("the player did not end quietly");
+                return;
+            }
+            seconds[i] += run.seconds;
+        }
+    const double runs = static_cast<double>(state.iterations());
+    for (int i = 0; i < 4; ++i) {
+        const std::string count = std::to_string(kCounts[i]);
+        state.counters["ms_per_frame_samples" + count] = 1000 * seconds[i] / (runs * kCostFrames);
+        if (i > 0) state.counters["ratio_samples" + count + "_vs_none"] = seconds[i] / seconds[0];
+    }
+}
+BENCHMARK(BM_SampleCost)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "  --overwrite     let --capture remove the numbered frames already in DIR\n"
     "  --record FILE   record the frames and the sound into FILE: .mkv (lossless FFV1 and FLAC),\n"
     "                  .mp4 (H.264 and AAC) or .webm (VP9 and Opus); implies --fps 60\n"
+    "  --samples N     multisampling with at most N samples a pixel: 0 (none), 2, 4 or 8\n"
+    "                  (default 8: the most the device offers, up to 8)\n"
     "  --from-frame A  run the script from its start but rasterise, capture and record only\n"
     "                  from its A-th presented frame on (with --frames B: frames A..B)\n"
     "  -h, --help      print this text\n"
@@ -74,9 +76,19 @@ bool parsePositiveDouble(const std::string& text, double& value) {
     return !text.empty() && *end == '\0' && errno == 0 && value > 0 && value < 1e6;
 }
 
+bool parseSampleCount(const std::string& text, int& samples) {
+    for (int allowed : {0, 2, 4, 8})
+        if (text == std::to_string(allowed)) {
+            samples = allowed;
+            return true;
+        }
+    return false;
+}
+
 bool takesValue(const std::string& option) {
     return option == "--size" || option == "--frames" || option == "--fps" || option == "--capture" ||
-           option == "--from-frame" || option == "--record";
+           option == "--from-frame" || option == "--record" ||
+           option == "--samples";
 }
 
 // --option=VALUE becomes --option VALUE for the options that take a value;
@@ -120,6 +132,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
         } else if (argument == "--frames") {
             if (!hasValue || !parsePositiveLong(arguments[++i], options.frameLimit))
                 return badCommandLine("--frames needs a whole number of frames above 0");
+        } else if (argument == "--samples") {
+            if (!hasValue || !parseSampleCount(arguments[++i], options.samples))
+                return badCommandLine("--samples needs 0, 2, 4 or 8");
         } else if (argument == "--from-frame") {
             if (!hasValue || !parsePositiveLong(arguments[++i], options.firstFrame))
                 return badCommandLine("--from-frame needs a whole frame number above 0");

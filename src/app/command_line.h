@@ -21,6 +21,7 @@ struct Options {
     std::string captureDir;   // empty: no capture
     bool overwrite = false;   // numbered frames already in the capture folder are removed first
     std::string recordFile;   // empty: no recording; else .mkv, .mp4 or .webm
+    int samples = 8;          // multisampling: at most this many samples a pixel, 0 none
 };
 
 struct ParseResult {

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kWindowTitle = "Vkplayer";
 constexpr float kAspect = 1.3333334f;  // 4/3 as a 32-bit float
-constexpr int kModeWord = 96;          // multisampling wanted, 32 bits per pixel
 
 // Every file of the show is looked up relative to its folder; a capture
 // folder given on the command line stays relative to where the player started.
@@ -72,6 +71,7 @@ render::RenderSettings renderSettings(const Options& options) {
     settings.mute = options.mute;
     settings.frameLimit = options.frameLimit;
     settings.firstFrame = options.firstFrame;
+    settings.samples = options.samples;
     return settings;
 }
 
@@ -112,7 +112,7 @@ void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& 
     show.interpreter = std::make_unique<script::Interpreter>();
     enterShowDir(options);
     openArchive();
-    warpper.create(kWindowTitle, options.width, options.height, kAspect, kModeWord);
+    warpper.create(kWindowTitle, options.width, options.height, kAspect, render::kPlayerModeWord);
     show.scenePrototype = std::make_unique<scene::Scene>(&warpper);
     show.interpreter->registerClass(show.scenePrototype.get());
     show.interpreter->registerObject("warpper", &warpper);

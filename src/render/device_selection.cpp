@@ -172,7 +172,7 @@ void chooseMode(const AdapterQueries& queries, const ChoiceRequest& request, std
         if (!matchesRequest(mode, request)) continue;
         device.currentMode = i;
         if (!request.wantMultisample) return;
-        for (gfx::MultisampleType samples = 8; samples >= 2; --samples)
+        for (gfx::MultisampleType samples = request.maxSamples; samples >= 2; --samples)
             if (!gfx::failed(queries.checkDeviceMultiSampleType(adapter, device.deviceType, mode.format, true,
                                                                samples))) {
                 device.multisampleType = samples;

@@ -97,6 +97,7 @@ struct ChoiceRequest {
     bool wantMultisample = false;
     bool useDepthBuffer = true;
     std::int32_t minDepthBits = 16, minStencilBits = 0;
+    gfx::MultisampleType maxSamples = 8;  // the search for a multisample type starts here (--samples)
 };
 
 struct DeviceChoice {

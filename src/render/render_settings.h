@@ -11,6 +11,7 @@ struct RenderSettings {
     bool mute = false;        // the sound system on a silent output
     long frameLimit = 0;      // 0: no limit; else end quietly after the N-th presented frame
     long firstFrame = 1;      // the script's frames before this one run but are not rasterised or captured
+    int samples = 8;          // multisampling: the device's highest sample count up to this; 0 none
 };
 
 }  // namespace render

@@ -1,5 +1,7 @@
 #include "render/warpper.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/graphics_system.h"
@@ -81,7 +83,8 @@ void Warpper::initialize() {
     clientRect = toRect(window->clientRect());
 
     const ChoiceRequest request{modeWidth, modeHeight, bitsPerPixel, wantMultisample,
-                                useDepthBuffer, minDepthBits, minStencilBits};
+                                useDepthBuffer, minDepthBits, minStencilBits,
+                                static_cast<gfx::MultisampleType>(std::max(settings_.samples, 0))};
     if (!enumerateDevices(SystemAdapterQueries(*d3d), request, choice)) {
         d3d.reset();
         base::raiseError(kDeviceListMessage);

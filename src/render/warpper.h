@@ -229,6 +229,9 @@ private:
     FrameOutput* frameOutput_ = nullptr;
 };
 
+// The mode word the player creates its show with: 32 bits per pixel, multisampling wanted.
+inline constexpr int kPlayerModeWord = 0x40 | 32;
+
 // The one application object; its constructor sets it.
 extern Warpper* globalWarpper;
 

@@ -18,6 +18,18 @@ TEST(CommandLine, DefaultsPlayTheCurrentFolderFullScreen) {
     EXPECT_EQ(result.options->width, 640);
     EXPECT_EQ(result.options->height, 480);
     EXPECT_EQ(result.options->frameLimit, 0);
+    EXPECT_EQ(result.options->samples, 8);
+}
+
+TEST(CommandLine, SamplesTakeNoneTwoFourOrEight) {
+    for (int samples : {0, 2, 4, 8}) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--samples", std::to_string(samples)}, {"--samples=" + std::to_string(samples)}}) {
+            const app::ParseResult result = parse(arguments);
+            ASSERT_TRUE(result.options) << arguments[0];
+            EXPECT_EQ(result.options->samples, samples);
+        }
+    }
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
@@ -76,7 +88,9 @@ TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
         {"--from-frame", "0"}, {"--from-frame", "x"}, {"--from-frame"}, {"--from-frame", "10", "--frames", "9"},
         {"--size="}, {"--size=800"}, {"--capture="}, {"--mute=1"}, {"--windowed=yes"}, {"-x"},
         {"--record"}, {"--record", "film.avi"}, {"--record", "film"}, {"--record", "audio.wav"}, {"--record", "a.mkv/b"},
-        {"--overwrite=yes"}};
+        {"--overwrite=yes"},
+        {"--samples"}, {"--samples", "1"}, {"--samples", "3"}, {"--samples", "16"}, {"--samples", "-2"},
+        {"--samples", "04"}, {"--samples", "x"}, {"--samples="}};
     for (const auto& arguments : bad) {
         const app::ParseResult result = parse(arguments);
         EXPECT_FALSE(result.options) << arguments[0];

@@ -203,6 +203,25 @@ TEST(DeviceChoice, MultisamplingTakesTheMostSamplesFromEightDown) {
     }
 }
 
+// --samples N starts the search at N: the device's most samples up to N, none for 0.
+TEST(DeviceChoice, MultisamplingSearchesFromTheSampleCountAskedFor) {
+    struct Case {
+        MultisampleType most, asked, chosen;
+    };
+    const Case cases[] = {{8, 8, 8}, {8, 4, 4}, {8, 2, 2}, {8, 0, 0}, {4, 8, 4}, {4, 2, 2}, {0, 8, 0}, {16, 8, 8}};
+    for (const Case& c : cases) {
+        DescribedAdapters machine;
+        machine.adapters = {usualAdapter()};
+        machine.adapters[0].hardware.maxSamples = c.most;
+        ChoiceRequest request;
+        request.wantMultisample = true;
+        request.maxSamples = c.asked;
+        DeviceChoice choice;
+        ASSERT_TRUE(enumerateDevices(machine, request, choice));
+        EXPECT_EQ(choice.chosenDevice().multisampleType, c.chosen) << c.most << " " << c.asked;
+    }
+}
+
 TEST(DeviceChoice, BehaviourFlagsFollowTheVertexProcessingCaps) {
     using namespace platform::gfx;
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {

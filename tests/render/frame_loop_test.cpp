@@ -3,6 +3,7 @@
 // cycle after a minimise, the frame limit and the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "base/error.h"
 #include "base/show_clock.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/graphics_system.h"
 #include "platform/gfx/texture.h"
 #include "platform/image/image.h"
 #include "platform/window/virtual_keys.h"
@@ -261,4 +263,18 @@ TEST(DeviceCreation, AnAskedSizeOutsideTheCommonOnesIsOffered) {
     EXPECT_EQ(show->presentParams.backBufferHeight, 150u);
     EXPECT_EQ(show->viewportWidth, 200);
     EXPECT_EQ(show->viewportHeight, 150);
+}
+
+// --samples reaches the back buffer: the device's most samples up to the count, none for 0.
+TEST(FrameLoopSamples, TheSampleCountAskedForIsTheBackBuffersUpToTheDevicesMost) {
+    for (int samples : {0, 2, 8}) {
+        render::RenderSettings settings = headlessOptions();
+        settings.samples = samples;
+        auto show = openShow(64, 48, settings, 1.3333334f, render::kPlayerModeWord);
+        ASSERT_NE(show->d3d, nullptr);
+        const std::uint32_t most = show->d3d->maxSamples();
+        const std::uint32_t expected = samples < 2 || most < 2 ? 0 : std::min<std::uint32_t>(std::uint32_t(samples), most);
+        EXPECT_EQ(show->presentParams.multiSampleType, expected) << samples;
+        EXPECT_EQ(show->backBufferDesc.multiSampleType, expected) << samples;
+    }
 }
