@@ -122,6 +122,9 @@ void BM_RecordingThroughput(benchmark::State& state) {
         state.counters["png_alone_fps"] = counted / pngAlone;
         state.counters["capture_vs_alone"] = pngAlone / capture;
         state.counters["capture_vs_sequence"] = (render + pngAlone) / capture;
+        // The same comparisons as times, our time over encoding alone, for make bench's table.
+        state.counters["ratio_record_vs_encode_alone"] = record / mkvAlone;
+        state.counters["ratio_capture_vs_encode_alone"] = capture / pngAlone;
     }
     fs::remove_all(root);
 }
