@@ -28,6 +28,7 @@ struct BmpHeader {
 };
 
 std::optional<BmpHeader> readHeader(const std::uint8_t* data, std::size_t size) {
+    if (!looksLikeBmp(data, size)) return std::nullopt;  // called directly, not only after the sniffing
     BmpHeader header;
     header.pixelOffset = readU32(data + 10);
     header.headerSize = readU32(data + 14);
