@@ -2,8 +2,15 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# The sanitizer build's runs, its test discovery included: LeakSanitizer on,
+# with suppressions only for system libraries that keep memory to the end.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan_suppressions.txt:print_suppressions=0
 
-.PHONY: all deps configure build test demo bench install clean
+.PHONY: all deps configure build test test-asan fuzz demo bench install clean
 
 all: build
 
@@ -18,6 +25,16 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again, built with AddressSanitizer, UBSan and LeakSanitizer in $(ASAN_BUILD).
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_SANITIZE=ON -DVK_BUILD_BENCH=OFF
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Every libFuzzer program of fuzz/ for FUZZ_SECONDS each (clang, in $(FUZZ_BUILD)).
+fuzz: deps
+	scripts/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD) $(JOBS)
 
 # The demo needs the player and the example show, not the tests and benchmarks.
 demo: configure
