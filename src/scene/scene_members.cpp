@@ -3,45 +3,35 @@
 #include <new>
 
 #include "scene/scene.h"
+#include "script/member_table.h"
 
 namespace scene {
 namespace {
 
-// In the order they are looked up.
-constexpr const char* kMembers[] = {"load", "setCamera", "draw", "getEndTime"};
-enum Member { kLoad, kSetCamera, kDraw, kGetEndTime };
+using script::ScriptValue;
+
+// ORDER: the names are compared in this order.
+constexpr script::Member<Scene> kMembers[] = {
+    {"load", "S", [](Scene& s, ScriptValue&, int, const ScriptValue* a, std::int32_t) { s.load(script::textArgument(a, 0)); }},
+    {"setCamera", "S",
+     [](Scene& s, ScriptValue&, int, const ScriptValue* a, std::int32_t) { s.setCamera(script::textArgument(a, 0)); }},
+    {"draw", "N",
+     [](Scene& s, ScriptValue& result, int, const ScriptValue* a, std::int32_t) {
+         s.drawScene(script::integerArgument(a, 0));
+         result.makeNumber(0);
+     }},
+    {"getEndTime", "",
+     [](Scene& s, ScriptValue& result, int, const ScriptValue*, std::int32_t) { result.makeNumber(static_cast<float>(s.endTime)); }},
+};
 
 }  // namespace
 
 // A declared scene draws on the device of the prototype it is made from.
 script::ScriptObject* Scene::createInstance() { return new (std::nothrow) Scene(warpper_); }
 
-script::ScriptValue& Scene::callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                       script::ScriptValue* arguments, std::int32_t line) {
-    using script::ValueKind;
-    switch (script::findMember(member, kMembers)) {
-        case kLoad:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::String}, line);
-            load(script::textArgument(arguments, 0));
-            result.makeEmpty();
-            break;
-        case kSetCamera:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::String}, line);
-            setCamera(script::textArgument(arguments, 0));
-            result.makeEmpty();
-            break;
-        case kDraw:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::Number}, line);
-            drawScene(script::integerArgument(arguments, 0));
-            result.makeNumber(0);
-            break;
-        case kGetEndTime:
-            script::requireArguments(member, argumentCount, arguments, {}, line);
-            result.makeNumber(static_cast<float>(endTime));
-            break;
-        default: script::raiseUnknownMember(member, argumentCount, line);
-    }
-    return result;
+ScriptValue& Scene::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments,
+                               std::int32_t line) {
+    return script::callMember<Scene>(kMembers, *this, result, member, argumentCount, arguments, line);
 }
 
 }  // namespace scene

@@ -7,13 +7,6 @@
 
 namespace script {
 
-int findMember(const char* member, std::span<const char* const> names) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (std::strcmp(member, names[i]) == 0) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 void raiseUnknownMember(const char* member, int argumentCount, std::int32_t line) {
     base::raiseError(messages::kUnknownMember, member, line, argumentCount);
 }
@@ -26,11 +19,11 @@ void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind k
     if (arguments[position].kind() != kind) base::raiseError(messages::kBadArgument, position, line);
 }
 
-void requireArguments(const char* member, int argumentCount, const ScriptValue* arguments,
-                      std::initializer_list<ValueKind> kinds, std::int32_t line) {
-    requireArgumentCount(member, argumentCount, static_cast<int>(kinds.size()), line);
-    int position = 0;
-    for (ValueKind kind : kinds) requireArgumentKind(arguments, position++, kind, line);
+void requireArgumentKinds(const char* member, int argumentCount, const ScriptValue* arguments, const char* kinds,
+                          std::int32_t line) {
+    requireArgumentCount(member, argumentCount, static_cast<int>(std::strlen(kinds)), line);
+    for (int i = 0; kinds[i] != 0; ++i)
+        requireArgumentKind(arguments, i, kinds[i] == 'S' ? ValueKind::String : ValueKind::Number, line);
 }
 
 std::int32_t integerArgument(const ScriptValue* arguments, int position) {

@@ -13,8 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <span>
 
 #include "script/script_messages.h"
 #include "script/script_value.h"
@@ -46,9 +44,6 @@ public:
     virtual ~ScriptObject() = default;
 };
 
-// Index of member in names (exact, case-sensitive, first match), or -1.
-int findMember(const char* member, std::span<const char* const> names);
-
 // "Miembro '%s' no implementado o no existente en linea %d. Tiene %d argumentos".
 [[noreturn]] void raiseUnknownMember(const char* member, int argumentCount, std::int32_t line);
 
@@ -58,10 +53,10 @@ void requireArgumentCount(const char* member, int argumentCount, int required, s
 // "Argumento número %d no válido. en linea %d" unless arguments[position] has that kind.
 void requireArgumentKind(const ScriptValue* arguments, int position, ValueKind kind, std::int32_t line);
 
-// Steps 3 and 4 together: the count must be kinds.size(), then each argument
-// must have its kind, checked in order.
-void requireArguments(const char* member, int argumentCount, const ScriptValue* arguments,
-                      std::initializer_list<ValueKind> kinds, std::int32_t line);
+// Steps 3 and 4 together: the count must be the number of letters of kinds
+// (N a Number, S a String), then each argument must have its kind, in order.
+void requireArgumentKinds(const char* member, int argumentCount, const ScriptValue* arguments, const char* kinds,
+                          std::int32_t line);
 
 // Contents of arguments whose kinds were checked.
 inline float numberArgument(const ScriptValue* arguments, int position) { return arguments[position].number(); }

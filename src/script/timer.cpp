@@ -4,6 +4,7 @@
 
 #include "base/show_clock.h"
 #include "script/conversions.h"
+#include "script/member_table.h"
 
 namespace script {
 
@@ -33,20 +34,31 @@ void Timer::start() { markTime_ = elapsed(); }
 
 std::int32_t Timer::sinceMark() const { return elapsed() - markTime_; }
 
-// ORDER: members are matched in this order.
-ScriptValue& Timer::callMember(ScriptValue& result, const char* member, int argumentCount,
-                                       ScriptValue*, std::int32_t line) {
-    static constexpr const char* kMembers[] = {"globalStart", "start", "getGlobalTime", "getTime"};
-    const int index = findMember(member, kMembers);
-    if (index < 0) raiseUnknownMember(member, argumentCount, line);
-    requireArgumentCount(member, argumentCount, 0, line);
-    switch (index) {
-        case 0: globalStart(); result.makeNumber(0.0f); break;
-        case 1: start(); result.makeNumber(0.0f); break;
-        case 2: result.makeNumber(static_cast<float>(elapsed())); break;
-        default: result.makeNumber(static_cast<float>(sinceMark())); break;
-    }
-    return result;
+namespace {
+
+// ORDER: the names are compared in this order.
+constexpr Member<Timer> kMembers[] = {
+    {"globalStart", "",
+     [](Timer& t, ScriptValue& result, int, const ScriptValue*, std::int32_t) {
+         t.globalStart();
+         result.makeNumber(0.0f);
+     }},
+    {"start", "",
+     [](Timer& t, ScriptValue& result, int, const ScriptValue*, std::int32_t) {
+         t.start();
+         result.makeNumber(0.0f);
+     }},
+    {"getGlobalTime", "",
+     [](Timer& t, ScriptValue& result, int, const ScriptValue*, std::int32_t) { result.makeNumber(static_cast<float>(t.elapsed())); }},
+    {"getTime", "",
+     [](Timer& t, ScriptValue& result, int, const ScriptValue*, std::int32_t) { result.makeNumber(static_cast<float>(t.sinceMark())); }},
+};
+
+}  // namespace
+
+ScriptValue& Timer::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments,
+                               std::int32_t line) {
+    return script::callMember<Timer>(kMembers, *this, result, member, argumentCount, arguments, line);
 }
 
 }  // namespace script

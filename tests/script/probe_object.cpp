@@ -8,42 +8,40 @@ Probe::Probe() : id_(created_++) {}
 
 script::ScriptObject* Probe::createInstance() { return new Probe(); }
 
-script::ScriptValue& Probe::callMember(script::ScriptValue& result, const char* member, int argumentCount,
-                                       script::ScriptValue* arguments, std::int32_t line) {
-    using script::ValueKind;
-    static constexpr const char* kMembers[] = {"id", "count", "sum", "label", "store", "stored", "line", "fail"};
+using script::ScriptValue;
+
+// ORDER: the names are compared in this order. A row without kinds checks its own.
+const script::Member<Probe> Probe::kMembers[] = {
+    {"id", "", [](Probe& p, ScriptValue& result, int, const ScriptValue*, std::int32_t) { result.makeNumber(static_cast<float>(p.id_)); }},
+    {"count", nullptr,
+     [](Probe&, ScriptValue& result, int argumentCount, const ScriptValue*, std::int32_t) {
+         result.makeNumber(static_cast<float>(argumentCount));
+     }},
+    {"sum", nullptr,
+     [](Probe&, ScriptValue& result, int argumentCount, const ScriptValue* arguments, std::int32_t line) {
+         float sum = 0.0f;
+         for (int i = 0; i < argumentCount; ++i) {
+             script::requireArgumentKind(arguments, i, script::ValueKind::Number, line);
+             sum += script::numberArgument(arguments, i);
+         }
+         result.makeNumber(sum);
+     }},
+    {"label", "S",
+     [](Probe&, ScriptValue& result, int, const ScriptValue* arguments, std::int32_t) {
+         result.makeString(("probe:" + std::string(script::textArgument(arguments, 0))).c_str());
+     }},
+    {"store", "N",
+     [](Probe& p, ScriptValue&, int, const ScriptValue* arguments, std::int32_t) { p.stored_ = script::numberArgument(arguments, 0); }},
+    {"stored", "", [](Probe& p, ScriptValue& result, int, const ScriptValue*, std::int32_t) { result.makeNumber(p.stored_); }},
+    {"line", nullptr,
+     [](Probe&, ScriptValue& result, int, const ScriptValue*, std::int32_t line) {
+         result.makeNumber(static_cast<float>(line));
+     }},
+    {"fail", nullptr, [](Probe&, ScriptValue&, int, const ScriptValue*, std::int32_t line) { script::raiseUnknownError(line); }},
+};
+
+ScriptValue& Probe::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments,
+                               std::int32_t line) {
     ++calls_;
-    switch (script::findMember(member, kMembers)) {
-        case 0:
-            script::requireArgumentCount(member, argumentCount, 0, line);
-            result.makeNumber(static_cast<float>(id_));
-            break;
-        case 1: result.makeNumber(static_cast<float>(argumentCount)); break;
-        case 2: {
-            float sum = 0.0f;
-            for (int i = 0; i < argumentCount; ++i) {
-                script::requireArgumentKind(arguments, i, ValueKind::Number, line);
-                sum += script::numberArgument(arguments, i);
-            }
-            result.makeNumber(sum);
-            break;
-        }
-        case 3:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::String}, line);
-            result.makeString(("probe:" + std::string(script::textArgument(arguments, 0))).c_str());
-            break;
-        case 4:
-            script::requireArguments(member, argumentCount, arguments, {ValueKind::Number}, line);
-            stored_ = script::numberArgument(arguments, 0);
-            result.makeEmpty();
-            break;
-        case 5:
-            script::requireArgumentCount(member, argumentCount, 0, line);
-            result.makeNumber(stored_);
-            break;
-        case 6: result.makeNumber(static_cast<float>(line)); break;
-        case 7: script::raiseUnknownError(line);
-        default: script::raiseUnknownMember(member, argumentCount, line);
-    }
-    return result;
+    return script::callMember<Probe>(kMembers, *this, result, member, argumentCount, arguments, line);
 }

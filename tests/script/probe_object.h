@@ -10,6 +10,7 @@
 //   fail()         raises the unknown-error message
 #pragma once
 
+#include "script/member_table.h"
 #include "script/script_object.h"
 
 class Probe : public script::ScriptObject {
@@ -27,6 +28,7 @@ public:
     static void resetCreated() { created_ = 0; }
 
 private:
+    static const script::Member<Probe> kMembers[];
     static int created_;
     int id_;
     int calls_ = 0;
