@@ -4,6 +4,9 @@
 #include "script/interpreter.h"
 #include "script/script_messages.h"
 
+#include <memory>
+#include <utility>
+
 namespace script {
 
 void Interpreter::raiseAssignDifferentKind() const { base::raiseError(messages::kAssignDifferentKind, line_); }
@@ -24,17 +27,15 @@ void Interpreter::declareTyped(const ScriptValue& initial, ScriptValue& result) 
     }
 }
 
-namespace {
-
-// Counted against the budget before it is made.
-ScriptObject* newInstance(ScriptObject* prototype, AllocationBudget& budget) {
-    budget.charge(static_cast<std::int64_t>(prototype->instanceBytes()));
-    ScriptObject* instance = prototype->createInstance();
+// Counted against the budget before it is made; the interpreter keeps it to
+// the end of the show, whatever becomes of the variable that named it.
+ScriptObject* Interpreter::newInstance(ScriptObject* prototype) {
+    names_.budget().charge(static_cast<std::int64_t>(prototype->instanceBytes()));
+    std::unique_ptr<ScriptObject> instance(prototype->createInstance());
     if (instance == nullptr) base::raiseError(messages::kOutOfMemory);
-    return instance;
+    instances_.push_back(std::move(instance));
+    return instances_.back().get();
 }
-
-}  // namespace
 
 void Interpreter::initialiseTyped(Variable& variable, const ScriptValue& initial) const {
     if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, line_);
@@ -49,15 +50,14 @@ void Interpreter::initialiseObjects(Variable& variable, int classIndex) {
     if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, line_);
     ScriptObject* prototype = names_.classPrototype(classIndex);
     if (variable.kind == VariableKind::Scalar) {
-        setObject(*variable.current, newInstance(prototype, names_.budget()), line_);
+        setObject(*variable.current, newInstance(prototype), line_);
     } else {
-        for (std::int64_t i = 0; i < variable.size; ++i)
-            setObject(variable.element(i), newInstance(prototype, names_.budget()), line_);
+        for (std::int64_t i = 0; i < variable.size; ++i) setObject(variable.element(i), newInstance(prototype), line_);
     }
 }
 
 // Class declarator { ',' declarator }, the class name already consumed. Each
-// element gets its own new instance, never destroyed.
+// element gets its own new instance, kept until the interpreter goes.
 void Interpreter::declareObjects(int classIndex, ScriptValue& result) {
     for (;;) {
         initialiseObjects(*variableReference(), classIndex);

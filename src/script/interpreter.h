@@ -192,6 +192,7 @@ private:
     void skipAlternative();  // one primary and the operators of levels 2 to 5
     void skipOperatorsUpToAnd();
     void skipPrimary();
+    ScriptObject* newInstance(ScriptObject* prototype);
     void skipOperands(std::int32_t kind);
     void skipVariable();
     void skipArguments();
@@ -203,6 +204,9 @@ private:
     void advance() { ++cursor_; }
 
     NameTables names_;
+    // Every instance a declaration made, freed with the interpreter (before
+    // the names that still point at them).
+    std::vector<std::unique_ptr<ScriptObject>> instances_;
     const Token* cursor_ = nullptr;
     std::int32_t line_ = 1;
     int expressionDepth_ = 0;  // nesting inside the unit being read

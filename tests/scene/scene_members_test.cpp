@@ -44,15 +44,6 @@ protected:
         save(noCamera, "nocam.vkx");
     }
 
-    // The scenes declarations made live as long as the process in the player;
-    // here they go before the show whose meshes they hold.
-    ~SceneMembers() override {
-        for (const char* name : {"a", "b", "c", "s"}) {
-            script::Variable* variable = interpreter_.findVariable(name);
-            if (variable != nullptr && variable->element(0).isObject()) delete variable->element(0).object();
-        }
-    }
-
     void save(const sw::SceneFile& file, const std::string& name) { sw::saveScene(file, path(name)); }
 
     // The script with every $name replaced by the full path of that file.
@@ -92,6 +83,8 @@ protected:
     float clockX(const char* name) { return sceneIn(name).matrices[0](3, 0); }
 
     scene::Scene prototype_{show_.get()};
+    // Declared last, so the scenes its declarations made go first, while the
+    // show whose meshes they hold is still there.
     script::Interpreter interpreter_;
 };
 
