@@ -3,8 +3,9 @@
 #include <string>
 
 int Probe::created_ = 0;
+int Probe::live_ = 0;
 
-Probe::Probe() : id_(created_++) {}
+Probe::Probe() : id_(created_++) { ++live_; }
 
 script::ScriptObject* Probe::createInstance() { return new Probe(); }
 

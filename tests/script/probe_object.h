@@ -16,6 +16,7 @@
 class Probe : public script::ScriptObject {
 public:
     Probe();
+    ~Probe() override { --live_; }
 
     ScriptObject* createInstance() override;
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
@@ -26,10 +27,12 @@ public:
     int id() const { return id_; }
     int calls() const { return calls_; }
     static void resetCreated() { created_ = 0; }
+    static int live() { return live_; }  // probes not yet destroyed
 
 private:
     static const script::Member<Probe> kMembers[];
     static int created_;
+    static int live_;
     int id_;
     int calls_ = 0;
     float stored_ = 0.0f;

@@ -74,6 +74,20 @@ TEST_F(ScriptTest, ObjectDeclarationsMakeOneInstancePerElement) {
     EXPECT_NE(value("q", 1).object(), value("q", 2).object());
 }
 
+// The show's objects end before the process does: an interpreter frees every
+// instance its declarations made.
+TEST(ScriptInstances, DeclaredInstancesAreFreedWithTheInterpreter) {
+    Probe prototype;
+    const int before = Probe::live();
+    {
+        script::Interpreter interpreter;
+        interpreter.registerClass(&prototype);
+        interpreter.runText("Probe p, q[2];");
+        EXPECT_EQ(Probe::live(), before + 4);  // p and q's three elements
+    }
+    EXPECT_EQ(Probe::live(), before);
+}
+
 TEST_F(ScriptTest, RegisteredObjectsAreGlobalVariables) {
     EXPECT_EQ(value("probe").object(), &probe_);
     EXPECT_EQ(variable("probe").kind, VariableKind::Unset) << "unset until the script refers to it";
