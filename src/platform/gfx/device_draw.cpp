@@ -593,7 +593,7 @@ Result Device::drawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount,
     GLsizei count;
     if (!primitiveMode(type, primitiveCount, mode, count) || !vertices || stride == 0 || d.state.fvf == 0)
         return result::InvalidCall;
-    d.state.stream = nullptr;  // as the original leaves it
+    d.state.stream = nullptr;  // a drawPrimitiveUP leaves no stream source bound
     d.state.stride = 0;
     if (d.lost || d.notReset || !d.rasterizing) return result::Ok;
     const std::uint32_t bytes = static_cast<std::uint32_t>(count) * stride;

@@ -1,6 +1,6 @@
 // The one shader program that stands in for the fixed-function pipeline: the
 // vertex stage (transforms, up to eight lights, material, texture-coordinate
-// sources, the clip-space and pixel-centre conventions of the original) and the
+// sources, the device interface's clip-space and pixel-centre conventions) and the
 // texture stages (two stages of colour and alpha operations, alpha test).
 #pragma once
 
