@@ -25,53 +25,32 @@
 
 namespace {
 
-constexpr const char* kScriptLocals = R"(
-float t[99];
-int i = 0, k = 0, s = 0;
-while (i < 1000000) {
-    k = i % 100;
-    t[k] = (t[k] * 3 + i) % 1000;
-    if (t[k] > 500) { s = s + 1; } else { s = s - 1; }
-    i = i + 1;
+// The one loop both sides run, in each language: passes passes, each adding
+// addend (i or k) into the table. Lua's variables are local or global as
+// scope says ("local " or ""); the script's are always global.
+std::string scriptLoop(const char* passes, const char* addend) {
+    return std::string("float t[99];\n"
+                       "int i = 0, k = 0, s = 0;\n"
+                       "while (i < ") + passes + ") {\n"
+           "    k = i % 100;\n"
+           "    t[k] = (t[k] * 3 + " + addend + ") % 1000;\n"
+           "    if (t[k] > 500) { s = s + 1; } else { s = s - 1; }\n"
+           "    i = i + 1;\n"
+           "}\n";
 }
-)";
 
-constexpr const char* kLuaLocals = R"(
-local t = {}
-for j = 0, 99 do t[j] = 0 end
-local i, k, s = 0, 0, 0
-while i < 1000000 do
-    k = i % 100
-    t[k] = (t[k] * 3 + i) % 1000
-    if t[k] > 500 then s = s + 1 else s = s - 1 end
-    i = i + 1
-end
-print(s)
-)";
-
-constexpr const char* kScriptGlobals = R"(
-float t[99];
-int i = 0, k = 0, s = 0;
-while (i < 10000000) {
-    k = i % 100;
-    t[k] = (t[k] * 3 + k) % 1000;
-    if (t[k] > 500) { s = s + 1; } else { s = s - 1; }
-    i = i + 1;
+std::string luaLoop(const char* passes, const char* addend, const char* scope) {
+    return std::string(scope) + "t = {}\n"
+           "for j = 0, 99 do t[j] = 0 end\n" +
+           scope + "i, k, s = 0, 0, 0\n"
+           "while i < " + passes + " do\n"
+           "    k = i % 100\n"
+           "    t[k] = (t[k] * 3 + " + addend + ") % 1000\n"
+           "    if t[k] > 500 then s = s + 1 else s = s - 1 end\n"
+           "    i = i + 1\n"
+           "end\n"
+           "print(s)\n";
 }
-)";
-
-constexpr const char* kLuaGlobals = R"(
-t = {}
-for j = 0, 99 do t[j] = 0 end
-i, k, s = 0, 0, 0
-while i < 10000000 do
-    k = i % 100
-    t[k] = (t[k] * 3 + k) % 1000
-    if t[k] > 500 then s = s + 1 else s = s - 1 end
-    i = i + 1
-end
-print(s)
-)";
 
 double seconds(std::chrono::steady_clock::time_point begin) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -82,10 +61,10 @@ void keepFastest(double& fastest, double value) {
 }
 
 // Runs text through the interpreter; the seconds it took and s, the checksum.
-double runScript(const char* text, long& checksum) {
+double runScript(const std::string& text, long& checksum) {
     script::Interpreter interpreter;
     const auto begin = std::chrono::steady_clock::now();
-    interpreter.runText(text);
+    interpreter.runText(text.c_str());
     const double elapsed = seconds(begin);
     checksum = static_cast<long>(interpreter.findVariable("s")->element(0).number());
     return elapsed;
@@ -106,14 +85,14 @@ double runLua(const std::string& file, long& printed) {
     return read && status == 0 ? elapsed : -1.0;
 }
 
-std::string writeLua(const char* name, const char* text) {
+std::string writeLua(const char* name, const std::string& text) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("vk_script_bench_" + std::to_string(::getpid()) + "_" + name + ".lua");
     std::ofstream(file) << text;
     return file.string();
 }
 
-void compareWithLua(benchmark::State& state, const char* script, const char* lua, int repetitions) {
+void compareWithLua(benchmark::State& state, const std::string& script, const std::string& lua, int repetitions) {
     if (std::system("command -v lua5.4 >/dev/null 2>&1") != 0) {
         state.SkipWithError("lua5.4 is not installed (Debian package lua5.4): nothing to compare with");
         return;
@@ -151,8 +130,12 @@ void compareWithLua(benchmark::State& state, const char* script, const char* lua
     state.counters["ratio"] = scriptFastest / luaLoop;
 }
 
-void ScriptVsLua_Locals1M(benchmark::State& state) { compareWithLua(state, kScriptLocals, kLuaLocals, 5); }
-void ScriptVsLua_Globals10M(benchmark::State& state) { compareWithLua(state, kScriptGlobals, kLuaGlobals, 3); }
+void ScriptVsLua_Locals1M(benchmark::State& state) {
+    compareWithLua(state, scriptLoop("1000000", "i"), luaLoop("1000000", "i", "local "), 5);
+}
+void ScriptVsLua_Globals10M(benchmark::State& state) {
+    compareWithLua(state, scriptLoop("10000000", "k"), luaLoop("10000000", "k", ""), 3);
+}
 
 BENCHMARK(ScriptVsLua_Locals1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptVsLua_Globals10M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -28,6 +28,15 @@ Node* Interpreter::newNode(NodeOp op, std::int32_t line) {
     return &node;
 }
 
+// An operator of kind between two operands; it sets no line of its own.
+const Node* Interpreter::newBinary(NodeOp op, std::int32_t kind, const Node* left, const Node* right) {
+    Node* node = newNode(op, 0);
+    node->kind = kind;
+    node->a = left;
+    node->b = right;
+    return node;
+}
+
 const Node* const* Interpreter::keepList(const std::vector<const Node*>& nodes) {
     auto list = std::make_unique<const Node*[]>(nodes.size() + 1);
     for (std::size_t i = 0; i < nodes.size(); ++i) list[i] = nodes[i];
@@ -169,11 +178,7 @@ const Node* Interpreter::compileBinaryLevels(const Node* left, int maxLevel) {
             right = compileBinaryLevels(right, level - 1);
         }
         if (right == nullptr) return nullptr;
-        Node* node = newNode(NodeOp::Binary, 0);
-        node->kind = kind;
-        node->a = left;
-        node->b = right;
-        left = node;
+        left = newBinary(NodeOp::Binary, kind, left, right);
     }
 }
 
@@ -241,11 +246,7 @@ const Node* Interpreter::compileOrLevel(const Node* left) {
         const Node* right = compileAndLevel(compilePrimary());
         if (right != nullptr && at(kQuestion)) right = compileAlternatives(right);
         if (right == nullptr) return nullptr;
-        Node* node = newNode(NodeOp::Or, 0);
-        node->kind = kind;
-        node->a = left;
-        node->b = right;
-        left = node;
+        left = newBinary(NodeOp::Or, kind, left, right);
     }
     return left;
 }

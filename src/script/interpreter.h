@@ -119,6 +119,7 @@ private:
     const Node* compileDeclaration(NodeOp op, std::int32_t kind);
     bool skipsAlternativeTo(const Token* end);
     Node* newNode(NodeOp op, std::int32_t line);
+    const Node* newBinary(NodeOp op, std::int32_t kind, const Node* left, const Node* right);
     const Node* const* keepList(const std::vector<const Node*>& nodes);
 
     // Evaluating the compiled form (compiled_evaluation.cpp).
