@@ -103,19 +103,69 @@ public:
     std::uint32_t width = 0, height = 0;
 };
 
-// A fixture with a 64 × 64 device, lighting off (vertex colours as they are) and
-// culling off, so each test states only what it is about.
+// Lighting off (vertex colours as they are) and culling off, so each test
+// states only what it is about.
+inline void startPlain(Device& d) {
+    d.setRenderState(RenderState::Lighting, 0);
+    d.setRenderState(RenderState::CullMode, cull::None);
+}
+
+// A fixture with a 64 × 64 device, started plain and cleared to black.
 class GfxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dev.ok()) << "no graphics device on the offscreen driver";
-        dev->setRenderState(RenderState::Lighting, 0);
-        dev->setRenderState(RenderState::CullMode, cull::None);
+        startPlain(*dev);
         dev->clear(0, nullptr, clearflag::Target | clearflag::ZBuffer, 0xFF000000u, 1.0f, 0);
     }
 
     TestDevice dev;
 };
+
+inline Matrix translation(float x, float y, float z) {
+    Matrix m = Matrix::identity();
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+inline Matrix scaling(float s) {
+    Matrix m = Matrix::identity();
+    m[0] = m[5] = m[10] = s;
+    return m;
+}
+
+// The lit scene: lighting on, a dark grey global ambient, a material with every
+// term the lighting formula takes, and a near point light that fades with distance.
+inline constexpr int kLitSceneAmbient = 32;  // of each channel of the global ambient
+
+inline Material litSceneMaterial() {
+    Material m;
+    m.diffuse = {0.9f, 0.7f, 0.5f, 1};
+    m.ambient = {0.3f, 0.4f, 0.5f, 1};
+    m.emissive = {0.05f, 0, 0.1f, 1};
+    return m;
+}
+
+inline void lightScene(Device& d) {
+    d.setRenderState(RenderState::Lighting, 1);
+    d.setRenderState(RenderState::Ambient, argb(255, kLitSceneAmbient, kLitSceneAmbient, kLitSceneAmbient));
+    d.setMaterial(litSceneMaterial());
+}
+
+inline Light nearPointLight() {
+    Light l;
+    l.type = LightType::Point;
+    l.diffuse = {1, 0.8f, 0.6f, 1};
+    l.ambient = {0.1f, 0.2f, 0.1f, 1};
+    l.position = {0.3f, -0.2f, -0.6f};
+    l.range = 100;
+    l.attenuation0 = 0.5f;
+    l.attenuation1 = 0.8f;
+    l.attenuation2 = 0.3f;
+    return l;
+}
 
 // Vertex layouts the tests draw with.
 struct ScreenVertex {  // XyzRhw | Diffuse

@@ -74,30 +74,11 @@ void weightsAt(const V3* corners, int px, int py, double* w) {
     w[0] = 1 - w[1] - w[2];
 }
 
-Matrix scaling(float s) {
-    Matrix m = Matrix::identity();
-    m[0] = m[5] = m[10] = s;
-    return m;
-}
-
-Matrix translation(float x, float y, float z) {
-    Matrix m = Matrix::identity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
-
 class GfxLighting : public GfxTest {
 protected:
     void SetUp() override {
         GfxTest::SetUp();
-        dev->setRenderState(RenderState::Lighting, 1);
-        dev->setRenderState(RenderState::Ambient, argb(255, 32, 32, 32));
-        material.diffuse = {0.9f, 0.7f, 0.5f, 1};
-        material.ambient = {0.3f, 0.4f, 0.5f, 1};
-        material.emissive = {0.05f, 0, 0.1f, 1};
-        dev->setMaterial(material);
+        lightScene(*dev);
     }
 
     // Draws the triangle lit by `lights` with the world scaled by `scale` (the
@@ -128,7 +109,7 @@ protected:
             // inverse transpose: they are not normalised again.
             expected[i] = litColour(corners[i] * scale, normals[i] * (1 / scale), true,
                                     {material.diffuse.r, material.diffuse.g, material.diffuse.b, 1}, material,
-                                    {32 / 255.0, 32 / 255.0, 32 / 255.0, 1}, viewLights, count);
+                                    {kLitSceneAmbient / 255.0, kLitSceneAmbient / 255.0, kLitSceneAmbient / 255.0, 1}, viewLights, count);
         }
         dev->setVertexShader(NormalVertex::kFvf);
         ASSERT_EQ(dev->drawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof v[0]), result::Ok);
@@ -146,31 +127,18 @@ protected:
         }
     }
 
-    Material material;
+    const Material material = litSceneMaterial();
 };
-
-Light pointLight() {
-    Light l;
-    l.type = LightType::Point;
-    l.diffuse = {1, 0.8f, 0.6f, 1};
-    l.ambient = {0.1f, 0.2f, 0.1f, 1};
-    l.position = {0.3f, -0.2f, -0.6f};
-    l.range = 100;
-    l.attenuation0 = 0.5f;
-    l.attenuation1 = 0.8f;
-    l.attenuation2 = 0.3f;
-    return l;
-}
 
 }  // namespace
 
 TEST_F(GfxLighting, PointLight) {
-    const Light l = pointLight();
+    const Light l = nearPointLight();
     check(&l, 1);
 }
 
 TEST_F(GfxLighting, PointLightBeyondItsRangeOnlyLeavesTheGlobalAmbient) {
-    Light l = pointLight();
+    Light l = nearPointLight();
     l.range = 0.5f;  // every corner is farther
     check(&l, 1);
 }
@@ -218,7 +186,7 @@ TEST_F(GfxLighting, DirectionalLightShinesWhereItTravels) {
 }
 
 TEST_F(GfxLighting, LightsAddUpAndLiveInViewSpace) {
-    Light lights[2] = {pointLight(), pointLight()};
+    Light lights[2] = {nearPointLight(), nearPointLight()};
     lights[1].type = LightType::Directional;
     lights[1].direction = {-0.5f, 0.2f, 1};
     lights[1].diffuse = {0.2f, 0.3f, 0.9f, 1};
@@ -226,7 +194,7 @@ TEST_F(GfxLighting, LightsAddUpAndLiveInViewSpace) {
 }
 
 TEST_F(GfxLighting, ANormalScaledByTheWorldIsNotNormalisedAgain) {
-    const Light l = pointLight();
+    const Light l = nearPointLight();
     check(&l, 1, 2);  // twice the size: normals half as long, the mesh dimmer
 }
 
@@ -242,7 +210,7 @@ TEST_F(GfxLighting, VertexColourIsTheDiffuseSourceAndNoNormalLeavesAmbientAndEmi
                               {-1, -3, 0.5f, argb(255, 255, 255, 255)}};
     dev->setVertexShader(ColorVertex::kFvf);
     dev->drawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof v[0]);
-    const double ga = 32 / 255.0;
+    const double ga = kLitSceneAmbient / 255.0;
     EXPECT_TRUE(near(dev.readAt(32, 32),
                      Rgba{int(std::lround(255 * (0.3 * ga + 0.05))), int(std::lround(255 * (0.4 * ga))),
                           int(std::lround(255 * (0.5 * ga + 0.1))), 255},
@@ -279,14 +247,14 @@ TEST_F(GfxLighting, LightingOffTakesTheVertexColourOrWhite) {
 }
 
 TEST_F(GfxLighting, LightsSwitchedOffNoLongerLight) {
-    const Light l = pointLight();
+    const Light l = nearPointLight();
     dev->setLight(3, l);
     dev->lightEnable(3, true);
     dev->lightEnable(3, false);
     const NormalVertex v[3] = {{-1, 1, 0.5f, 0, 0, -1}, {3, 1, 0.5f, 0, 0, -1}, {-1, -3, 0.5f, 0, 0, -1}};
     dev->setVertexShader(NormalVertex::kFvf);
     dev->drawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof v[0]);
-    const double ga = 32 / 255.0;
+    const double ga = kLitSceneAmbient / 255.0;
     EXPECT_TRUE(near(dev.readAt(32, 32),
                      Rgba{int(std::lround(255 * (0.3 * ga + 0.05))), int(std::lround(255 * (0.4 * ga))),
                           int(std::lround(255 * (0.5 * ga + 0.1))), 255},

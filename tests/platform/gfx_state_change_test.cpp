@@ -15,14 +15,6 @@ namespace {
 
 constexpr std::uint32_t kRed = 0xFF0000;
 
-Matrix translation(float x, float y, float z) {
-    Matrix m = Matrix::identity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
-
 // A quad over the whole target, red with alpha 0x80.
 void drawHalfAlphaQuad(Device& d) { fillScreen(d, 0x80000000u | kRed); }
 
@@ -34,25 +26,8 @@ void drawLitTriangle(Device& d) {
     ASSERT_EQ(d.drawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof v[0]), result::Ok);
 }
 
-Light nearPointLight() {
-    Light l;
-    l.type = LightType::Point;
-    l.diffuse = {1, 0.8f, 0.6f, 1};
-    l.ambient = {0.1f, 0.2f, 0.1f, 1};
-    l.position = {0.3f, -0.2f, -0.6f};
-    l.range = 100;
-    l.attenuation0 = 0.5f;
-    l.attenuation1 = 0.8f;
-    return l;
-}
-
-void lightScene(Device& d) {
-    d.setRenderState(RenderState::Lighting, 1);
-    d.setRenderState(RenderState::Ambient, argb(255, 32, 32, 32));
-    Material m;
-    m.diffuse = {0.9f, 0.7f, 0.5f, 1};
-    m.ambient = {0.3f, 0.4f, 0.5f, 1};
-    d.setMaterial(m);
+void lightSceneWithNearLight(Device& d) {
+    lightScene(d);
     d.setLight(0, nearPointLight());
     d.lightEnable(0, true);
 }
@@ -90,21 +65,21 @@ const StateChange kChanges[] = {
      },
      [](Device& d) { d.setRenderState(RenderState::AlphaBlendEnable, 1); }, drawHalfAlphaQuad, 0x800000},
     // Lights live in view space: a new view moves them, though no light changed.
-    {"ViewMovesTheLights", lightScene,
+    {"ViewMovesTheLights", lightSceneWithNearLight,
      [](Device& d) { d.setTransform(TransformType::View, translation(0.3f, 0.2f, 0.4f)); }, drawLitTriangle,
      std::nullopt},
-    {"LightChangedWhileOn", lightScene,
+    {"LightChangedWhileOn", lightSceneWithNearLight,
      [](Device& d) {
          Light l = nearPointLight();
          l.diffuse = {0.2f, 0.9f, 0.3f, 1};
          d.setLight(0, l);
      },
      drawLitTriangle, std::nullopt},
-    {"LightSwitchedOff", lightScene, [](Device& d) { d.lightEnable(0, false); }, drawLitTriangle, std::nullopt},
-    {"GlobalAmbientAlone", lightScene,
+    {"LightSwitchedOff", lightSceneWithNearLight, [](Device& d) { d.lightEnable(0, false); }, drawLitTriangle, std::nullopt},
+    {"GlobalAmbientAlone", lightSceneWithNearLight,
      [](Device& d) { d.setRenderState(RenderState::Ambient, argb(255, 160, 40, 200)); }, drawLitTriangle,
      std::nullopt},
-    {"MaterialAlone", lightScene,
+    {"MaterialAlone", lightSceneWithNearLight,
      [](Device& d) {
          Material m;
          m.diffuse = {0.1f, 0.9f, 0.9f, 1};
@@ -116,13 +91,11 @@ const StateChange kChanges[] = {
 
 class GfxStateChange : public ::testing::TestWithParam<StateChange> {
 protected:
-    // A fresh device with the fixture's usual start (lighting and culling
-    // off), then the steps in order.
+    // A fresh device started plain, then the steps in order.
     static void render(const std::vector<std::function<void(Device&)>>& steps) {
         TestDevice dev;
         ASSERT_TRUE(dev.ok()) << "no graphics device on the offscreen driver";
-        dev->setRenderState(RenderState::Lighting, 0);
-        dev->setRenderState(RenderState::CullMode, cull::None);
+        startPlain(*dev);
         for (const auto& step : steps) step(*dev);
     }
 };
