@@ -1,7 +1,5 @@
 #include "draw_fixture.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -36,28 +34,6 @@ int Picture::litPixels() const {
     return count;
 }
 
-DrawTest::DrawTest() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = "vk_draw_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                       std::to_string(::getpid());
-    for (char& c : leaf)
-        if (c == '/') c = '_';  // parameterised names
-    folder_ = std::filesystem::temp_directory_path() / leaf;
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    render::RenderSettings options;
-    options.headless = true;
-    options.mute = true;
-    show_ = std::make_unique<render::Warpper>(options);
-    show_->create("Vkplayer", kShowWidth, kShowHeight, 1.3333334f, 32);
-}
-
-DrawTest::~DrawTest() {
-    show_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
 std::string DrawTest::solidPng(const std::string& name, std::uint32_t argb, int w, int h) {
     test_support::writeSolidPng(path(name), w, h, argb);
     return path(name);
@@ -89,9 +65,9 @@ std::string DrawTest::solidBmp(const std::string& name, std::uint32_t rgb, int w
 }
 
 std::unique_ptr<scene::Scene> DrawTest::loadScene(const sw::SceneFile& file, const std::string& name) {
-    sw::saveScene(file, path(name));
+    const std::string saved = save(file, name);
     auto loaded = std::make_unique<scene::Scene>(show_.get());
-    loaded->load(path(name).c_str());
+    loaded->load(saved.c_str());
     return loaded;
 }
 

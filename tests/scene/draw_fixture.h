@@ -1,8 +1,8 @@
-// Helpers of the scene drawing tests: a show opened headless on the real GL
-// device, scene files written by the scene writer into a temporary folder and
-// loaded into scenes on that show, solid-colour textures, the back buffer read
-// back, and the few nodes most pictures are made of (a camera ten units in
-// front of the origin, quads facing it, a point light beside the camera).
+// Helpers of the scene drawing tests: on the scene tests' headless show, scenes
+// loaded from files the scene writer made, solid-colour textures, the back
+// buffer read back, and the few nodes most pictures are made of (a camera ten
+// units in front of the origin, quads facing it, a point light beside the
+// camera).
 //
 // The picture: the camera stands at (0, -10, 0) and looks along +y, world x to
 // the right of the screen and world z up, with a horizontal field of view of a
@@ -26,9 +26,6 @@
 
 namespace scene_test {
 
-inline constexpr int kShowWidth = 128;
-inline constexpr int kShowHeight = 96;
-
 // The back buffer: RGBA rows top first.
 struct Picture {
     int width = 0, height = 0;
@@ -49,12 +46,8 @@ inline ::testing::AssertionResult colorNear(std::uint32_t rgb, std::uint32_t exp
     return test_support::colorWithin(rgb, expected, tolerance);
 }
 
-class DrawTest : public ::testing::Test {
+class DrawTest : public SceneTest {
 protected:
-    DrawTest();
-    ~DrawTest() override;
-
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
     // A w × h PNG of one colour 0xAARRGGBB in the folder; its full path. An
     // RGBA PNG always gives a texture with alpha, whatever the alpha bytes.
     std::string solidPng(const std::string& name, std::uint32_t argb, int w = 4, int h = 4);
@@ -67,11 +60,6 @@ protected:
     void clearFrame() { show_->clear(true, true); }
     Picture picture() const;
     platform::gfx::Device& device() const { return *show_->gfxDevice(); }
-
-    std::unique_ptr<render::Warpper> show_;
-
-private:
-    std::filesystem::path folder_;
 };
 
 using test_support::freeCamera;

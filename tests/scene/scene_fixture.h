@@ -1,6 +1,6 @@
 // Helpers of the scene tests: scene files written by the scene writer into a
-// temporary folder, loaded into a Scene on a Warpper without a device, and the
-// text a failing call raises.
+// temporary folder, loaded into a Scene on a show opened headless on the real
+// GL device, and the text a failing call raises.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "scene/scene.h"
 #include "scene_writer/chunk_writer.h"
 #include "scene_writer/scene_writer.h"
+#include "support/headless_show.h"
 #include "support/raised_text.h"
 
 namespace scene_test {
@@ -25,18 +27,28 @@ namespace sw = scene_writer;
 
 using test_support::raisedText;
 
-// A fresh folder per test, removed afterwards; a Warpper without a device.
+// The show's back buffer.
+inline constexpr int kShowWidth = 128;
+inline constexpr int kShowHeight = 96;
+
+// A fresh folder per test, removed afterwards; a fresh show, opened headless,
+// so that no test sees the textures, lights or device state another left.
 class SceneTest : public ::testing::Test {
 protected:
     SceneTest() {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vk_scene_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                   std::to_string(::getpid()));
+        std::string leaf = "vk_scene_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                           std::to_string(::getpid());
+        for (char& c : leaf)
+            if (c == '/') c = '_';  // parameterised names
+        folder_ = std::filesystem::temp_directory_path() / leaf;
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
-    ~SceneTest() override { std::filesystem::remove_all(folder_); }
+    ~SceneTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -71,8 +83,9 @@ protected:
         return *node;
     }
 
-    render::Warpper warpper_;
-    scene::Scene scene_{&warpper_};
+    std::unique_ptr<render::Warpper> show_ = test_support::openHeadlessShow(kShowWidth, kShowHeight);
+    render::Warpper& warpper_ = *show_;
+    scene::Scene scene_{show_.get()};
 
 private:
     std::filesystem::path folder_;

@@ -138,7 +138,8 @@ fs::path VkixTest::importModel(const fs::path& model, const std::string& name, c
 
 scene::Scene& VkixTest::load(const fs::path& sceneFile) {
     scene_.reset();
-    warpper_ = std::make_unique<render::Warpper>();
+    warpper_.reset();  // the old show closes before the next opens: the player never holds two
+    warpper_ = test_support::openHeadlessShow(kLoadShowWidth, kLoadShowHeight);
     scene_ = std::make_unique<scene::Scene>(warpper_.get());
     WorkingFolder inFolder(sceneFile.parent_path());
     scene_->load(sceneFile.string().c_str());

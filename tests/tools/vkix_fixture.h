@@ -1,7 +1,7 @@
 // Helpers of the vkix tests: a temporary folder per test, the vkix program
 // run with its output and status caught, scene files loaded in-process with
-// the player's loader (on a Warpper without a device, from the scene's own
-// folder so its textures are found), and the real .3ds files.
+// the player's loader (on a show opened headless on the real GL device, from
+// the scene's own folder so its textures are found), and the real .3ds files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/image/image.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
+#include "support/headless_show.h"
 #include "support/test_data.h"
 
 namespace vkix_test {
@@ -53,6 +54,10 @@ std::filesystem::path audioDir();
 
 #define VKIX_REQUIRE_MODELS() VK_REQUIRE_TEST_DATA("3ds/RotatingCube.3DS")
 
+// The back buffer of the show files are loaded onto.
+inline constexpr int kLoadShowWidth = 128;
+inline constexpr int kLoadShowHeight = 96;
+
 class VkixTest : public ::testing::Test {
 protected:
     VkixTest();
@@ -65,7 +70,8 @@ protected:
     std::filesystem::path importModel(const std::filesystem::path& model, const std::string& name = "scene.vkx",
                                       const std::vector<std::string>& options = {});
 
-    // Loads the file with the player's loader, from the file's folder.
+    // Loads the file with the player's loader, from the file's folder, onto a
+    // fresh headless show.
     scene::Scene& load(const std::filesystem::path& sceneFile);
 
     template <typename Node>
