@@ -17,6 +17,7 @@
 #include "anim/rotation_track.h"
 #include "anim/track_chunk.h"
 #include "anim/vector_track.h"
+#include "io/chunk_input.h"
 #include "io/file_reader.h"
 
 namespace {
@@ -36,15 +37,15 @@ public:
         std::memcpy(&word, &value, 4);
         int32(static_cast<std::int32_t>(word));
     }
-    // Patches the size field and points the global reader at the chunk.
-    void open() {
+    // Patches the size field and opens reader on the chunk.
+    void open(io::FileReader& reader) {
         const auto size = static_cast<std::int32_t>(bytes_.size() - 8);
         for (int i = 0; i < 4; ++i) bytes_[4 + i] = static_cast<char>((static_cast<std::uint32_t>(size) >> (8 * i)) & 0xFF);
         const std::string path = "/tmp/vk_track_bench_" + std::to_string(::getpid()) + ".bin";
         std::FILE* file = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes_.data(), 1, bytes_.size(), file);
         std::fclose(file);
-        io::globalReader().open(path);
+        reader.open(path);
         ::unlink(path.c_str());
     }
 
@@ -93,12 +94,14 @@ template <typename Track>
 Track readTrack(const char* id, std::int32_t count, bool sampled, int componentCount) {
     TrackBytes out(id);
     writeTrack(out, count, sampled, componentCount);
-    out.open();
+    io::FileReader reader;
+    out.open(reader);
+    io::ChunkInput input(reader);
     Track track;
     if constexpr (std::is_same_v<Track, anim::VectorTrack>) {
-        track.read(anim::kPositionTrackId);
+        track.read(input, anim::kPositionTrackId);
     } else {
-        track.read();
+        track.read(input);
     }
     return track;
 }

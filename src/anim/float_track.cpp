@@ -8,9 +8,9 @@ namespace anim {
 
 FloatTrack::~FloatTrack() { count = 0; }
 
-void FloatTrack::read() {
-    readTrackRecords(*this, kFloatTrackId, [] { return io::readFloat(); },
-                     [](FloatKey& key) { key.value = io::readFloat(); });
+void FloatTrack::read(io::ChunkInput& input) {
+    readTrackRecords(input, *this, kFloatTrackId, io::readFloat,
+                     [](io::ChunkInput& in, FloatKey& key) { key.value = io::readFloat(in); });
     if (isSampled()) {
         current = samples[0];
     } else if (count > 0) {

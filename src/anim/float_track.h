@@ -7,6 +7,7 @@
 
 #include "anim/track_keys.h"
 #include "anim/track_records.h"
+#include "io/chunk_input.h"
 
 namespace anim {
 
@@ -17,11 +18,11 @@ public:
     FloatTrack(FloatTrack&&) noexcept = default;
     FloatTrack& operator=(FloatTrack&&) noexcept = default;
 
-    // Reads one "Flt " chunk at the global reader's position, tangents
+    // Reads one "Flt " chunk at the input's position, tangents
     // included; leaves current at the value the track starts with. Raises the
     // chunk frame's messages for a wrong id, a short read or a wrong size, and
     // the read message for a count, rate or sample count no track can have.
-    void read();
+    void read(io::ChunkInput& input);
 
     // The value at time t (ms), also left in current. Sampled: linear between
     // neighbouring samples. Keyed: eased Hermite blend of the two keys around

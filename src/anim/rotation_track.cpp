@@ -10,22 +10,22 @@ namespace {
 // Samples are absolute orientations stored w, x, y, z. They are read one
 // record at a time so that the storage grows only with the bytes that are
 // really there; a short read fails exactly where one read of them all would.
-Quat readSample() {
-    const float w = io::readFloat();
-    const float x = io::readFloat();
-    const float y = io::readFloat();
-    const float z = io::readFloat();
+Quat readSample(io::ChunkInput& input) {
+    const float w = io::readFloat(input);
+    const float x = io::readFloat(input);
+    const float y = io::readFloat(input);
+    const float z = io::readFloat(input);
     return {w, x, y, z};
 }
 
 // One key record after its parameters: the axis x, y, z and the angle of the
 // turn from the previous key's orientation, which then gives its own.
-void readTurn(RotationKey& key, const Quat& previous) {
-    const float x = io::readFloat();
-    const float y = io::readFloat();
-    const float z = io::readFloat();
+void readTurn(io::ChunkInput& input, RotationKey& key, const Quat& previous) {
+    const float x = io::readFloat(input);
+    const float y = io::readFloat(input);
+    const float z = io::readFloat(input);
     key.axis = {x, y, z};
-    key.angle = io::readFloat();
+    key.angle = io::readFloat(input);
     key.orientation = quatMultiply(previous, fromAxisAngle(x, y, z, key.angle));
 }
 
@@ -33,10 +33,10 @@ void readTurn(RotationKey& key, const Quat& previous) {
 
 RotationTrack::~RotationTrack() { count = 0; }
 
-void RotationTrack::read() {
+void RotationTrack::read(io::ChunkInput& input) {
     Quat orientation;  // the identity before the first key
-    readTrackRecords(*this, kRotationTrackId, readSample, [&orientation](RotationKey& key) {
-        readTurn(key, orientation);
+    readTrackRecords(input, *this, kRotationTrackId, readSample, [&orientation](io::ChunkInput& in, RotationKey& key) {
+        readTurn(in, key, orientation);
         orientation = key.orientation;
     });
     if (isSampled()) {

@@ -11,6 +11,7 @@
 #include "anim/quat.h"
 #include "anim/track_keys.h"
 #include "anim/track_records.h"
+#include "io/chunk_input.h"
 
 namespace anim {
 
@@ -21,11 +22,11 @@ public:
     RotationTrack(RotationTrack&&) noexcept = default;
     RotationTrack& operator=(RotationTrack&&) noexcept = default;
 
-    // Reads one "Rot " chunk at the global reader's position: keys (axis and
+    // Reads one "Rot " chunk at the input's position: keys (axis and
     // angle, accumulated in file order) or absolute samples (w, x, y, z).
     // Leaves current at the orientation the track starts with. Raises as
     // FloatTrack::read does.
-    void read();
+    void read(io::ChunkInput& input);
 
     // The orientation at time t (ms), also left in current: slerp between
     // neighbouring samples, or between the orientations of the keys around t

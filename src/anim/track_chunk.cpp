@@ -16,36 +16,38 @@ constexpr std::int32_t kBiasBit = 1 << 2;
 constexpr std::int32_t kEaseToBit = 1 << 3;
 constexpr std::int32_t kEaseFromBit = 1 << 4;
 
-float readOptional(std::int32_t flags, std::int32_t bit) { return (flags & bit) != 0 ? io::readFloat() : 0.0f; }
+float readOptional(io::ChunkInput& input, std::int32_t flags, std::int32_t bit) {
+    return (flags & bit) != 0 ? io::readFloat(input) : 0.0f;
+}
 
 }  // namespace
 
-std::int32_t readTrackCount() {
-    const std::int32_t count = io::readInt32();
+std::int32_t readTrackCount(io::ChunkInput& input) {
+    const std::int32_t count = io::readInt32(input);
     if (count < kSampledForm) base::raiseError(kTrackReadMessage);
     return count;
 }
 
-KeyParameters readKeyParameters() {
+KeyParameters readKeyParameters(io::ChunkInput& input) {
     KeyParameters p;
-    p.time = io::readInt32();
-    const std::int32_t flags = io::readInt32();
+    p.time = io::readInt32(input);
+    const std::int32_t flags = io::readInt32(input);
     // The file's order: tension, continuity, bias, ease-to, ease-from.
-    p.tension = readOptional(flags, kTensionBit);
-    p.continuity = readOptional(flags, kContinuityBit);
-    p.bias = readOptional(flags, kBiasBit);
-    p.easeTo = readOptional(flags, kEaseToBit);
-    p.easeFrom = readOptional(flags, kEaseFromBit);
+    p.tension = readOptional(input, flags, kTensionBit);
+    p.continuity = readOptional(input, flags, kContinuityBit);
+    p.bias = readOptional(input, flags, kBiasBit);
+    p.easeTo = readOptional(input, flags, kEaseToBit);
+    p.easeFrom = readOptional(input, flags, kEaseFromBit);
     return p;
 }
 
-SampledHeader readSampledHeader() {
+SampledHeader readSampledHeader(io::ChunkInput& input) {
     SampledHeader header;
-    header.startTime = io::readInt32();
-    const std::int32_t rate = io::readInt32();
+    header.startTime = io::readInt32(input);
+    const std::int32_t rate = io::readInt32(input);
     if (rate <= 0) base::raiseError(kTrackReadMessage);
     header.samplePeriod = 1000 / rate;
-    header.sampleCount = io::readInt32();
+    header.sampleCount = io::readInt32(input);
     if (header.sampleCount < 1) base::raiseError(kTrackReadMessage);
     const std::int64_t end =
         std::int64_t{header.startTime} + (std::int64_t{header.sampleCount} - 1) * header.samplePeriod;

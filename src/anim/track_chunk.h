@@ -1,7 +1,7 @@
 // The parts of a track chunk that every track kind reads alike: the chunk ids,
 // the record count that picks the form, the optional key parameters and the
-// header of the sampled form. All of it reads through the chunk frame and
-// therefore through the global FileReader; every short read, and every count,
+// header of the sampled form. All of it reads through the chunk frame, from
+// the ChunkInput it is handed; every short read, and every count,
 // rate or sample count that no track can have, raises kTrackReadMessage.
 #pragma once
 
@@ -22,15 +22,15 @@ inline constexpr std::int32_t kSampledForm = -1;
 
 // Reads the record count: a key count >= 0, or kSampledForm. Anything below
 // -1 is rejected.
-std::int32_t readTrackCount();
+std::int32_t readTrackCount(io::ChunkInput& input);
 
 // Reads the time, the flags word and the parameters whose flag bits (0
 // tension, 1 continuity, 2 bias, 3 ease-to, 4 ease-from) are set; higher bits
 // are ignored and absent parameters are 0.
-KeyParameters readKeyParameters();
+KeyParameters readKeyParameters(io::ChunkInput& input);
 
 // Fills the parameters every key starts with.
-inline void readKeyParameters(KeyParameters& key) { key = readKeyParameters(); }
+inline void readKeyParameters(io::ChunkInput& input, KeyParameters& key) { key = readKeyParameters(input); }
 
 // The header of the sampled form, with what follows from it.
 struct SampledHeader {
@@ -45,38 +45,39 @@ struct SampledHeader {
 // equal to the start, so evaluation shows the first sample up to the start
 // and the last one after it, never dividing by the period. An end time beyond the int32 range is held at its
 // limit: times are int32, so every time before it still finds its samples.
-SampledHeader readSampledHeader();
+SampledHeader readSampledHeader(io::ChunkInput& input);
 
 // Reads a whole track chunk into a track's records, in the form its record
-// count selects: samples one by one through readSample(), or keys through
-// their parameters and then readKey(key). The track's own values (tangents,
+// count selects: samples one by one through readSample(input), or keys
+// through their parameters and then readKey(input, key). The track's own values (tangents,
 // accumulated orientations, its starting value) follow from the records.
 template <typename Track, typename ReadSample, typename ReadKey>
-void readTrackRecords(Track& track, io::ChunkId chunkId, ReadSample readSample, ReadKey readKey) {
-    const io::ChunkEnd end = io::openChunk(chunkId);
-    const std::int32_t recordCount = readTrackCount();
+void readTrackRecords(io::ChunkInput& input, Track& track, io::ChunkId chunkId, ReadSample readSample,
+                      ReadKey readKey) {
+    const io::ChunkEnd end = io::openChunk(input, chunkId);
+    const std::int32_t recordCount = readTrackCount(input);
     track.keys.release();
     track.samples.release();
     track.lastKey = -1;
     track.count = 0;
     if (recordCount == kSampledForm) {
-        const SampledHeader header = readSampledHeader();
+        const SampledHeader header = readSampledHeader(input);
         track.startTime = header.startTime;
         track.samplePeriod = header.samplePeriod;
         track.endTime = header.endTime;
         track.samples.start(header.sampleCount);
-        for (std::int32_t i = 0; i < header.sampleCount; ++i) track.samples.slot(i) = readSample();
+        for (std::int32_t i = 0; i < header.sampleCount; ++i) track.samples.slot(i) = readSample(input);
         track.count = header.sampleCount;
     } else if (recordCount > 0) {
         track.keys.start(recordCount);
         for (std::int32_t i = 0; i < recordCount; ++i) {
             auto& key = track.keys.slot(i);
-            readKeyParameters(key);
-            readKey(key);
+            readKeyParameters(input, key);
+            readKey(input, key);
         }
         track.count = recordCount;
     }
-    io::closeChunk(chunkId, end);
+    io::closeChunk(input, chunkId, end);
 }
 
 }  // namespace anim

@@ -8,10 +8,10 @@ namespace anim {
 
 namespace {
 
-Vec4 readVector() {
-    const float x = io::readFloat();
-    const float y = io::readFloat();
-    const float z = io::readFloat();
+Vec4 readVector(io::ChunkInput& input) {
+    const float x = io::readFloat(input);
+    const float y = io::readFloat(input);
+    const float z = io::readFloat(input);
     return {x, y, z};
 }
 
@@ -19,8 +19,9 @@ Vec4 readVector() {
 
 VectorTrack::~VectorTrack() { count = 0; }
 
-void VectorTrack::read(io::ChunkId chunkId) {
-    readTrackRecords(*this, chunkId, readVector, [](VectorKey& key) { key.value = readVector(); });
+void VectorTrack::read(io::ChunkInput& input, io::ChunkId chunkId) {
+    readTrackRecords(input, *this, chunkId, readVector,
+                     [](io::ChunkInput& in, VectorKey& key) { key.value = readVector(in); });
     if (isSampled()) {
         current = samples[0];
     } else if (count > 0) {

@@ -20,10 +20,10 @@ public:
     VectorTrack& operator=(VectorTrack&&) noexcept = default;
 
     // Reads one chunk whose id must be chunkId (kPositionTrackId or
-    // kScaleTrackId) at the global reader's position, tangents included;
+    // kScaleTrackId) at the input's position, tangents included;
     // leaves current at the value the track starts with. Raises as
     // FloatTrack::read does.
-    void read(io::ChunkId chunkId);
+    void read(io::ChunkInput& input, io::ChunkId chunkId);
 
     // The value at time t (ms), also left in current: linear between samples,
     // or the eased Hermite blend of the keys around t, x, y and z each; w = 1.

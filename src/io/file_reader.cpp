@@ -88,9 +88,4 @@ std::int32_t FileReader::tell() const {
     return position_;
 }
 
-FileReader& globalReader() {
-    static FileReader reader;
-    return reader;
-}
-
 }  // namespace io

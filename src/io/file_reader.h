@@ -65,7 +65,4 @@ private:
     std::FILE* file_ = nullptr;               // the disk file
 };
 
-// The one reader through which the scene loader and every chunk reader read.
-FileReader& globalReader();
-
 }  // namespace io

@@ -28,7 +28,7 @@ private:
     std::size_t size_ = 0;
 };
 
-// Opens name through a reader of its own (so the global reader is untouched).
+// Opens name through a reader of its own, so a reader open elsewhere is untouched.
 // An archive member is taken over as the block it was extracted into, with no
 // copy, so a large script costs its size once. A disk file is read into a
 // block of its size (from seek to the end and tell) plus the zero byte.

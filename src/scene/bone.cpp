@@ -34,20 +34,20 @@ anim::Quat boneInterpolate(const anim::Quat& a, const anim::Quat& b, float f) {
 }
 
 // name, start, rate, n, n × (position x y z, rotation w x y z)
-void Bone::read() {
-    readName();
-    startTime = io::readInt32();
-    const std::int32_t rate = io::readInt32();
+void Bone::read(io::ChunkInput& input) {
+    readName(input);
+    startTime = io::readInt32(input);
+    const std::int32_t rate = io::readInt32(input);
     if (rate <= 0 || rate > 1000) base::raiseError(kBoneRateMessage, name, rate);
     samplePeriod = 1000 / rate;
-    sampleCount = io::readInt32();
+    sampleCount = io::readInt32(input);
     if (sampleCount < 1) base::raiseError(kSampleCountMessage, name, sampleCount);
     // Held at the int32 limit when it lies beyond: every time before it still
     // finds its samples, and no sum overflows.
     endTime = static_cast<std::int32_t>(std::min<std::int64_t>(
         std::int64_t{startTime} + std::int64_t{sampleCount - 1} * samplePeriod, INT32_MAX));
     std::vector<StoredSample> stored;
-    readList(stored, sampleCount);
+    readList(input, stored, sampleCount);
     positionSamples.assign(stored.size(), anim::Vec4{});
     rotationSamples.assign(stored.size(), anim::Quat{});
     for (std::size_t i = 0; i < stored.size(); ++i) {

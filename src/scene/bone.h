@@ -21,7 +21,7 @@ public:
     anim::Matrix4 update(std::int32_t time) override;
     // Rejects a rate that gives no sample period (0, negative, or above 1000)
     // and a sample count below 1: such a bone cannot be evaluated.
-    void read() override;
+    void read(io::ChunkInput& input) override;
 
     std::int32_t startTime = 0;     // ms, time of the first sample
     std::int32_t samplePeriod = 0;  // ms between samples: 1000 / rate

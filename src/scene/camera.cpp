@@ -7,12 +7,12 @@
 namespace scene {
 
 // name, second string, target, Pos, [Rot], Scl, fov Flt, [roll Flt], near, far
-void Camera::read() {
-    readPlacement();
-    fovTrack.read();
-    if (targetIndex != -1) rollTrack.read();
-    nearPlane = io::readFloat();
-    farPlane = io::readFloat();
+void Camera::read(io::ChunkInput& input) {
+    readPlacement(input);
+    fovTrack.read(input);
+    if (targetIndex != -1) rollTrack.read(input);
+    nearPlane = io::readFloat(input);
+    farPlane = io::readFloat(input);
 }
 
 anim::Matrix4 Camera::update(std::int32_t time) {

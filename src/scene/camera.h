@@ -19,7 +19,7 @@ public:
     Camera() : ViewerNode(io::chunkId("Cam ")) {}
 
     anim::Matrix4 update(std::int32_t time) override;
-    void read() override;
+    void read(io::ChunkInput& input) override;
     // Hands world, near, far and field of view of the last update to the device.
     void apply() override;
 

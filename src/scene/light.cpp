@@ -8,15 +8,15 @@ namespace scene {
 
 // name, second string, target, Pos, [Rot], Scl, colour Pos, type, multiplier,
 // hotspot, falloff, 6 reserved, 3 reserved switches
-void Light::read() {
-    readPlacement();
-    colorTrack.read(anim::kPositionTrackId);
-    lightType = io::readInt32();
-    multiplier = io::readFloat();
-    hotspot = io::readFloat();
-    falloff = io::readFloat();
-    for (std::int32_t& value : reserved) value = io::readInt32();
-    for (std::int32_t& value : reservedSwitches) value = io::readInt32();
+void Light::read(io::ChunkInput& input) {
+    readPlacement(input);
+    colorTrack.read(input, anim::kPositionTrackId);
+    lightType = io::readInt32(input);
+    multiplier = io::readFloat(input);
+    hotspot = io::readFloat(input);
+    falloff = io::readFloat(input);
+    for (std::int32_t& value : reserved) value = io::readInt32(input);
+    for (std::int32_t& value : reservedSwitches) value = io::readInt32(input);
 }
 
 anim::Matrix4 Light::update(std::int32_t time) {

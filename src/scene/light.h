@@ -34,7 +34,7 @@ public:
     Light() : ViewerNode(kNoKind) {}
 
     anim::Matrix4 update(std::int32_t time) override;
-    void read() override;
+    void read(io::ChunkInput& input) override;
 
     // The settings of the last update.
     const LightSettings& lastSettings() const { return settings_; }

@@ -9,42 +9,42 @@
 namespace scene {
 namespace {
 
-anim::Vec4 readColor(float alpha) {
-    const float r = io::readFloat(), g = io::readFloat(), b = io::readFloat();
+anim::Vec4 readColor(io::ChunkInput& input, float alpha) {
+    const float r = io::readFloat(input), g = io::readFloat(input), b = io::readFloat(input);
     return {r, g, b, alpha};
 }
 
 // A 4-byte switch of which only the lowest byte counts.
-bool readSwitch() { return (io::readInt32() & 0xFF) != 0; }
+bool readSwitch(io::ChunkInput& input) { return (io::readInt32(input) & 0xFF) != 0; }
 
 }  // namespace
 
 // name, reserved, ambient, diffuse, specular, 2 reserved, transparency, blend
 // mode, 3 reserved, two-sided, wireframe, third switch, M maps (slot, file, amount)
-void Material::read(std::int32_t materialNumber) {
-    const io::ChunkEnd end = io::openChunk(io::chunkId("Mtl "));
-    io::readString(name, base::formatText("nombre del material %d", materialNumber).c_str());
-    reserved0 = io::readInt32();
-    ambient = readColor(1);
-    diffuse = readColor(1);
-    specular = readColor(0);
-    for (std::int32_t& value : reserved1) value = io::readInt32();
-    transparency = io::readFloat();
-    blendMode = io::readInt32();
-    for (std::int32_t& value : reserved2) value = io::readInt32();
-    twoSided = readSwitch();
-    wireframe = readSwitch();
-    thirdSwitch = readSwitch();
-    const std::int32_t mapCount = io::readInt32();
+void Material::read(io::ChunkInput& input, std::int32_t materialNumber) {
+    const io::ChunkEnd end = io::openChunk(input, io::chunkId("Mtl "));
+    io::readString(input, name, base::formatText("nombre del material %d", materialNumber).c_str());
+    reserved0 = io::readInt32(input);
+    ambient = readColor(input, 1);
+    diffuse = readColor(input, 1);
+    specular = readColor(input, 0);
+    for (std::int32_t& value : reserved1) value = io::readInt32(input);
+    transparency = io::readFloat(input);
+    blendMode = io::readInt32(input);
+    for (std::int32_t& value : reserved2) value = io::readInt32(input);
+    twoSided = readSwitch(input);
+    wireframe = readSwitch(input);
+    thirdSwitch = readSwitch(input);
+    const std::int32_t mapCount = io::readInt32(input);
     for (std::int32_t i = 0; i < mapCount; ++i) {
-        const std::int32_t slot = io::readInt32();
+        const std::int32_t slot = io::readInt32(input);
         if (slot < 0 || slot >= kMapSlots) base::raiseError(kMapSlotMessage, name, slot);
         MaterialMap& map = maps[slot];
-        io::readString(map.fileName, base::formatText("textura %d del material '%s'", slot, name).c_str());
-        map.amount = io::readFloat();
+        io::readString(input, map.fileName, base::formatText("textura %d del material '%s'", slot, name).c_str());
+        map.amount = io::readFloat(input);
         map.slot = slot;
     }
-    io::closeChunk(io::chunkId("Mtl "), end);
+    io::closeChunk(input, io::chunkId("Mtl "), end);
 }
 
 void Material::prepare(render::Warpper& warpper) {

@@ -43,7 +43,7 @@ struct Material {
 
     // Reads one "Mtl " chunk, the material numbered materialNumber in the
     // list. A map slot outside 0 to 11 is rejected naming the material.
-    void read(std::int32_t materialNumber);
+    void read(io::ChunkInput& input, std::int32_t materialNumber);
     // After the file is closed: the name in upper case, and every map's file
     // registered in the texture table (which loads it) and its id taken.
     void prepare(render::Warpper& warpper);

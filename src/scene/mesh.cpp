@@ -7,11 +7,11 @@
 namespace scene {
 
 // mesh data, Pos, Rot, Scl, offset rows (4 × 3 floats)
-void Mesh::read() {
-    mesh.read(name, sizeof name, nameField().c_str());
-    tracks.read();
+void Mesh::read(io::ChunkInput& input) {
+    mesh.read(input, name, sizeof name, nameField().c_str());
+    tracks.read(input);
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 3; ++column) offset(row, column) = io::readFloat();
+        for (int column = 0; column < 3; ++column) offset(row, column) = io::readFloat(input);
 }
 
 anim::Matrix4 Mesh::update(std::int32_t time) {

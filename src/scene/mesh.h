@@ -30,7 +30,7 @@ public:
     // when its box lies outside the view; else drawn with its material.
     bool draw(std::int32_t pass) override;
     anim::Matrix4 update(std::int32_t time) override;
-    void read() override;
+    void read(io::ChunkInput& input) override;
     // The bounding box, then the welded buffers, committed.
     void link(Scene& scene) override;
 

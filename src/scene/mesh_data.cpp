@@ -12,10 +12,10 @@ namespace {
 static_assert(sizeof(Float3) == 12 && sizeof(Float2) == 8);
 
 // One index list of three indices a face, every index below listSize.
-void readIndices(std::vector<std::uint16_t>& indices, std::int32_t faceCount, std::int32_t listSize,
-                 const char* listName, const char* meshName) {
-    checkListFits(faceCount, 6);
-    readList(indices, 3 * faceCount);
+void readIndices(io::ChunkInput& input, std::vector<std::uint16_t>& indices, std::int32_t faceCount,
+                 std::int32_t listSize, const char* listName, const char* meshName) {
+    checkListFits(input, faceCount, 6);
+    readList(input, indices, 3 * faceCount);
     for (std::uint16_t index : indices)
         if (index >= listSize) base::raiseError(kMeshIndexMessage, listName, meshName, static_cast<int>(index));
 }
@@ -25,29 +25,29 @@ void readIndices(std::vector<std::uint16_t>& indices, std::int32_t faceCount, st
 // The script's own packing, opaque: a component that is not a number counts as 0.
 std::uint32_t packColor(const Float3& color) { return render::packColor(color.x, color.y, color.z, 1.0f); }
 
-void MeshData::read(char* name, std::size_t nameCapacity, const char* nameField) {
-    io::readString(name, nameCapacity, nameField);
-    materialId = io::readInt32();
-    positionCount = io::readInt32();
-    faceCount = io::readInt32();
-    texCoordCount = io::readInt32();
-    colorCount = io::readInt32();
-    normalCount = io::readInt32();
-    readList(positions, positionCount);
-    readIndices(positionIndices, faceCount, positionCount, "posicion", name);
-    readList(faceExtra, 3 * faceCount);
+void MeshData::read(io::ChunkInput& input, char* name, std::size_t nameCapacity, const char* nameField) {
+    io::readString(input, name, nameCapacity, nameField);
+    materialId = io::readInt32(input);
+    positionCount = io::readInt32(input);
+    faceCount = io::readInt32(input);
+    texCoordCount = io::readInt32(input);
+    colorCount = io::readInt32(input);
+    normalCount = io::readInt32(input);
+    readList(input, positions, positionCount);
+    readIndices(input, positionIndices, faceCount, positionCount, "posicion", name);
+    readList(input, faceExtra, 3 * faceCount);
     if (texCoordCount > 0) {
-        readList(texCoords, texCoordCount);
-        readIndices(texCoordIndices, faceCount, texCoordCount, "coordenada de textura", name);
+        readList(input, texCoords, texCoordCount);
+        readIndices(input, texCoordIndices, faceCount, texCoordCount, "coordenada de textura", name);
         for (Float2& coordinate : texCoords) coordinate.v = -coordinate.v;
     }
     if (colorCount > 0) {
-        readList(colors, colorCount);
-        readIndices(colorIndices, faceCount, colorCount, "color", name);
+        readList(input, colors, colorCount);
+        readIndices(input, colorIndices, faceCount, colorCount, "color", name);
     }
     if (normalCount > 0) {
-        readList(normals, normalCount);
-        readIndices(normalIndices, faceCount, normalCount, "normal", name);
+        readList(input, normals, normalCount);
+        readIndices(input, normalIndices, faceCount, normalCount, "normal", name);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/chunk_input.h"
+
 namespace scene {
 
 struct Float3 {
@@ -39,7 +41,7 @@ struct MeshData {
     // Reads the name into name and the rest into this record. Every index is
     // checked against its list: an index that names nothing is rejected
     // naming the object.
-    void read(char* name, std::size_t nameCapacity, const char* nameField);
+    void read(io::ChunkInput& input, char* name, std::size_t nameCapacity, const char* nameField);
     std::int32_t cornerCount() const { return 3 * faceCount; }
     bool hasTexCoords() const { return texCoordCount > 0; }
 };

@@ -1,12 +1,12 @@
 #include "scene/scene.h"
 
 #include "base/error.h"
+#include "io/chunk_input.h"
+#include "io/chunk_reader.h"
 #include "io/file_reader.h"
 #include "render/warpper.h"
 #include "scene/bone.h"
 #include "scene/camera.h"
-#include "io/chunk_reader.h"
-#include "scene/field_reading.h"
 #include "scene/light.h"
 #include "scene/mesh.h"
 #include "scene/scene_messages.h"
@@ -67,45 +67,45 @@ void Scene::clear() {
 
 void Scene::load(const char* fileName) {
     clear();
-    io::FileReader& reader = io::globalReader();
-    reader.open(fileName);
     {
-        const KnownFileEnd fileEnd;
-        parse();
+        io::FileReader reader;
+        reader.open(fileName);
+        io::ChunkInput input(reader);
+        input.takeFileEnd();
+        parse(input);
     }
-    reader.close();
     postLoad();
 }
 
 // vkix: start, end, N, N - 1 object chunks, MLst
-void Scene::parse() {
-    const io::ChunkEnd headerEnd = io::openChunk(io::chunkId("vkix"));
+void Scene::parse(io::ChunkInput& input) {
+    const io::ChunkEnd headerEnd = io::openChunk(input, io::chunkId("vkix"));
     nodeCount = 0;
-    startTime = millisecondsFromTicks(io::readInt32());
-    endTime = millisecondsFromTicks(io::readInt32());
-    const std::int32_t objectCountField = io::readInt32();
-    for (std::int32_t i = 1; i < objectCountField; ++i) readObject();
-    readMaterials();
-    io::closeChunk(io::chunkId("vkix"), headerEnd);
+    startTime = millisecondsFromTicks(io::readInt32(input));
+    endTime = millisecondsFromTicks(io::readInt32(input));
+    const std::int32_t objectCountField = io::readInt32(input);
+    for (std::int32_t i = 1; i < objectCountField; ++i) readObject(input);
+    readMaterials(input);
+    io::closeChunk(input, io::chunkId("vkix"), headerEnd);
     matrices = std::make_unique<anim::Matrix4[]>(static_cast<std::size_t>(nodeCount));
     chooseFirstCamera();
 }
 
 // object number, parent index, reserved, kind content. The parent must be a
 // node read before this one.
-void Scene::readObject() {
+void Scene::readObject(io::ChunkInput& input) {
     io::ChunkId id = 0;
-    const io::ChunkEnd objectEnd = io::openAnyChunk(id);
-    if (io::readInt32() != nodeCount) base::raiseError(kObjectNumberMessage);
+    const io::ChunkEnd objectEnd = io::openAnyChunk(input, id);
+    if (io::readInt32(input) != nodeCount) base::raiseError(kObjectNumberMessage);
     nodes[nodeCount] = nullptr;
-    const std::int32_t parentIndex = io::readInt32();
-    io::readInt32();  // reserved
+    const std::int32_t parentIndex = io::readInt32(input);
+    io::readInt32(input);  // reserved
     std::unique_ptr<SceneNode> created = nodeForKind(id);
-    if (!isKnownKind(id)) io::skipTo(objectEnd);
+    if (!isKnownKind(id)) io::skipTo(input, objectEnd);
     SceneNode& node = *created;
     node.objectNumber = nodeCount;
     nodes[nodeCount] = std::move(created);
-    node.read();
+    node.read(input);
     if (parentIndex != -1) {
         if (parentIndex < -1) base::raiseError(base::kNegativeIndexMessage);
         if (parentIndex >= nodeCount) base::raiseError(kParentIndexMessage, node.name, nodeCount, parentIndex);
@@ -113,20 +113,20 @@ void Scene::readObject() {
         node.parent = nodes.at(parentIndex).get();
     }
     ++nodeCount;
-    io::closeChunk(id, objectEnd);
+    io::closeChunk(input, id, objectEnd);
 }
 
 // MLst: M, then M "Mtl " chunks
-void Scene::readMaterials() {
-    const io::ChunkEnd listEnd = io::openChunk(io::chunkId("MLst"));
-    const std::int32_t count = io::readInt32();
+void Scene::readMaterials(io::ChunkInput& input) {
+    const io::ChunkEnd listEnd = io::openChunk(input, io::chunkId("MLst"));
+    const std::int32_t count = io::readInt32(input);
     materialCount = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         materials[materialCount] = Material{};
-        materials[materialCount].read(materialCount);
+        materials[materialCount].read(input, materialCount);
         ++materialCount;
     }
-    io::closeChunk(io::chunkId("MLst"), listEnd);
+    io::closeChunk(input, io::chunkId("MLst"), listEnd);
 }
 
 void Scene::chooseFirstCamera() {

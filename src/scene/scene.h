@@ -94,9 +94,9 @@ public:
 
 private:
     void clear();
-    void parse();
-    void readObject();
-    void readMaterials();
+    void parse(io::ChunkInput& input);
+    void readObject(io::ChunkInput& input);
+    void readMaterials(io::ChunkInput& input);
     void chooseFirstCamera();
     void postLoad();
     void checkTargetCycles() const;

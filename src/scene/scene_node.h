@@ -4,7 +4,7 @@
 // Each frame the scene asks every node, in index order, for its world matrix
 // at the playback time (update), then to draw itself (draw); the current
 // camera also applies its view (apply). read fills a node from its object
-// chunk through the global reader; link runs once after the whole file is read.
+// chunk through the load's input; link runs once after the whole file is read.
 // Matrices use row vectors: world = local × parent's world.
 #pragma once
 
@@ -37,8 +37,8 @@ public:
     virtual bool draw(std::int32_t pass);
     // Computes and stores the node's matrices for a time (ms); returns world.
     virtual anim::Matrix4 update(std::int32_t time);
-    // Reads the kind content of the object chunk from the global reader.
-    virtual void read();
+    // Reads the kind content of the object chunk from the input.
+    virtual void read(io::ChunkInput& input);
     // Resolves what the node refers to, once the whole file has been read.
     virtual void link(Scene& scene);
     // Hands the node's view to the device (cameras only).
@@ -58,8 +58,8 @@ public:
 protected:
     // The node's name, and the second string cameras and lights carry (read
     // and dropped); a string too long for its field is rejected naming the object.
-    void readName();
-    void readDroppedName();
+    void readName(io::ChunkInput& input);
+    void readDroppedName(io::ChunkInput& input);
     // The field label of the node's name in messages.
     std::string nameField() const;
 

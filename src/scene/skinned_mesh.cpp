@@ -36,13 +36,13 @@ Float3 normalized(const Float3& v) {
 }  // namespace
 
 // mesh data, then per position: n, n × (bone, weight, offset x y z)
-void SkinnedMesh::read() {
-    mesh.read(name, sizeof name, nameField().c_str());
+void SkinnedMesh::read(io::ChunkInput& input) {
+    mesh.read(input, name, sizeof name, nameField().c_str());
     skin.first.assign(1, 0);
     skin.influences.clear();
     std::vector<SkinInfluence> stored;
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        readList(stored, io::readInt32());
+        readList(input, stored, io::readInt32(input));
         skin.influences.insert(skin.influences.end(), stored.begin(), stored.end());
         skin.first.push_back(static_cast<std::int32_t>(skin.influences.size()));
     }

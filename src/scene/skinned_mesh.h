@@ -44,7 +44,7 @@ public:
     // Deferred (false) when its transparency differs from the pass; else
     // deforms, uploads and draws under the identity world.
     bool draw(std::int32_t pass) override;
-    void read() override;
+    void read(io::ChunkInput& input) override;
     // Rejects a mesh without normals and a bone index that names no node;
     // welds the corners into buffer.
     void link(Scene& scene) override;

@@ -2,9 +2,9 @@
 
 namespace scene {
 
-void Target::read() {
-    readName();
-    tracks.read();
+void Target::read(io::ChunkInput& input) {
+    readName(input);
+    tracks.read(input);
 }
 
 anim::Matrix4 Target::update(std::int32_t time) {

@@ -15,7 +15,7 @@ public:
 
     // world = scale × rotation × translation × parent's world; geometry = offset × world.
     anim::Matrix4 update(std::int32_t time) override;
-    void read() override;
+    void read(io::ChunkInput& input) override;
 
     TransformTracks tracks;
 };

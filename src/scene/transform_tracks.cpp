@@ -4,10 +4,10 @@
 
 namespace scene {
 
-void TransformTracks::read() {
-    positionTrack.read(anim::kPositionTrackId);
-    rotationTrack.read();
-    scaleTrack.read(anim::kScaleTrackId);
+void TransformTracks::read(io::ChunkInput& input) {
+    positionTrack.read(input, anim::kPositionTrackId);
+    rotationTrack.read(input);
+    scaleTrack.read(input, anim::kScaleTrackId);
 }
 
 anim::Matrix4 TransformTracks::world(std::int32_t time, const anim::Matrix4* parentWorld) {

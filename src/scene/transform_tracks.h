@@ -16,7 +16,7 @@ struct TransformTracks {
     anim::VectorTrack scaleTrack;     // "Scl "
 
     // The three chunks, in that order.
-    void read();
+    void read(io::ChunkInput& input);
     // scale × rotation × translation at t, then × parentWorld when there is one.
     anim::Matrix4 world(std::int32_t time, const anim::Matrix4* parentWorld);
 };

@@ -17,14 +17,14 @@ void ViewerNode::link(Scene& owner) {
 }
 
 // name, second string, target, Pos, [Rot], Scl
-void ViewerNode::readPlacement() {
-    readName();
-    readDroppedName();
-    targetIndex = io::readInt32();
+void ViewerNode::readPlacement(io::ChunkInput& input) {
+    readName(input);
+    readDroppedName(input);
+    targetIndex = io::readInt32(input);
     target = nullptr;
-    positionTrack.read(anim::kPositionTrackId);
-    if (targetIndex == -1) rotationTrack.read();
-    scaleTrack.read(anim::kScaleTrackId);
+    positionTrack.read(input, anim::kPositionTrackId);
+    if (targetIndex == -1) rotationTrack.read(input);
+    scaleTrack.read(input, anim::kScaleTrackId);
 }
 
 const anim::Matrix4& ViewerNode::updatePlacement(std::int32_t time, anim::FloatTrack* rollTrack) {

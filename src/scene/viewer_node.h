@@ -32,7 +32,7 @@ public:
 
 protected:
     // Reads the fields every viewer chunk starts with, up to the scale track.
-    void readPlacement();
+    void readPlacement(io::ChunkInput& input);
     // The world matrix at a time, also stored in world; an aimed node turns
     // about its viewing axis by rollTrack when one is given.
     const anim::Matrix4& updatePlacement(std::int32_t time, anim::FloatTrack* rollTrack);

@@ -1,6 +1,5 @@
 // Test fixture: puts the bytes of track chunks in a file of their own and
-// points the global reader at it, so tracks read exactly as a scene load
-// makes them read.
+// opens a reader on it, so tracks read exactly as a scene load makes them read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "anim/track_chunk.h"
 #include "anim/vector_track.h"
 #include "base/error.h"
+#include "io/chunk_input.h"
 #include "io/file_reader.h"
 #include "scene_writer/chunk_writer.h"
 #include "scene_writer/scene_writer.h"
@@ -22,15 +22,26 @@
 
 namespace anim::testing {
 
-// Writes the bytes to a fresh file and opens the global reader on it.
-inline void openBytes(const scene_writer::ChunkWriter& out) {
-    static std::atomic<int> serial{0};
-    const std::string path = ::testing::TempDir() + "vk_track_" + std::to_string(::getpid()) + "_" +
-                             std::to_string(serial++) + ".bin";
-    out.saveTo(path);
-    io::globalReader().open(path);
-    ::unlink(path.c_str());  // the open reader keeps the bytes
-}
+// The bytes written to a fresh file, open in a reader of its own, and the
+// input tracks read them through.
+class TrackFile {
+public:
+    explicit TrackFile(const scene_writer::ChunkWriter& out) {
+        static std::atomic<int> serial{0};
+        const std::string path = ::testing::TempDir() + "vk_track_" + std::to_string(::getpid()) + "_" +
+                                 std::to_string(serial++) + ".bin";
+        out.saveTo(path);
+        reader_.open(path);
+        ::unlink(path.c_str());  // the open reader keeps the bytes
+    }
+
+    io::ChunkInput& input() { return input_; }
+    std::int32_t position() const { return reader_.tell(); }
+
+private:
+    io::FileReader reader_;
+    io::ChunkInput input_{reader_};
+};
 
 using test_support::raisedText;
 
@@ -38,9 +49,9 @@ using test_support::raisedText;
 inline FloatTrack readFloat(const scene_writer::FloatTrack& track) {
     scene_writer::ChunkWriter out;
     scene_writer::writeFloatTrack(out, track);
-    openBytes(out);
+    TrackFile file(out);
     FloatTrack result;
-    result.read();
+    result.read(file.input());
     return result;
 }
 
@@ -48,21 +59,19 @@ inline VectorTrack readVector(const scene_writer::VectorTrack& track, const char
                               io::ChunkId expected = kPositionTrackId) {
     scene_writer::ChunkWriter out;
     scene_writer::writeVectorTrack(out, id, track);
-    openBytes(out);
+    TrackFile file(out);
     VectorTrack result;
-    result.read(expected);
+    result.read(file.input(), expected);
     return result;
 }
 
 inline RotationTrack readRotation(const scene_writer::RotationTrack& track) {
     scene_writer::ChunkWriter out;
     scene_writer::writeRotationTrack(out, track);
-    openBytes(out);
+    TrackFile file(out);
     RotationTrack result;
-    result.read();
+    result.read(file.input());
     return result;
 }
-
-inline std::int32_t readerPosition() { return io::globalReader().tell(); }
 
 }  // namespace anim::testing

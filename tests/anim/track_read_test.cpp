@@ -17,7 +17,7 @@ namespace anim {
 namespace {
 
 using scene_writer::ChunkWriter;
-using testing::openBytes;
+using testing::TrackFile;
 using testing::raisedText;
 using testing::readFloat;
 using testing::readRotation;
@@ -30,11 +30,12 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Reads the one chunk in out with a fresh track of each kind that takes its
 // id, returning the raised text.
 std::string readFails(const ChunkWriter& out, const char* id) {
-    openBytes(out);
+    TrackFile file(out);
+    io::ChunkInput& input = file.input();
     const std::string kind = id;
-    if (kind == "Flt ") return raisedText([] { FloatTrack().read(); });
-    if (kind == "Rot ") return raisedText([] { RotationTrack().read(); });
-    return raisedText([&] { VectorTrack().read(kind == "Pos " ? kPositionTrackId : kScaleTrackId); });
+    if (kind == "Flt ") return raisedText([&] { FloatTrack().read(input); });
+    if (kind == "Rot ") return raisedText([&] { RotationTrack().read(input); });
+    return raisedText([&] { VectorTrack().read(input, kind == "Pos " ? kPositionTrackId : kScaleTrackId); });
 }
 
 TEST(TrackReadTest, KeyWithoutFlagsReadsTimeFlagsAndValueOnly) {
@@ -196,15 +197,15 @@ TEST(TrackReadTest, ZeroKeysLeaveTheInitialValueAndReadToTheChunkEnd) {
     sw::writeVectorTrack(out, "Pos ", sw::VectorTrack::keyed({}));
     sw::writeRotationTrack(out, sw::RotationTrack::keyed({}));
     sw::writeFloatTrack(out, sw::constantFloat(3.0f));
-    openBytes(out);
+    TrackFile file(out);
     FloatTrack floats;
     VectorTrack vectors;
     RotationTrack rotations;
     FloatTrack after;
-    floats.read();
-    vectors.read(kPositionTrackId);
-    rotations.read();
-    after.read();
+    floats.read(file.input());
+    vectors.read(file.input(), kPositionTrackId);
+    rotations.read(file.input());
+    after.read(file.input());
     EXPECT_EQ(floats.count, 0);
     EXPECT_EQ(vectors.count, 0);
     EXPECT_EQ(rotations.count, 0);
@@ -213,7 +214,7 @@ TEST(TrackReadTest, ZeroKeysLeaveTheInitialValueAndReadToTheChunkEnd) {
     EXPECT_EQ(vectors.evaluate(100), Vec4(0, 0, 0, 1));
     EXPECT_EQ(rotations.evaluate(100), Quat(1, 0, 0, 0));
     EXPECT_EQ(after.evaluate(0), 3.0f);
-    EXPECT_EQ(testing::readerPosition(), static_cast<std::int32_t>(out.size()));
+    EXPECT_EQ(file.position(), static_cast<std::int32_t>(out.size()));
 }
 
 TEST(TrackReadTest, SizeMismatchNamesTheIdAndTheDifference) {

@@ -1,5 +1,5 @@
-// The chunk frame of scene files, read through the global reader from a disk
-// file and from an archive member alike.
+// The chunk frame of scene files, read through a ChunkInput from a disk file
+// and from an archive member alike.
 #include "io/chunk_reader.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "io/archive.h"
+#include "io/chunk_input.h"
 #include "io/file_reader.h"
 #include "scene_writer/chunk_writer.h"
 #include "support/raised_text.h"
@@ -27,7 +28,7 @@ void PrintTo(Source source, std::ostream* out) { *out << (source == Source::Disk
 
 using test_support::raisedText;
 
-// Each test writes its bytes, then opens them on the global reader from the
+// Each test writes its bytes, then opens them on its own reader from the
 // source of the parameter.
 class ChunkFileTest : public ::testing::Test {
 protected:
@@ -37,7 +38,7 @@ protected:
         folder_ = pattern;
     }
     void TearDown() override {
-        io::globalReader().close();
+        reader_.close();
         io::globalArchive().close();
         std::filesystem::remove_all(folder_);
     }
@@ -50,7 +51,7 @@ protected:
             ASSERT_NE(file, nullptr);
             std::fwrite(bytes.data(), 1, bytes.size(), file);
             std::fclose(file);
-            EXPECT_FALSE(io::globalReader().open(path));
+            EXPECT_FALSE(reader_.open(path));
         } else {
             std::string zipPath = (folder_ / "data.vkz").string();
             zipFile zip = zipOpen(zipPath.c_str(), APPEND_STATUS_CREATE);
@@ -61,13 +62,16 @@ protected:
             zipCloseFileInZip(zip);
             zipClose(zip, nullptr);
             ASSERT_TRUE(io::globalArchive().open(zipPath));
-            EXPECT_TRUE(io::globalReader().open(name));
+            EXPECT_TRUE(reader_.open(name));
         }
     }
     void open(const ChunkWriter& writer) { openBytes(writer.bytes()); }
+    std::int32_t position() const { return reader_.tell(); }
 
     Source source_ = Source::Disk;
     std::filesystem::path folder_;
+    io::FileReader reader_;
+    io::ChunkInput input_{reader_};
 };
 
 class ChunkReaderTest : public ChunkFileTest, public ::testing::WithParamInterface<Source> {
@@ -77,8 +81,6 @@ protected:
         ChunkFileTest::SetUp();
     }
 };
-
-std::int32_t position() { return io::globalReader().tell(); }
 
 TEST(ChunkIdTest, IsTheFourCharactersAsALittleEndianWord) {
     EXPECT_EQ(chunkId("Msh "), 0x2068734Du);
@@ -91,11 +93,11 @@ TEST_P(ChunkReaderTest, ChunkOfSizeZeroEndsRightAfterItsSizeField) {
     writer.openChunk("Flt ");
     writer.closeChunk();
     open(writer);
-    io::readInt32();
-    const io::ChunkEnd end = io::openChunk(chunkId("Flt "));
+    io::readInt32(input_);
+    const io::ChunkEnd end = io::openChunk(input_, chunkId("Flt "));
     EXPECT_EQ(end, 12);
     EXPECT_EQ(position(), 12);
-    EXPECT_EQ(raisedText([&] { io::closeChunk(chunkId("Flt "), end); }), test_support::kNothingRaised);
+    EXPECT_EQ(raisedText([&] { io::closeChunk(input_, chunkId("Flt "), end); }), test_support::kNothingRaised);
 }
 
 TEST_P(ChunkReaderTest, NestedChunksKeepTheirOwnEnds) {
@@ -108,15 +110,15 @@ TEST_P(ChunkReaderTest, NestedChunksKeepTheirOwnEnds) {
     writer.writeInt32(9);
     writer.closeChunk();
     open(writer);
-    const io::ChunkEnd outer = io::openChunk(chunkId("vkix"));
+    const io::ChunkEnd outer = io::openChunk(input_, chunkId("vkix"));
     EXPECT_EQ(outer, 28);
-    EXPECT_EQ(io::readInt32(), -4800);
-    const io::ChunkEnd inner = io::openChunk(chunkId("Pos "));
+    EXPECT_EQ(io::readInt32(input_), -4800);
+    const io::ChunkEnd inner = io::openChunk(input_, chunkId("Pos "));
     EXPECT_EQ(inner, 24);
-    EXPECT_EQ(io::readFloat(), 1.5f);
-    io::closeChunk(chunkId("Pos "), inner);
-    EXPECT_EQ(io::readInt32(), 9);
-    io::closeChunk(chunkId("vkix"), outer);
+    EXPECT_EQ(io::readFloat(input_), 1.5f);
+    io::closeChunk(input_, chunkId("Pos "), inner);
+    EXPECT_EQ(io::readInt32(input_), 9);
+    io::closeChunk(input_, chunkId("vkix"), outer);
 }
 
 TEST_P(ChunkReaderTest, SizeLargerThanTheContentFailsAtTheCloseWithThePositiveDifference) {
@@ -127,12 +129,13 @@ TEST_P(ChunkReaderTest, SizeLargerThanTheContentFailsAtTheCloseWithThePositiveDi
     writer.closeChunkWithWrongSize(4);
     writer.writeInt32(0);  // the four bytes the size claims, which belong to what follows
     open(writer);
-    const io::ChunkEnd end = io::openChunk(chunkId("Mtl "));
+    const io::ChunkEnd end = io::openChunk(input_, chunkId("Mtl "));
     char name[io::kStringFieldSize];
-    io::readString(name, "nombre");
+    io::readString(input_, name, "nombre");
     EXPECT_STREQ(name, "wood");
-    io::readInt32();
-    EXPECT_EQ(raisedText([&] { io::closeChunk(chunkId("Mtl "), end); }), "Error en el tamaño de un paquete Mtl  4");
+    io::readInt32(input_);
+    EXPECT_EQ(raisedText([&] { io::closeChunk(input_, chunkId("Mtl "), end); }),
+              "Error en el tamaño de un paquete Mtl  4");
 }
 
 TEST_P(ChunkReaderTest, ReadingPastTheChunkEndGivesANegativeDifference) {
@@ -141,9 +144,23 @@ TEST_P(ChunkReaderTest, ReadingPastTheChunkEndGivesANegativeDifference) {
     writer.writeInt32(1);
     writer.closeChunkWithWrongSize(-4);  // claims no content at all
     open(writer);
-    const io::ChunkEnd end = io::openChunk(chunkId("Rot "));
-    io::readInt32();
-    EXPECT_EQ(raisedText([&] { io::closeChunk(chunkId("Rot "), end); }), "Error en el tamaño de un paquete Rot  -4");
+    const io::ChunkEnd end = io::openChunk(input_, chunkId("Rot "));
+    io::readInt32(input_);
+    EXPECT_EQ(raisedText([&] { io::closeChunk(input_, chunkId("Rot "), end); }),
+              "Error en el tamaño de un paquete Rot  -4");
+}
+
+TEST_P(ChunkReaderTest, BytesLeftCountToTheFileEndAndTakingTheEndKeepsThePosition) {
+    ChunkWriter writer;
+    for (std::int32_t i = 0; i < 5; ++i) writer.writeInt32(i);
+    open(writer);
+    io::readInt32(input_);
+    EXPECT_EQ(input_.bytesLeft(), 16);
+    EXPECT_EQ(position(), 4);
+    input_.takeFileEnd();
+    EXPECT_EQ(position(), 4);
+    EXPECT_EQ(io::readInt32(input_), 1);
+    EXPECT_EQ(input_.bytesLeft(), 12);
 }
 
 TEST_P(ChunkReaderTest, WrongIdFailsBeforeTheSizeIsRead) {
@@ -151,7 +168,8 @@ TEST_P(ChunkReaderTest, WrongIdFailsBeforeTheSizeIsRead) {
     writer.openChunk("Pos ");
     writer.closeChunk();
     open(writer);
-    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Rot ")); }), "Error en la identificacion de un paquete Pos ");
+    EXPECT_EQ(raisedText([&] { io::openChunk(input_, chunkId("Rot ")); }),
+              "Error en la identificacion de un paquete Pos ");
     EXPECT_EQ(position(), 4);
 }
 
@@ -177,7 +195,7 @@ TEST_P(ChunkIdMessageTest, ShowsAtMostFourCharactersStoppingAtAZeroByte) {
     writer.writeBytes(c.id.data(), c.id.size());
     writer.writeInt32(0);
     open(writer);
-    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Msh ")); }), c.message);
+    EXPECT_EQ(raisedText([&] { io::openChunk(input_, chunkId("Msh ")); }), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,14 +216,14 @@ TEST_P(ChunkReaderTest, FileEndingInsideTheSizeFieldIsAReadFailure) {
     writer.closeChunk();
     writer.truncate(6);
     open(writer);
-    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([&] { io::openChunk(input_, chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, FileEndingInsideTheIdIsAReadFailure) {
     ChunkWriter writer;
     writer.writeBytes("Ms", 2);
     open(writer);
-    EXPECT_EQ(raisedText([] { io::openChunk(chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([&] { io::openChunk(input_, chunkId("Msh ")); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, AnyChunkGivesItsIdAndCanBeSkippedByItsSize) {
@@ -217,13 +235,13 @@ TEST_P(ChunkReaderTest, AnyChunkGivesItsIdAndCanBeSkippedByItsSize) {
     writer.closeChunk();
     open(writer);
     io::ChunkId id = 0;
-    const io::ChunkEnd end = io::openAnyChunk(id);
+    const io::ChunkEnd end = io::openAnyChunk(input_, id);
     EXPECT_EQ(id, chunkId("Xtra"));
     EXPECT_EQ(end, 108);
-    io::skipTo(end);
-    io::closeChunk(id, end);
-    const io::ChunkEnd next = io::openChunk(chunkId("Cam "));
-    io::closeChunk(chunkId("Cam "), next);
+    io::skipTo(input_, end);
+    io::closeChunk(input_, id, end);
+    const io::ChunkEnd next = io::openChunk(input_, chunkId("Cam "));
+    io::closeChunk(input_, chunkId("Cam "), next);
 }
 
 TEST_P(ChunkReaderTest, FieldsAreLittleEndian) {
@@ -232,10 +250,10 @@ TEST_P(ChunkReaderTest, FieldsAreLittleEndian) {
     writer.writeBytes("\x00\x00\xc0\xbf", 4);  // -1.5f
     writer.writeBytes("abcdefgh", 8);
     open(writer);
-    EXPECT_EQ(io::readInt32(), static_cast<std::int32_t>(0x80030201u));
-    EXPECT_EQ(io::readFloat(), -1.5f);
+    EXPECT_EQ(io::readInt32(input_), static_cast<std::int32_t>(0x80030201u));
+    EXPECT_EQ(io::readFloat(input_), -1.5f);
     char field[8];
-    io::readField(field, 8);
+    io::readField(input_, field, 8);
     EXPECT_EQ(std::string(field, 8), "abcdefgh");
 }
 
@@ -243,7 +261,7 @@ TEST_P(ChunkReaderTest, ShortFieldIsAReadFailure) {
     ChunkWriter writer;
     writer.writeBytes("abc", 3);
     open(writer);
-    EXPECT_EQ(raisedText([] { io::readInt32(); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([&] { io::readInt32(input_); }), "Error de lectura o memoria insuficiente.");
 }
 
 TEST_P(ChunkReaderTest, StringsFillTheirFieldUpToTheTerminator) {
@@ -254,11 +272,11 @@ TEST_P(ChunkReaderTest, StringsFillTheirFieldUpToTheTerminator) {
     writer.writeString("Box01");
     open(writer);
     char name[io::kStringFieldSize];
-    io::readString(name, "nombre");
+    io::readString(input_, name, "nombre");
     EXPECT_STREQ(name, "");
-    io::readString(name, "nombre");
+    io::readString(input_, name, "nombre");
     EXPECT_EQ(std::string(name), longest);
-    io::readString(name, "nombre");
+    io::readString(input_, name, "nombre");
     EXPECT_STREQ(name, "Box01");
 }
 
@@ -272,14 +290,14 @@ TEST_P(ChunkReaderTest, StringLongerThanItsFieldIsRejectedWithoutOverrun) {
         char guard[8];
     } fields;
     std::memset(fields.guard, 'g', sizeof fields.guard);
-    EXPECT_EQ(raisedText([&] { io::readString(fields.name, "nombre"); }),
+    EXPECT_EQ(raisedText([&] { io::readString(input_, fields.name, "nombre"); }),
               "Error el texto del campo 'nombre' supera los 255 caracteres.");
     EXPECT_EQ(std::string(fields.guard, 8), "gggggggg");
 
     // A small field: seven characters fit in eight bytes, eight do not.
-    io::globalReader().seek(io::kMaxStringLength + 2, io::kSeekStart);
+    reader_.seek(io::kMaxStringLength + 2, io::kSeekStart);
     char small[8];
-    EXPECT_EQ(raisedText([&] { io::readString(small, "archivo"); }),
+    EXPECT_EQ(raisedText([&] { io::readString(input_, small, "archivo"); }),
               "Error el texto del campo 'archivo' supera los 7 caracteres.");
 }
 
@@ -288,7 +306,7 @@ TEST_P(ChunkReaderTest, StringCutByTheEndOfTheFileIsAReadFailure) {
     writer.writeBytes("Camera", 6);
     open(writer);
     char name[io::kStringFieldSize];
-    EXPECT_EQ(raisedText([&] { io::readString(name, "nombre"); }), "Error de lectura o memoria insuficiente.");
+    EXPECT_EQ(raisedText([&] { io::readString(input_, name, "nombre"); }), "Error de lectura o memoria insuficiente.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ChunkReaderTest, ::testing::Values(Source::Disk, Source::Archive),

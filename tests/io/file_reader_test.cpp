@@ -240,9 +240,9 @@ TEST_F(IoTest, OpeningAgainReplacesTheSource) {
     EXPECT_EQ(reader.tell(), 0);
 }
 
-TEST_F(IoTest, TwoArchiveFilesInTurnThroughTheGlobalReaderStartAtTheirFirstByte) {
+TEST_F(IoTest, TwoArchiveFilesInTurnThroughOneReaderStartAtTheirFirstByte) {
     openArchive({{"first.vkx", "FIRST-FILE"}, {"second.vkx", "SECOND"}});
-    io::FileReader& reader = io::globalReader();
+    io::FileReader reader;
     char bytes[10] = {};
     reader.open("first.vkx");
     EXPECT_EQ(reader.read(bytes, 10), 10);

@@ -9,7 +9,6 @@
 
 #include "base/error.h"
 #include "io/archive.h"
-#include "io/file_reader.h"
 #include "support/raised_text.h"
 
 namespace iotest {
@@ -75,7 +74,6 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 void IoTest::SetUp() {
-    io::globalReader().close();
     io::globalArchive().close();
     std::string pattern = (std::filesystem::temp_directory_path() / "vk_io_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -85,7 +83,6 @@ void IoTest::SetUp() {
 }
 
 void IoTest::TearDown() {
-    io::globalReader().close();
     io::globalArchive().close();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);

@@ -47,7 +47,7 @@ using test_support::raisedText;
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // Each test runs in a fresh temporary folder as its working directory, with
-// the global reader and archive empty before and after.
+// the global archive closed before and after.
 class IoTest : public ::testing::Test {
 protected:
     void SetUp() override;

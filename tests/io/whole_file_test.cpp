@@ -38,14 +38,14 @@ TEST_F(IoTest, WholeArchiveMemberAndEmptyFiles) {
     EXPECT_EQ(blank.text()[0], '\0');
 }
 
-TEST_F(IoTest, WholeFileLeavesTheGlobalReaderWhereItWas) {
+TEST_F(IoTest, WholeFileLeavesAnOpenReaderWhereItWas) {
     openArchive({{"scene.vkx", "SCENEBYTES"}, {"wood.png", kBinary}});
-    io::FileReader& global = io::globalReader();
-    global.open("scene.vkx");
-    global.seek(5, io::kSeekStart);
+    io::FileReader sceneFile;
+    sceneFile.open("scene.vkx");
+    sceneFile.seek(5, io::kSeekStart);
     EXPECT_EQ(io::readWholeFile("wood.png").view(), kBinary);
     char bytes[5] = {};
-    EXPECT_EQ(global.read(bytes, 5), 5);
+    EXPECT_EQ(sceneFile.read(bytes, 5), 5);
     EXPECT_EQ(std::string(bytes, 5), "BYTES");
 }
 

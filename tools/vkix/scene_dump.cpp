@@ -12,7 +12,6 @@
 #include "scene/bone.h"
 #include "scene/camera.h"
 #include "io/chunk_reader.h"
-#include "scene/field_reading.h"
 #include "scene/light.h"
 #include "scene/material.h"
 #include "scene/mesh.h"
@@ -44,8 +43,7 @@ std::string idText(ChunkId id) {
 
 // The size field of the chunk at the reader's position, without moving it;
 // -1 when the file ends first (the reader that follows raises then).
-std::int32_t peekChunkSize() {
-    io::FileReader& reader = io::globalReader();
+std::int32_t peekChunkSize(io::FileReader& reader) {
     const std::int32_t position = reader.tell();
     unsigned char header[8];
     const bool whole = reader.read(header, 8) == 8;
@@ -74,48 +72,48 @@ std::string trackForm(const Track& track) {
 
 class TreePrinter {
 public:
-    explicit TreePrinter(std::FILE* out) : out_(out) {}
+    TreePrinter(io::ChunkInput& input, std::FILE* out) : input_(input), out_(out) {}
 
     // vkix: start, end, N, N - 1 object chunks, MLst
     void scene() {
-        const std::int32_t position = io::globalReader().tell();
-        const std::int32_t size = peekChunkSize();
-        const io::ChunkEnd end = io::openChunk(chunkId("vkix"));
-        const std::int32_t startTicks = io::readInt32();
-        const std::int32_t endTicks = io::readInt32();
-        const std::int32_t countField = io::readInt32();
+        const std::int32_t position = input_.reader().tell();
+        const std::int32_t size = peekChunkSize(input_.reader());
+        const io::ChunkEnd end = io::openChunk(input_, chunkId("vkix"));
+        const std::int32_t startTicks = io::readInt32(input_);
+        const std::int32_t endTicks = io::readInt32(input_);
+        const std::int32_t countField = io::readInt32(input_);
         line(0, "vkix @%d size %d: start %d ticks = %d ms, end %d ticks = %d ms, object count field %d (%d objects)",
              position, size, startTicks, scene::millisecondsFromTicks(startTicks), endTicks,
              scene::millisecondsFromTicks(endTicks), countField, countField > 1 ? countField - 1 : 0);
         for (std::int32_t number = 0; number + 1 < countField; ++number) object(number);
         materials();
-        io::closeChunk(chunkId("vkix"), end);
+        io::closeChunk(input_, chunkId("vkix"), end);
         closes(0);
     }
 
 private:
     // object number, parent index, reserved, kind content
     void object(std::int32_t expectedNumber) {
-        const std::int32_t position = io::globalReader().tell();
+        const std::int32_t position = input_.reader().tell();
         ChunkId id = 0;
-        const io::ChunkEnd end = io::openAnyChunk(id);
-        const std::int32_t number = io::readInt32();
+        const io::ChunkEnd end = io::openAnyChunk(input_, id);
+        const std::int32_t number = io::readInt32(input_);
         if (number != expectedNumber) {
             line(1, "[%d] %s @%d: object number %d", expectedNumber, idText(id).c_str(), position, number);
             base::raiseError(scene::kObjectNumberMessage);
         }
-        const std::int32_t parent = io::readInt32();
-        io::readInt32();  // reserved
+        const std::int32_t parent = io::readInt32(input_);
+        io::readInt32(input_);  // reserved
         line(1, "[%d] %s @%d size %d, parent %d", number, idText(id).c_str(), position, end - position - 8, parent);
         std::unique_ptr<scene::SceneNode> node = nodeFor(id);
         if (node == nullptr) {
             line(3, "unknown kind: a plain node, its content skipped");
-            io::skipTo(end);
+            io::skipTo(input_, end);
         } else {
-            node->read();
+            node->read(input_);
             describe(id, *node);
         }
-        io::closeChunk(id, end);
+        io::closeChunk(input_, id, end);
         closes(3);
     }
 
@@ -214,22 +212,22 @@ private:
 
     // MLst: M, then M "Mtl " chunks
     void materials() {
-        const std::int32_t position = io::globalReader().tell();
-        const std::int32_t size = peekChunkSize();
-        const io::ChunkEnd end = io::openChunk(chunkId("MLst"));
-        const std::int32_t count = io::readInt32();
+        const std::int32_t position = input_.reader().tell();
+        const std::int32_t size = peekChunkSize(input_.reader());
+        const io::ChunkEnd end = io::openChunk(input_, chunkId("MLst"));
+        const std::int32_t count = io::readInt32(input_);
         line(1, "MLst @%d size %d: %d materials", position, size, count);
         for (std::int32_t i = 0; i < count; ++i) material(i);
-        io::closeChunk(chunkId("MLst"), end);
+        io::closeChunk(input_, chunkId("MLst"), end);
         closes(3);
     }
 
     void material(std::int32_t number) {
-        const std::int32_t position = io::globalReader().tell();
-        const std::int32_t size = peekChunkSize();
+        const std::int32_t position = input_.reader().tell();
+        const std::int32_t size = peekChunkSize(input_.reader());
         line(3, "[%d] Mtl  @%d size %d", number, position, size);
         scene::Material material;
-        material.read(number);
+        material.read(input_, number);
         line(5, "'%s': ambient %s, diffuse %s, specular %s", material.name, vec3Text(material.ambient).c_str(),
              vec3Text(material.diffuse).c_str(), vec3Text(material.specular).c_str());
         line(5, "transparency %g, blend mode %d, two-sided %s, wireframe %s", material.transparency,
@@ -252,6 +250,7 @@ private:
         std::fputc('\n', out_);
     }
 
+    io::ChunkInput& input_;
     std::FILE* out_;
 };
 
@@ -269,11 +268,11 @@ std::string raisedBy(Call call) {
 
 // The walk, on the file as the player opens it (disk, then archive).
 void walkFile(const std::string& name) {
-    io::FileReader& reader = io::globalReader();
+    io::FileReader reader;
     reader.open(name);
-    scene::KnownFileEnd knownEnd;
-    printSceneTree(stdout);
-    reader.close();
+    io::ChunkInput input(reader);
+    input.takeFileEnd();
+    printSceneTree(input, stdout);
 }
 
 // Loads the file as the player does, with the show folder as the working
@@ -293,17 +292,15 @@ void loadAsPlayer(const std::string& name, const std::string& showDir) {
 
 }  // namespace
 
-void printSceneTree(std::FILE* out) { TreePrinter(out).scene(); }
+void printSceneTree(io::ChunkInput& input, std::FILE* out) { TreePrinter(input, out).scene(); }
 
 int runDump(const Options& options) {
     base::allowFailureBox(false);
     std::string failure = raisedBy([&] { walkFile(options.input); });
-    io::globalReader().close();
     // The player's own load decides the message (the walk's stands only when
     // the loader finds nothing); a file that is not there has said so already.
     if (std::filesystem::is_regular_file(options.input)) {
         const std::string playerFailure = raisedBy([&] { loadAsPlayer(options.input, options.showDir); });
-        io::globalReader().close();
         if (!playerFailure.empty()) failure = playerFailure;
     }
     std::fflush(stdout);

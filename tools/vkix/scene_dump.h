@@ -9,13 +9,15 @@
 
 #include <cstdio>
 
+#include "io/chunk_input.h"
+
 #include "vkix/vkix_options.h"
 
 namespace vkix {
 
-// Prints the tree of the file open in the global reader to out, from its
+// Prints the tree of the file open in the input's reader to out, from its
 // current position. Raises what the player's readers raise.
-void printSceneTree(std::FILE* out);
+void printSceneTree(io::ChunkInput& input, std::FILE* out);
 
 // The whole command: 0 when the player loads the file, else 1 after the line
 // "Error critico: TEXT" on standard error.
