@@ -22,7 +22,7 @@ sw::MeshNode triangle() {
     return node;
 }
 
-class DamagedFiles : public SceneTest {
+class DamagedFiles : public SuiteShowTest {
 protected:
     std::string meshFailure(const sw::MeshNode& node) {
         sw::SceneFile file;

@@ -21,7 +21,7 @@ sw::TargetNode target(sw::Vec3 position, sw::Vec3 scale = {1, 1, 1}, std::int32_
     return node;
 }
 
-class Nodes : public SceneTest {};
+class Nodes : public SuiteShowTest {};
 
 TEST_F(Nodes, TargetWorldIsScaleRotationTranslation) {
     sw::SceneFile file;
@@ -68,7 +68,7 @@ TEST_F(Nodes, PlainNodeParentGivesIdentity) {
 }
 
 // start 1000 ms, rate 10, three samples: period 100, end 1200.
-class BoneTimes : public SceneTest {
+class BoneTimes : public SuiteShowTest {
 protected:
     scene::Bone& loadBone(std::int32_t parent = -1) {
         sw::SceneFile file;

@@ -35,7 +35,10 @@ inline constexpr int kShowHeight = 96;
 // so that no test sees the textures, lights or device state another left.
 class SceneTest : public ::testing::Test {
 protected:
-    SceneTest() {
+    // suiteShow: the show of the whole suite (see SuiteShowTest); null for one of the test's own.
+    explicit SceneTest(render::Warpper* suiteShow = nullptr)
+        : show_(suiteShow != nullptr ? nullptr : test_support::openHeadlessShow(kShowWidth, kShowHeight)),
+          warpper_(suiteShow != nullptr ? *suiteShow : *show_) {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string leaf = "vk_scene_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
                            std::to_string(::getpid());
@@ -83,12 +86,28 @@ protected:
         return *node;
     }
 
-    std::unique_ptr<render::Warpper> show_ = test_support::openHeadlessShow(kShowWidth, kShowHeight);
-    render::Warpper& warpper_ = *show_;
-    scene::Scene scene_{show_.get()};
+    std::unique_ptr<render::Warpper> show_;  // the test's own show; null on the suite's
+    render::Warpper& warpper_;                // the show the scenes load onto
+    scene::Scene scene_{&warpper_};
 
 private:
     std::filesystem::path folder_;
+};
+
+// A SceneTest on one show opened for the whole suite: opening a device costs
+// more than most scene tests. Only for suites whose tests read nothing the
+// show keeps from one test to the next (its light count, texture table, mesh
+// list or device state): what they check is the scene alone.
+class SuiteShowTest : public SceneTest {
+public:
+    static void SetUpTestSuite() { suiteShow_ = test_support::openHeadlessShow(kShowWidth, kShowHeight); }
+    static void TearDownTestSuite() { suiteShow_.reset(); }
+
+protected:
+    SuiteShowTest() : SceneTest(suiteShow_.get()) {}
+
+private:
+    static inline std::unique_ptr<render::Warpper> suiteShow_;
 };
 
 // Matrix comparison with a tolerance, row by row in the failure text.

@@ -19,7 +19,7 @@ sw::TargetNode targetAt(sw::Vec3 position, std::int32_t parent = -1) {
     return node;
 }
 
-class SceneLoader : public SceneTest {};
+class SceneLoader : public SuiteShowTest {};
 
 TEST_F(SceneLoader, HeaderTicksBecomeMilliseconds) {
     const struct {

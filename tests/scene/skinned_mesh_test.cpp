@@ -31,7 +31,7 @@ sw::SkinnedMeshNode triangle(std::vector<std::vector<sw::Influence>> skin) {
     return node;
 }
 
-class SkinnedMeshes : public SceneTest {
+class SkinnedMeshes : public SuiteShowTest {
 protected:
     scene::SkinnedMesh& loadAndDeform(const std::vector<sw::Node>& nodes, std::int32_t time = 0) {
         sw::SceneFile file;
