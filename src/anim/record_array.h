@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <new>
 
 #include "anim/anim_messages.h"
-#include "base/error.h"
+#include "base/array_growth.h"
 
 namespace anim {
 
@@ -51,11 +50,7 @@ public:
 
 private:
     void grow(std::int32_t capacity) {
-        T* storage = new (std::nothrow) T[static_cast<std::size_t>(capacity)];
-        if (storage == nullptr) base::raiseError(kTrackReadMessage);
-        std::unique_ptr<T[]> grown(storage);
-        std::copy(items_.get(), items_.get() + capacity_, grown.get());
-        items_ = std::move(grown);
+        base::growArray(items_, capacity_, capacity, kTrackReadMessage);
         capacity_ = capacity;
     }
 

@@ -5,12 +5,11 @@
 // that is never used (a scene that is never loaded) costs no memory.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <utility>
 
+#include "base/array_growth.h"
 #include "base/error.h"
 
 namespace base {
@@ -74,11 +73,13 @@ public:
     const T* data() const { return items_.get(); }
 
 private:
-    static std::unique_ptr<T[]> newStorage(std::int64_t capacity) {
+    static void checkBytes(std::int64_t capacity) {
         if (capacity > kMaxBytes / static_cast<std::int64_t>(sizeof(T))) base::raiseError(kGrowArrayMemoryMessage);
-        T* storage = new (std::nothrow) T[static_cast<std::size_t>(capacity)]();
-        if (storage == nullptr) base::raiseError(kGrowArrayMemoryMessage);
-        return std::unique_ptr<T[]>(storage);
+    }
+
+    static std::unique_ptr<T[]> newStorage(std::int64_t capacity) {
+        checkBytes(capacity);
+        return newArray<T>(capacity, kGrowArrayMemoryMessage);
     }
 
     // The storage itself waits for the first access.
@@ -89,9 +90,8 @@ private:
     }
 
     void grow(std::int64_t capacity) {
-        std::unique_ptr<T[]> storage = newStorage(capacity);
-        for (std::int64_t i = 0; i < count_; ++i) storage[i] = std::move(items_[i]);
-        items_ = std::move(storage);
+        checkBytes(capacity);
+        growArray(items_, count_, capacity, kGrowArrayMemoryMessage);
         capacity_ = capacity;
     }
 
