@@ -28,6 +28,28 @@ inline bool relationHolds(std::int32_t kind, float left, float right) {
     }
 }
 
+// l (kind) r on two numbers, for every operator of levels 2 to 5.
+[[gnu::always_inline]] inline float binaryValue(std::int32_t kind, float l, float r) {
+    switch (kind) {
+        case kStar: return l * r;
+        case kSlash: return l / r;
+        case kPercent: {
+            // The sign follows the dividend; by 0 the quotient truncates to 0.
+            const float quotient = static_cast<float>(truncateToInt(l / r));
+            return l - quotient * r;
+        }
+        case kPlus: return l + r;
+        case kMinus: return l - r;
+        case kAmpersand: return static_cast<float>(truncateToInt(r) & truncateToInt(l));
+        default: return relationHolds(kind, l, r) ? 1.0f : 0.0f;
+    }
+}
+
+// The message when an operand of kind is not a number.
+constexpr const char* nonNumberMessage(std::int32_t kind) {
+    return kind == kAmpersand ? messages::kUnknownError : messages::kNonNumericOperation;
+}
+
 // value = value (kind) right. Division and remainder by 0 leave the left
 // operand as it is; strings cannot be joined. line is for the messages.
 [[gnu::always_inline]] inline void applyBinary(std::int32_t kind, ScriptValue& value, const ScriptValue& right,
@@ -36,31 +58,21 @@ inline bool relationHolds(std::int32_t kind, float left, float right) {
         if (!right.isNumber()) base::raiseError(messages::kUnknownError, line);
         if (right.number() == 0.0f) return;
     }
-    requireNumbers(value, right, kind == kAmpersand ? messages::kUnknownError : messages::kNonNumericOperation, line);
-    const float l = value.number();
-    const float r = right.number();
-    switch (kind) {
-        case kStar: value.makeNumber(l * r); return;
-        case kSlash: value.makeNumber(l / r); return;
-        case kPercent: {
-            // The sign follows the dividend; by 0 the quotient truncates to 0.
-            const float quotient = static_cast<float>(truncateToInt(l / r));
-            value.makeNumber(l - quotient * r);
-            return;
-        }
-        case kPlus: value.makeNumber(l + r); return;
-        case kMinus: value.makeNumber(l - r); return;
-        case kAmpersand: value.makeNumber(static_cast<float>(truncateToInt(r) & truncateToInt(l))); return;
-        default: value.makeNumber(relationHolds(kind, l, r) ? 1.0f : 0.0f); return;
-    }
+    requireNumbers(value, right, nonNumberMessage(kind), line);
+    value.makeNumber(binaryValue(kind, value.number(), right.number()));
 }
 
-// l | r or l ^ r on their truncations, both numbers ("Error desconocido").
+// l | r or l ^ r on their truncations.
+inline float orValue(bool isOr, float l, float r) {
+    const std::int32_t right = truncateToInt(r);
+    const std::int32_t left = truncateToInt(l);
+    return static_cast<float>(isOr ? (right | left) : (right ^ left));
+}
+
+// l | r or l ^ r, both numbers ("Error desconocido").
 inline void applyOr(bool isOr, ScriptValue& value, const ScriptValue& right, std::int32_t line) {
     requireNumbers(value, right, messages::kUnknownError, line);
-    const std::int32_t r = truncateToInt(right.number());
-    const std::int32_t l = truncateToInt(value.number());
-    value.makeNumber(static_cast<float>(isOr ? (r | l) : (r ^ l)));
+    value.makeNumber(orValue(isOr, value.number(), right.number()));
 }
 
 }  // namespace script

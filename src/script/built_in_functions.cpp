@@ -60,23 +60,25 @@ void Interpreter::builtInFunction(std::int32_t kind, ScriptValue& result) {
 
 void Interpreter::applyFunction(std::int32_t kind, ScriptValue& value) const {
     if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
-    const float operand = value.number();
+    value.makeNumber(functionValue(kind, value.number()));
+}
+
+float Interpreter::functionValue(std::int32_t kind, float operand) {
     const double v = operand;
     switch (kind) {
         case kSqrt:
         case kLog:
         case kLog10:
-            if (v < 0.0) return;
-            value.makeNumber(static_cast<float>(kind == kSqrt ? std::sqrt(v) : kind == kLog ? std::log(v) : std::log10(v)));
-            return;
-        case kSin: value.makeNumber(static_cast<float>(std::sin(v))); return;
-        case kCos: value.makeNumber(static_cast<float>(std::cos(v))); return;
-        case kTan: value.makeNumber(static_cast<float>(std::tan(v))); return;
-        case kAtan: value.makeNumber(static_cast<float>(std::atan(v))); return;
-        case kExp: value.makeNumber(static_cast<float>(std::exp(v))); return;
-        case kFloor: value.makeNumber(std::floor(operand)); return;
-        case kAbs: value.makeNumber(std::fabs(operand)); return;
-        default: value.makeNumber(randomValue(operand)); return;
+            if (v < 0.0) return operand;
+            return static_cast<float>(kind == kSqrt ? std::sqrt(v) : kind == kLog ? std::log(v) : std::log10(v));
+        case kSin: return static_cast<float>(std::sin(v));
+        case kCos: return static_cast<float>(std::cos(v));
+        case kTan: return static_cast<float>(std::tan(v));
+        case kAtan: return static_cast<float>(std::atan(v));
+        case kExp: return static_cast<float>(std::exp(v));
+        case kFloor: return std::floor(operand);
+        case kAbs: return std::fabs(operand);
+        default: return randomValue(operand);
     }
 }
 

@@ -5,37 +5,13 @@
 
 #include "base/error.h"
 #include "script/binary_operators.h"
+#include "script/compiled_operands.h"
 #include "script/conversions.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/script_messages.h"
 
 namespace script {
-
-// A reference selects its variable's element, as readReference does.
-[[gnu::always_inline]] inline ScriptValue& Interpreter::resolve(const Node& reference) {
-    Variable& variable = *reference.variable;
-    if (reference.index != nullptr) return resolveElement(reference);
-    if (variable.kind != VariableKind::Scalar) {
-        if (variable.kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, line_);
-        variable.kind = VariableKind::Scalar;
-    }
-    return *variable.current;
-}
-
-// A number literal and a scalar read on the spot, anything else through evaluate.
-[[gnu::always_inline]] inline void Interpreter::evaluateOperand(const Node& node, ScriptValue& result) {
-    if (node.op == NodeOp::Constant) {
-        result.makeNumber(node.number);
-        return;
-    }
-    if (node.op == NodeOp::Scalar && node.variable->kind == VariableKind::Scalar) {
-        line_ = node.line;
-        result = *node.variable->current;
-        return;
-    }
-    evaluate(node, result);
-}
 
 // One function per node kind, each small: a node's evaluation is a call
 // through its function, and the operands that are a literal or a scalar are
@@ -50,6 +26,10 @@ struct Interpreter::NodeRunners {
     static void read(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.line_ = node.line;
         result = interpreter.resolve(node);
+    }
+    // A node with a number runner, evaluated into a value.
+    static void number(Interpreter& interpreter, const Node& node, ScriptValue& result) {
+        result.makeNumber(node.runNumber(interpreter, node));
     }
     static void assignment(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.line_ = node.line;
@@ -108,6 +88,7 @@ struct Interpreter::NodeRunners {
 
 NodeRunner Interpreter::runnerOf(const Node& node) {
     using R = NodeRunners;
+    if (node.runNumber != nullptr && node.op != NodeOp::Constant) return R::number;
     switch (node.op) {
         case NodeOp::Constant: return R::constant;
         case NodeOp::Text: return R::text;
@@ -142,23 +123,19 @@ NodeRunner Interpreter::runnerOf(const Node& node) {
     }
 }
 
-// A name first used with an index becomes a table whose highest valid index
-// is that first index.
-ScriptValue& Interpreter::resolveElement(const Node& reference) {
-    Variable& variable = *reference.variable;
-    ScriptValue indexValue;
-    evaluateOperand(*reference.index, indexValue);
-    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, line_);
-    const std::int32_t index = truncateToInt(indexValue.number());
-    if (variable.kind == VariableKind::Unset) {
-        variable.kind = VariableKind::Table;
-        variable.size = std::int64_t{index} + 1;
-    }
-    if (variable.kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, line_);
-    if (index < 0 || index >= variable.size) base::raiseError(messages::kBadTablePosition, line_);
-    // A table's storage already holds every valid index (variable.h).
-    variable.current = index < variable.elements.count() ? &variable.elements.at(index) : &variable.element(index);
-    return *variable.current;
+// A table element read as an operand: out of line, as it reads its index
+// through numberOf.
+[[gnu::noinline]] ScriptValue& Interpreter::elementOf(const Node& reference) { return resolveElement(reference); }
+
+// The operand evaluated into a value, then checked: for the operands that
+// have neither a number runner nor a shape read on the spot. Out of line,
+// so that the value takes stack space only here.
+[[gnu::noinline]] bool Interpreter::numberOfValue(const Node& node, float& number) {
+    ScriptValue value;
+    evaluate(node, value);
+    if (!value.isNumber()) return false;
+    number = value.number();
+    return true;
 }
 
 // The arguments are evaluated left to right before the element is checked

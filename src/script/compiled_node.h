@@ -17,6 +17,21 @@ class ScriptObject;
 
 // Evaluates a node into the result.
 using NodeRunner = void (*)(Interpreter&, const Node&, ScriptValue&);
+// Evaluates a node whose value is a number whenever it has one (it raises
+// otherwise): arithmetic, comparisons, the functions, an assignment of such
+// a node. No value record is made for it.
+using NumberRunner = float (*)(Interpreter&, const Node&);
+
+// How a node is read where an operator wants a number: the commonest
+// operands on the spot, the others through a call.
+enum class OperandShape : std::uint8_t {
+    Value,     // evaluated into a value, which is then checked for a number
+    Constant,  // a number literal
+    Slot,      // a variable already a scalar when compiled: its one element, held directly
+    Scalar,    // a variable read on its own, its kind checked on every read
+    Element,   // a table's element
+    Number,    // a node with a number runner
+};
 
 enum class NodeOp : std::uint8_t {
     Constant,       // number
@@ -40,12 +55,17 @@ enum class NodeOp : std::uint8_t {
 // A variable reference: the variable and, for a table element, the index
 // expression. References read no line of their own.
 struct Node {
-    NodeRunner run = nullptr;  // set when the node is complete
+    NodeRunner run = nullptr;        // set when the node is complete
+    NumberRunner runNumber = nullptr;  // set then too, for the nodes that have one
     NodeOp op = NodeOp::Constant;
+    OperandShape shape = OperandShape::Value;
     std::int32_t kind = 0;   // operator or function token kind, class index
     std::int32_t line = 0;   // the line the node sets, where it sets one
     float number = 0.0f;
     Variable* variable = nullptr;  // a reference's variable
+    // A scalar reference's element, when its variable was a scalar when the
+    // node was completed: a scalar stays one, and its element stays put.
+    ScriptValue* slot = nullptr;
     const Node* index = nullptr;   // a reference's index expression, null without '['
     const Node* a = nullptr;
     const Node* b = nullptr;
@@ -71,12 +91,18 @@ struct CompiledUnit {
 // runs without looking its parts up by token.
 enum class StatementOp : std::uint8_t { Empty, Expressions, If, While, Block };
 
+struct StatementNode;
+// Runs a compiled statement.
+using StatementRunner = void (*)(Interpreter&, const StatementNode&);
+
 struct StatementNode {
+    StatementRunner run = nullptr;  // set when the statement is complete
     StatementOp op = StatementOp::Empty;
     std::int32_t line = 0;
     std::int32_t end = 0;    // index of the token after the statement
     std::int32_t depth = 1;  // the levels of statements it nests, its own counted
     const CompiledUnit* unit = nullptr;            // the expression statement or the condition
+    const Node* expression = nullptr;              // the unit's one expression, when it has a number runner
     const StatementNode* body = nullptr;           // the branch taken when true, the loop body
     const StatementNode* otherwise = nullptr;      // the else branch, null without one
     const StatementNode* const* list = nullptr;    // a block's statements

@@ -45,7 +45,7 @@ const Node* const* Interpreter::keepList(const std::vector<const Node*>& nodes) 
 }
 
 void Interpreter::linkRunners() {
-    for (; linkedNodes_ < nodes_.size(); ++linkedNodes_) nodes_[linkedNodes_].run = runnerOf(nodes_[linkedNodes_]);
+    for (; linkedNodes_ < nodes_.size(); ++linkedNodes_) completeNode(nodes_[linkedNodes_]);
 }
 
 const CompiledUnit* Interpreter::keepUnit(const std::vector<const Node*>& expressions) {

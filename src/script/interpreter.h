@@ -18,7 +18,8 @@
 //   skipping.cpp           passing over code without running it
 //   statement.cpp          statements, each compiled unit run or the token walk
 //   compiler.cpp           tokens to the compiled form (compiled_node.h)
-//   compiled_evaluation.cpp evaluating the compiled form
+//   compiled_evaluation.cpp evaluating the compiled form into values
+//   number_runners.cpp     evaluating its numeric nodes into plain numbers
 //   script_runner.cpp      runScript
 #pragma once
 
@@ -93,8 +94,11 @@ private:
     const StatementNode* compileIf(const Token* start, int nesting);
     const StatementNode* compileBlock(const Token* start, int nesting);
     StatementNode* newStatement(StatementOp op, const Token* start);
-    void runCompiled(const StatementNode& statement);
+    struct StatementRunners;
+    static StatementRunner statementRunnerOf(const StatementNode& statement);
+    static const StatementNode* unwrapped(const StatementNode* statement);  // a block of one: its statement
     float conditionValue(const CompiledUnit& condition);
+    void runExpressions(const CompiledUnit& unit);
     std::size_t indexOf(const Token* token) const { return static_cast<std::size_t>(token - first_); }
     void resetCompiled(const TokenList& tokens);
 
@@ -122,14 +126,26 @@ private:
     const Node* newBinary(NodeOp op, std::int32_t kind, const Node* left, const Node* right);
     const Node* const* keepList(const std::vector<const Node*>& nodes);
 
-    // Evaluating the compiled form (compiled_evaluation.cpp).
+    // Evaluating the compiled form (compiled_evaluation.cpp, number_runners.cpp;
+    // the operands inline in compiled_operands.h).
     struct NodeRunners;
+    struct NumberRunners;
     static NodeRunner runnerOf(const Node& node);
+    static NumberRunner numberRunnerOf(const Node& node);  // null for a node without one
+    static bool producesNumber(const Node* node);
+    static void completeNode(Node& node);  // its runners, shape and slot
+    static OperandShape shapeOf(const Node& node);
     void evaluate(const Node& node, ScriptValue& result) { node.run(*this, node, result); }
     void evaluateOperand(const Node& node, ScriptValue& result);
-    void linkRunners();  // every node made since the last call gets its function
+    bool numberOf(const Node& node, float& number);
+    bool numberOfValue(const Node& node, float& number);
+    float knownNumber(const Node& node);
+    float operandNumber(const Node& node);
+    void linkRunners();  // every node made since the last call is completed
     ScriptValue& resolve(const Node& reference);
     ScriptValue& resolveElement(const Node& reference);
+    ScriptValue& resolveScalar(const Node& reference);
+    ScriptValue& elementOf(const Node& reference);  // resolveElement, out of line
     void callMember(const Node& call, ScriptValue& element, ScriptValue& result);
     void evaluatePow(const Node& node, ScriptValue& result);
     void evaluateDeclaration(const Node& node, ScriptValue& result);
@@ -168,6 +184,7 @@ private:
     // A function of one operand applied to its evaluated operand, which must
     // be a number; sqrt, log and log10 return a negative one unchanged.
     void applyFunction(std::int32_t kind, ScriptValue& value) const;
+    static float functionValue(std::int32_t kind, float operand);  // on a number
 
     // Variables (variable_expression.cpp, declarations.cpp).
     void variableExpression(ScriptValue& result);
@@ -223,6 +240,7 @@ private:
     std::vector<std::int32_t> skipEnds_;
     std::vector<const StatementNode*> statementNodes_;
     std::deque<StatementNode> statements_;
+    std::size_t linkedStatements_ = 0;
     std::vector<std::unique_ptr<const StatementNode*[]>> statementLists_;
     std::deque<Node> nodes_;
     std::size_t linkedNodes_ = 0;

@@ -45,6 +45,7 @@ void Interpreter::resetCompiled(const TokenList& tokens) {
     skipEnds_.assign(count, -1);
     statementNodes_.assign(count, nullptr);
     statements_.clear();
+    linkedStatements_ = 0;
     statementLists_.clear();
     nodes_.clear();
     linkedNodes_ = 0;

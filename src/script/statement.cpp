@@ -3,6 +3,7 @@
 // language's if/else pairing relies on. Expression statements and conditions
 // run from their compiled form, compiled when they first run.
 #include "base/error.h"
+#include "script/compiled_operands.h"
 #include "script/conversions.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
@@ -23,7 +24,7 @@ const Token* Interpreter::runStatement(const Token* start) {
         // limit: the walk then raises where it gets there.
         if (const StatementNode* compiled = compiledStatement(start);
             compiled != nullptr && statementDepth_ - 1 + compiled->depth <= kMaxNesting) {
-            runCompiled(*compiled);
+            compiled->run(*this, *compiled);
             return first_ + compiled->end;
         }
         switch (start->kind) {
@@ -72,38 +73,66 @@ const CompiledUnit* Interpreter::expressionStatementAt(const Token* start) {
     return unit;
 }
 
-// A compiled statement: what runStatement does for the same tokens.
-void Interpreter::runCompiled(const StatementNode& statement) {
-    line_ = statement.line;
-    switch (statement.op) {
-        case StatementOp::Empty: return;
-        case StatementOp::Expressions: {
-            ScriptValue value;
-            for (std::int32_t i = 0; i < statement.unit->count; ++i) evaluate(*statement.unit->expressions[i], value);
-            return;
+// The compiled statements: each does what runStatement does for the same
+// tokens. A body or branch that is a block of one statement is that
+// statement itself: the block's line is set over at once by the statement's.
+struct Interpreter::StatementRunners {
+    static void empty(Interpreter& interpreter, const StatementNode& statement) { interpreter.line_ = statement.line; }
+    static void number(Interpreter& interpreter, const StatementNode& statement) {
+        interpreter.line_ = statement.line;
+        statement.expression->runNumber(interpreter, *statement.expression);
+    }
+    static void expressions(Interpreter& interpreter, const StatementNode& statement) {
+        interpreter.line_ = statement.line;
+        interpreter.runExpressions(*statement.unit);
+    }
+    static void ifElse(Interpreter& interpreter, const StatementNode& statement) {
+        interpreter.line_ = statement.line;
+        if (truncateToInt(interpreter.conditionValue(*statement.unit)) != 0) {
+            statement.body->run(interpreter, *statement.body);
+        } else if (statement.otherwise != nullptr) {
+            statement.otherwise->run(interpreter, *statement.otherwise);
         }
-        case StatementOp::If:
-            if (truncateToInt(conditionValue(*statement.unit)) != 0) {
-                runCompiled(*statement.body);
-            } else if (statement.otherwise != nullptr) {
-                runCompiled(*statement.otherwise);
-            }
-            return;
-        case StatementOp::While:
-            while (truncateToInt(conditionValue(*statement.unit)) != 0) runCompiled(*statement.body);
-            return;
-        case StatementOp::Block:
-            for (std::int32_t i = 0; i < statement.count; ++i) runCompiled(*statement.list[i]);
-            return;
+    }
+    static void loop(Interpreter& interpreter, const StatementNode& statement) {
+        interpreter.line_ = statement.line;
+        while (truncateToInt(interpreter.conditionValue(*statement.unit)) != 0) {
+            statement.body->run(interpreter, *statement.body);
+        }
+    }
+    static void block(Interpreter& interpreter, const StatementNode& statement) {
+        interpreter.line_ = statement.line;
+        for (std::int32_t i = 0; i < statement.count; ++i) statement.list[i]->run(interpreter, *statement.list[i]);
+    }
+};
+
+StatementRunner Interpreter::statementRunnerOf(const StatementNode& statement) {
+    using R = StatementRunners;
+    switch (statement.op) {
+        case StatementOp::Empty: return R::empty;
+        case StatementOp::Expressions: return statement.expression != nullptr ? R::number : R::expressions;
+        case StatementOp::If: return R::ifElse;
+        case StatementOp::While: return R::loop;
+        case StatementOp::Block: break;
+    }
+    return R::block;
+}
+
+// An expression whose value is a number is evaluated to a plain number,
+// which the statement drops.
+void Interpreter::runExpressions(const CompiledUnit& unit) {
+    for (std::int32_t i = 0; i < unit.count; ++i) {
+        const Node& expression = *unit.expressions[i];
+        if (expression.runNumber != nullptr) {
+            expression.runNumber(*this, expression);
+        } else {
+            ScriptValue value;
+            evaluate(expression, value);
+        }
     }
 }
 
-float Interpreter::conditionValue(const CompiledUnit& condition) {
-    ScriptValue value;
-    evaluate(*condition.expressions[0], value);
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
-    return value.number();
-}
+float Interpreter::conditionValue(const CompiledUnit& condition) { return operandNumber(*condition.expressions[0]); }
 
 float Interpreter::runCondition(const Token* start, const Token*& after) {
     const CompiledUnit* unit = conditionAt(start);
@@ -119,13 +148,13 @@ float Interpreter::runCondition(const Token* start, const Token*& after) {
 
 const Token* Interpreter::runExpressionStatement(const Token* start) {
     const CompiledUnit* unit = expressionStatementAt(start);
-    ScriptValue value;
     if (unit->byTokens) {
         cursor_ = start;
+        ScriptValue value;
         expressionStatement(value);
         return cursor_;
     }
-    for (std::int32_t i = 0; i < unit->count; ++i) evaluate(*unit->expressions[i], value);
+    runExpressions(*unit);
     return first_ + unit->end;
 }
 

@@ -22,9 +22,18 @@ const StatementNode* Interpreter::compiledStatement(const Token* start) {
     const StatementNode*& compiled = statementNodes_[indexOf(start)];
     if (compiled == nullptr) {
         compiled = compiling_ ? compileStatement(start, 0) : nullptr;
+        for (; linkedStatements_ < statements_.size(); ++linkedStatements_) {
+            StatementNode& statement = statements_[linkedStatements_];
+            statement.run = statementRunnerOf(statement);
+        }
         if (compiled == nullptr) compiled = &kPartByPart;
     }
     return compiled == &kPartByPart ? nullptr : compiled;
+}
+
+const StatementNode* Interpreter::unwrapped(const StatementNode* statement) {
+    while (statement->op == StatementOp::Block && statement->count == 1) statement = statement->list[0];
+    return statement;
 }
 
 StatementNode* Interpreter::newStatement(StatementOp op, const Token* start) {
@@ -53,7 +62,7 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (inner == nullptr) return nullptr;
             StatementNode* statement = newStatement(StatementOp::While, start);
             statement->unit = condition;
-            statement->body = inner;
+            statement->body = unwrapped(inner);
             statement->end = static_cast<std::int32_t>(indexOf(skipped(body)));
             statement->depth = 1 + inner->depth;
             return statement;
@@ -64,6 +73,7 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (unit->byTokens) return nullptr;
             StatementNode* statement = newStatement(StatementOp::Expressions, start);
             statement->unit = unit;
+            if (unit->count == 1 && unit->expressions[0]->runNumber != nullptr) statement->expression = unit->expressions[0];
             statement->end = unit->end;
             return statement;
         }
@@ -91,8 +101,8 @@ const StatementNode* Interpreter::compileIf(const Token* start, int nesting) {
     if (afterTrue != afterFalse) return nullptr;
     StatementNode* statement = newStatement(StatementOp::If, start);
     statement->unit = condition;
-    statement->body = whenTrue;
-    statement->otherwise = whenFalse;
+    statement->body = unwrapped(whenTrue);
+    statement->otherwise = whenFalse == nullptr ? nullptr : unwrapped(whenFalse);
     statement->end = static_cast<std::int32_t>(indexOf(afterTrue));
     statement->depth = std::max(1 + whenTrue->depth, whenFalse == nullptr ? 1 : whenFalse->depth);
     return statement;

@@ -233,4 +233,77 @@ TEST(CompiledFormTest, EveryScriptEndsAsTheTokenWalkEndsIt) {
     for (const char* script : scripts) EXPECT_EQ(outcomeOf(script, true), outcomeOf(script, false)) << script;
 }
 
+// Arithmetic, comparisons, functions and their assignments evaluate to plain
+// numbers, with variables that are scalars already held by their element
+// and statements run by their own functions: every operand kind they can
+// meet, in loops whose statements were compiled before their variables
+// took a kind.
+TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
+    const char* const scripts[] = {
+        // A variable that is a scalar already, holding a text or an object.
+        "String s = \"a\"; i = 0; while (i < 2) { x = s + 1; i = i + 1; }",
+        "String s = \"a\"; i = 0;\nwhile (i < 2) {\n  x = i <\n s; i = i + 1; }",
+        "String s = \"a\"; x = s & 1;",
+        "String s = \"a\"; x = 1 | s;",
+        "String s = \"a\"; x = -s + 1;",
+        "String s = \"a\"; x = !s;",
+        "String s = \"a\"; x = sqrt s;",
+        "String s = \"a\"; x = pow(2, s);",
+        "String s = \"a\"; x = (s ? 1 : 2) + 1;",
+        "String s = \"a\"; if (s) x = 1;",
+        "String s = \"a\"; while (s < 1) x = 1;",
+        "x = probe + 1;",
+        // Kinds taken inside the loop, after it was compiled.
+        "i = 0; while (i < 3) { if (i > 0) y = n + 1; n = i * 2; i = i + 1; }",
+        "i = 0; while (i < 3) { if (i == 2) y = u + 1; i = i + 1; }",
+        "i = 0; while (i < 3) { if (i == 2) y = w[1] + 1; i = i + 1; }",
+        "i = 0; while (i < 3) { if (i == 1) t[4] = 2; if (i == 2) y = t + 1; i = i + 1; }",
+        "i = 0; while (i < 3) { if (i == 1) v = 2; if (i == 2) y = v[0] + 1; i = i + 1; }",
+        "t[2] = 1; i = 0; while (i < 2) { t = i + 1; i = i + 1; }",
+        // Assignments of numbers to every kind of element.
+        "String s = \"a\"; s = 1 + 2;",
+        "Probe p; p = 1 + 1;",
+        "a = b = 1 + 2; c = (d = 4) * (e = 5);",
+        "float t[3]; i = 0; while (i < 3) { t[i] = t[i] + i * 2; i = i + 1; }",
+        "String t[2]; t[1] = 1 + 1;",
+        // Division by 0 keeps its left operand, whatever it is.
+        "x = (1 + 2) / 0; y = -3 / (1 - 1); z = 7 % 0; w = -7 % 2 + 7.5 % -2;",
+        "String s = \"a\", u; u = s / 0;",
+        "String s = \"a\"; x = s / 0;",
+        "x = (1 + 1) / \"s\";",
+        "x = 2 / probe.label(\"a\");",
+        // Both operands run before either is checked.
+        "x = \"s\" + (y = 3);",
+        "String s = \"a\"; x = s * probe.sum(2) + (z = 1);",
+        // Table indexes: truncated, checked, of every kind.
+        "t[3] = 1; x = t[1.7] + t[-0.5] + t[2.9];",
+        "t[3] = 1; String s = \"a\"; x = t[s] + 1;",
+        "t[3] = 1; x = t[3] + 1;",
+        "t[3] = 1; x = t[-1] + 1;",
+        "t[3] = 5; k = 1; x = t[k + 1] * t[t[0] + 3] - t[probe.sum(1)];",
+        "x = u[2] + 1;",
+        "x = v + 1;",
+        // The alternatives and the conditions, numbers or not.
+        "c = 0; x = (c ? 5) + 1; y = (c ? 1 : 2) * 3; z = (1 ? 4 : \"s\") + 1;",
+        "String s = \"a\"; x = 0 ? s : 2; y = (0 ? s : 2) + 1;",
+        "i = 0; while (i < 3.5) { if (i - 1.5) n = n + 1; i = i + 0.5; }",
+        "i = 0; while (-i < 0.5) i = i - 0.25; if (0.9) a = 1; else a = 2;",
+        // Functions, pow and the unary operators on numbers.
+        "x = sqrt -4 + 1; y = log -1 * 2; z = floor -2.5 + abs -3 + exp 1 + cos pi;",
+        "x = pow(2, 0.5) * pow(-8, 1 / 3); y = !0 + !0.4 + !0.5 + !-0.6; z = -(1 + 2);",
+        "x = rand(-3) + rand(10) * 2; y = rand(0) > 0;",
+        "x = 16777216 + 1; y = 0.1 + 0.2; z = 1e30 * 1e30 - 1e30 * 1e30;",
+        "x = 3000000000 & 7; y = -3000000000 | 1; z = 2147483648 ^ 1;",
+        // Expression statements whose value is dropped; member calls.
+        "1 + 2; x = 3, 4 * 5; y = probe.stored() + 2 * probe.sum(3, 4); probe.store(x + 1); z = probe.stored();",
+        "x = probe.label(\"a\") + 1;",
+        // Blocks of one statement, their lines, and the lines of messages.
+        "i = 0;\nwhile (i < 2)\n{\n  {\n    y = probe.line() + i;\n  }\n  i = i + 1;\n}",
+        "i = 0;\nwhile (i < 3)\n{\n  if (i == 2)\n  {\n    y = i +\n \"s\";\n  }\n  i = i + 1;\n}",
+        "i = 0;\nwhile (i < 3)\n{\n  if (i == 2)\n  {\n  }\n  else { { y = 1; } }\n  i = i + 1;\n}",
+        "i = 0; if (1) { { { } } } x = probe.line();",
+    };
+    for (const char* script : scripts) EXPECT_EQ(outcomeOf(script, true), outcomeOf(script, false)) << script;
+}
+
 }  // namespace

@@ -1,0 +1,185 @@
+// The number runners: the compiled form of the nodes whose value is a
+// number whenever they have one, evaluated to a plain float. Each evaluates
+// what its value runner evaluates, in the same order, and raises the same
+// messages at the same points; only the value records are gone.
+#include <cmath>
+
+#include "base/error.h"
+#include "script/binary_operators.h"
+#include "script/compiled_operands.h"
+#include "script/conversions.h"
+#include "script/expression_fast_path.h"
+#include "script/interpreter.h"
+#include "script/script_messages.h"
+
+namespace script {
+
+struct Interpreter::NumberRunners {
+    static float constant(Interpreter&, const Node& node) { return node.number; }
+    static float line(Interpreter& interpreter, const Node& node) {
+        interpreter.line_ = node.line;
+        return interpreter.knownNumber(*node.a);
+    }
+    // The target is selected before the value is evaluated.
+    static float assignment(Interpreter& interpreter, const Node& node) {
+        interpreter.line_ = node.line;
+        ScriptValue& element = interpreter.resolve(node);
+        const float value = interpreter.knownNumber(*node.a);
+        if (!element.isNumber() && !element.isEmpty()) interpreter.raiseAssignDifferentKind();
+        element.makeNumber(value);
+        return value;
+    }
+    // An operand read as numberOf reads it, for an operand whose shape the
+    // runner was chosen for.
+    template <OperandShape kShape>
+    [[gnu::always_inline]] static bool fetch(Interpreter& interpreter, const Node& node, float& number) {
+        if constexpr (kShape == OperandShape::Constant) {
+            number = node.number;
+            return true;
+        } else if constexpr (kShape == OperandShape::Slot) {
+            interpreter.line_ = node.line;
+            if (!node.slot->isNumber()) return false;
+            number = node.slot->number();
+            return true;
+        } else {
+            return interpreter.numberOf(node, number);
+        }
+    }
+    // Both operands are evaluated before either is checked. A division by 0
+    // leaves its left operand, which is then a number.
+    template <std::int32_t kKind, OperandShape kLeft, OperandShape kRight>
+    static float binary(Interpreter& interpreter, const Node& node) {
+        float left = 0.0f, right = 0.0f;
+        const bool leftIsNumber = fetch<kLeft>(interpreter, *node.a, left);
+        const bool rightIsNumber = fetch<kRight>(interpreter, *node.b, right);
+        if constexpr (kKind == kSlash) {
+            if (!rightIsNumber) base::raiseError(messages::kUnknownError, interpreter.line_);
+            if (right == 0.0f) return left;
+        }
+        if (!leftIsNumber || !rightIsNumber) base::raiseError(nonNumberMessage(kKind), interpreter.line_);
+        return binaryValue(kKind, left, right);
+    }
+    // The runner for the shapes of the operands: a variable already a
+    // scalar and a literal are read in the runner itself.
+    template <std::int32_t kKind, OperandShape kLeft>
+    static NumberRunner binaryWithRight(OperandShape right) {
+        if (right == OperandShape::Slot) return binary<kKind, kLeft, OperandShape::Slot>;
+        if (right == OperandShape::Constant) return binary<kKind, kLeft, OperandShape::Constant>;
+        return binary<kKind, kLeft, OperandShape::Value>;
+    }
+    template <std::int32_t kKind>
+    static NumberRunner binaryFor(const Node& node) {
+        const OperandShape right = shapeOf(*node.b);
+        if (shapeOf(*node.a) == OperandShape::Slot) return binaryWithRight<kKind, OperandShape::Slot>(right);
+        return binaryWithRight<kKind, OperandShape::Value>(right);
+    }
+    static float orLevel(Interpreter& interpreter, const Node& node) {
+        float left = 0.0f, right = 0.0f;
+        const bool leftIsNumber = interpreter.numberOf(*node.a, left);
+        const bool rightIsNumber = interpreter.numberOf(*node.b, right);
+        if (!leftIsNumber || !rightIsNumber) base::raiseError(messages::kUnknownError, interpreter.line_);
+        return orValue(node.kind == kBar, left, right);
+    }
+    // Compared with 0 exactly; without ':' a false condition is the value.
+    static float conditional(Interpreter& interpreter, const Node& node) {
+        const float condition = interpreter.operandNumber(*node.a);
+        if (condition != 0.0f) return interpreter.knownNumber(*node.b);
+        return node.c != nullptr ? interpreter.knownNumber(*node.c) : condition;
+    }
+    static float negate(Interpreter& interpreter, const Node& node) { return -interpreter.operandNumber(*node.a); }
+    static float logicalNot(Interpreter& interpreter, const Node& node) {
+        return roundToInt(interpreter.operandNumber(*node.a)) == 0 ? 1.0f : 0.0f;
+    }
+    static float function(Interpreter& interpreter, const Node& node) {
+        return functionValue(node.kind, interpreter.operandNumber(*node.a));
+    }
+    static float pow(Interpreter& interpreter, const Node& node) {
+        const double base = interpreter.operandNumber(*node.a);
+        const double exponent = interpreter.operandNumber(*node.b);
+        return static_cast<float>(std::pow(base, exponent));
+    }
+};
+
+// An operand that must be a number ("Error desconocido" otherwise).
+float Interpreter::operandNumber(const Node& node) {
+    float number = 0.0f;
+    if (!numberOf(node, number)) base::raiseError(messages::kUnknownError, line_);
+    return number;
+}
+
+// Whether the node's value is a number whenever it has one. A division
+// keeps its left operand when dividing by 0; a conditional without ':' keeps
+// its condition, a number. Null (an operand of a node left incomplete when
+// its unit went to the token walk) has none.
+bool Interpreter::producesNumber(const Node* node) {
+    if (node == nullptr) return false;
+    switch (node->op) {
+        case NodeOp::Constant:
+        case NodeOp::Or:
+        case NodeOp::Negate:
+        case NodeOp::Not:
+        case NodeOp::Function:
+        case NodeOp::Pow: return true;
+        case NodeOp::Line:
+        case NodeOp::Assign: return producesNumber(node->a);
+        case NodeOp::Binary: return node->kind != kSlash || producesNumber(node->a);
+        case NodeOp::Conditional: return producesNumber(node->b) && (node->c == nullptr || producesNumber(node->c));
+        default: return false;
+    }
+}
+
+NumberRunner Interpreter::numberRunnerOf(const Node& node) {
+    using R = NumberRunners;
+    if (!producesNumber(&node)) return nullptr;
+    switch (node.op) {
+        case NodeOp::Constant: return R::constant;
+        case NodeOp::Line: return R::line;
+        case NodeOp::Assign: return R::assignment;
+        case NodeOp::Or: return R::orLevel;
+        case NodeOp::Conditional: return R::conditional;
+        case NodeOp::Negate: return R::negate;
+        case NodeOp::Not: return R::logicalNot;
+        case NodeOp::Function: return R::function;
+        case NodeOp::Pow: return R::pow;
+        default: break;
+    }
+    switch (node.kind) {
+        case kStar: return R::binaryFor<kStar>(node);
+        case kSlash: return R::binaryFor<kSlash>(node);
+        case kPercent: return R::binaryFor<kPercent>(node);
+        case kPlus: return R::binaryFor<kPlus>(node);
+        case kMinus: return R::binaryFor<kMinus>(node);
+        case kEqualEqual: return R::binaryFor<kEqualEqual>(node);
+        case kLess: return R::binaryFor<kLess>(node);
+        case kGreater: return R::binaryFor<kGreater>(node);
+        case kLessEqual: return R::binaryFor<kLessEqual>(node);
+        case kGreaterEqual: return R::binaryFor<kGreaterEqual>(node);
+        case kNotEqual: return R::binaryFor<kNotEqual>(node);
+        default: return R::binaryFor<kAmpersand>(node);
+    }
+}
+
+// How the node is read as an operand: it follows from its op and, for a
+// reference, from whether its variable is a scalar already.
+OperandShape Interpreter::shapeOf(const Node& node) {
+    if (node.op == NodeOp::Constant) return OperandShape::Constant;
+    if (producesNumber(&node)) return OperandShape::Number;
+    if (node.op != NodeOp::Scalar && node.op != NodeOp::Read) return OperandShape::Value;
+    if (node.index != nullptr) return OperandShape::Element;
+    return node.variable->kind == VariableKind::Scalar ? OperandShape::Slot : OperandShape::Scalar;
+}
+
+// A reference without an index to a variable that is a scalar already
+// holds its element.
+void Interpreter::completeNode(Node& node) {
+    const bool isReference = node.op == NodeOp::Scalar || node.op == NodeOp::Read || node.op == NodeOp::Assign ||
+                             node.op == NodeOp::MemberCall;
+    if (isReference && node.index == nullptr && node.variable->kind == VariableKind::Scalar) {
+        node.slot = node.variable->current;
+    }
+    node.shape = shapeOf(node);
+    node.runNumber = numberRunnerOf(node);
+    node.run = runnerOf(node);
+}
+
+}  // namespace script
