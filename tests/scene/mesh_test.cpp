@@ -41,7 +41,7 @@ struct BufferView {
     }
 };
 
-class Meshes : public SceneTest {
+class Meshes : public SuiteShowTest {
 protected:
     scene::Mesh& loadMesh(const sw::MeshNode& node) {
         sw::SceneFile file;
