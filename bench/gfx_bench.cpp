@@ -126,12 +126,17 @@ struct Scene {
         }
         for (int t = 0; t < 4; ++t) {
             auto texture = device->createTexture(64, 64, 0, 0, Format::A8R8G8B8, Pool::Managed);
-            std::vector<std::uint32_t> texels(64 * 64);
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    texels[y * 64 + x] = ((x / 8 + y / 8 + t) % 2) ? 0xFFFFFFFFu : 0xFF204080u + 0x200000u * t;
-            texture->uploadLevel(0, texels.data(), 64 * 4);
-            texture->filterAllLevels();
+            // Each level samples the checker of level 0 at its own scale.
+            for (std::uint32_t level = 0; level < texture->levelCount(); ++level) {
+                const std::uint32_t side = texture->width(level);
+                std::vector<std::uint32_t> texels(side * side);
+                for (std::uint32_t y = 0; y < side; ++y)
+                    for (std::uint32_t x = 0; x < side; ++x) {
+                        const std::uint32_t x0 = x << level, y0 = y << level;
+                        texels[y * side + x] = ((x0 / 8 + y0 / 8 + t) % 2) ? 0xFFFFFFFFu : 0xFF204080u + 0x200000u * t;
+                    }
+                texture->uploadLevel(level, texels.data(), side * 4);
+            }
             textures.push_back(std::move(texture));
             materials[t].diffuse = {0.4f + 0.15f * static_cast<float>(t), 0.8f - 0.1f * static_cast<float>(t), 0.5f, 1};
             materials[t].ambient = {0.2f, 0.2f, 0.2f, 1};

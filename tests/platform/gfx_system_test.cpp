@@ -85,9 +85,10 @@ TEST_F(GfxSystem, DepthFormatChecksInTheOrderDeviceSelectionTriesThem) {
                                             ResourceType::Surface, c.depth),
                   result::NotAvailable);
     }
-    EXPECT_EQ(system->checkDeviceFormat(0, DeviceType::Hardware, Format::X8R8G8B8, 0, ResourceType::Texture,
-                                        Format::A4R4G4B4),
-              result::Ok);
+    // A depth format asked for without the depth-stencil usage is not one.
+    EXPECT_EQ(system->checkDeviceFormat(0, DeviceType::Hardware, Format::X8R8G8B8, 0, ResourceType::Surface,
+                                        Format::D16),
+              result::NotAvailable);
 }
 
 TEST_F(GfxSystem, MultisampleTypesUpToTheGlLimit) {

@@ -1,5 +1,5 @@
-// Textures: each format's texels as sampled, a mip chain chosen by size, the
-// mip-level states, box-filtered levels, and writes through a lock.
+// Textures: each format a show loads as sampled, a mip chain chosen by size,
+// the mip-level states, and writes through a lock.
 #include <cstring>
 
 #include "gfx_fixture.h"
@@ -70,14 +70,11 @@ TEST_F(GfxTextures, EachFormatSamplesItsTexel) {
     const Case cases[] = {
         {"A8R8G8B8", Format::A8R8G8B8, 0x80112233u, {0x11, 0x22, 0x33, 255}, 0x80},
         {"X8R8G8B8 ignores its fourth byte", Format::X8R8G8B8, 0x00112233u, {0x11, 0x22, 0x33, 255}, 255},
-        {"R5G6B5", Format::R5G6B5, 0xF81Fu, {255, 0, 255, 255}, 255},
         {"A1R5G5B5", Format::A1R5G5B5, 0x7C00u, {255, 0, 0, 255}, 0},
         {"X1R5G5B5", Format::X1R5G5B5, 0x03E0u, {0, 255, 0, 255}, 255},
         {"A4R4G4B4", Format::A4R4G4B4, 0x8F0Fu, {255, 0, 255, 255}, 0x88},
         {"L8", Format::L8, 0x7Fu, {0x7F, 0x7F, 0x7F, 255}, 255},
         {"A8L8", Format::A8L8, 0x40C0u, {0xC0, 0xC0, 0xC0, 255}, 0x40},
-        {"A8", Format::A8, 0x99u, {0, 0, 0, 255}, 0x99},
-        {"A8R3G3B2", Format::A8R3G3B2, 0x20E3u, {255, 0, 255, 255}, 0x20},
     };
     for (const Case& c : cases) {
         const auto [colour, alpha] = sample(c.format, &c.bits);
@@ -129,50 +126,6 @@ TEST_F(GfxTextures, TheMipLevelFollowsTheSizeOnScreen) {
     EXPECT_EQ(dev.readAt(0, 0), (Rgba{255, 0, 0, 255}));
 }
 
-TEST_F(GfxTextures, FilteredLevelsAreTheBoxAverageOfTheLevelAbove) {
-    // A 4 × 2 texture: a black and white checker on the left, grey 90 on the right.
-    const std::uint32_t k = 0xFF000000u, w = 0xFFFFFFFFu, g = 0xFF5A5A5Au;
-    auto t = makeTexture(*dev, 4, 2, {k, w, g, g, w, k, g, g}, 0);
-    ASSERT_EQ(t->levelCount(), 3u);
-    ASSERT_EQ(t->filterAllLevels(), result::Ok);
-    LockedRect locked;
-    ASSERT_EQ(t->lockRect(1, locked, lockflag::ReadOnly), result::Ok);
-    std::uint32_t level1[2];
-    std::memcpy(level1, locked.bits, 8);
-    ASSERT_EQ(t->unlockRect(1), result::Ok);
-    EXPECT_EQ(level1[0], 0xFF808080u);  // (0 + 255 + 255 + 0 + 2) / 4 = 128
-    EXPECT_EQ(level1[1], 0xFF5A5A5Au);
-    ASSERT_EQ(t->lockRect(2, locked, lockflag::ReadOnly), result::Ok);
-    std::uint32_t level2;
-    std::memcpy(&level2, locked.bits, 4);
-    t->unlockRect(2);
-    EXPECT_EQ(level2, 0xFF6D6D6Du);  // (128 + 90 + 1) / 2
-    // What is drawn is what the levels hold.
-    dev->setTexture(0, t.get());
-    dev->setTextureStageState(0, StageState::MipFilter, texf::Point);
-    drawSized(2);  // 4 texels on 2 pixels: level 1
-    EXPECT_EQ(dev.readAt(0, 0), (Rgba{128, 128, 128, 255}));
-    EXPECT_EQ(dev.readAt(1, 0), (Rgba{90, 90, 90, 255}));
-}
-
-TEST_F(GfxTextures, FilteringKeepsTheFormatAndItsAlpha) {
-    // A4R4G4B4, the font's format: white, with alpha 15 and 0 in a 2 × 1 texture.
-    const std::uint16_t texels[2] = {0xFFFF, 0x0FFF};
-    auto t = dev->createTexture(2, 1, 0, 0, Format::A4R4G4B4, Pool::Managed);
-    ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->uploadLevel(0, texels, 4), result::Ok);
-    ASSERT_EQ(t->levelCount(), 2u);
-    ASSERT_EQ(t->filterLevelFromAbove(1), result::Ok);
-    LockedRect locked;
-    ASSERT_EQ(t->lockRect(1, locked, lockflag::ReadOnly), result::Ok);
-    std::uint16_t texel;
-    std::memcpy(&texel, locked.bits, 2);
-    t->unlockRect(1);
-    EXPECT_EQ(texel, 0x8FFF);  // alpha (255 + 0 + 1) / 2 = 128 → 8 of 15
-    EXPECT_EQ(t->filterLevelFromAbove(0), result::InvalidCall);
-    EXPECT_EQ(t->filterLevelFromAbove(2), result::InvalidCall);
-}
-
 TEST_F(GfxTextures, WritesThroughALockReachTheScreen) {
     auto t = makeTexture(*dev, 2, 2, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u});
     dev->setTexture(0, t.get());
@@ -200,6 +153,7 @@ TEST_F(GfxTextures, SizesNeedNotBePowersOfTwoAndBadRequestsGetNothing) {
     EXPECT_EQ(t->width(2), 1u);
     EXPECT_EQ(dev->createTexture(0, 4, 1, 0, Format::A8R8G8B8, Pool::Managed), nullptr);
     EXPECT_EQ(dev->createTexture(4, 4, 1, 0, Format::D16, Pool::Managed), nullptr);
+    EXPECT_EQ(dev->createTexture(4, 4, 1, 0, Format::R5G6B5, Pool::Managed), nullptr);  // a back-buffer format only
     EXPECT_EQ(dev->createTexture(dev->caps().maxTextureWidth + 1, 4, 1, 0, Format::A8R8G8B8, Pool::Managed), nullptr);
 }
 

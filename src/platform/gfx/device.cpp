@@ -10,6 +10,7 @@
 #include "platform/gfx/gpu_resource.h"
 #include "platform/gfx/index_buffer.h"
 #include "platform/gfx/texture.h"
+#include "platform/gfx/texture_format.h"
 #include "platform/gfx/vertex_buffer.h"
 #include "platform/window/drawable_size.h"
 
@@ -192,11 +193,11 @@ GpuResource::~GpuResource() {
 }
 
 std::unique_ptr<Texture> Device::createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
-                                               std::uint32_t usage, Format format, Pool pool) {
+                                               std::uint32_t /*usage*/, Format format, Pool pool) {
     if (width == 0 || height == 0 || width > impl_->caps.maxTextureWidth || height > impl_->caps.maxTextureHeight)
         return nullptr;
-    if (bytesPerPixel(format) == 0) return nullptr;
-    std::unique_ptr<Texture> texture(new Texture(*this, width, height, levels, usage, format, pool));
+    if (glTextureFormat(format).internalFormat == 0) return nullptr;
+    std::unique_ptr<Texture> texture(new Texture(*this, width, height, levels, format, pool));
     if (!texture->createGl()) return nullptr;
     return texture;
 }
@@ -272,15 +273,7 @@ bool Device::headless() const { return impl_->headless; }
 
 Result Device::backBufferDesc(SurfaceDesc& desc) const {
     const PresentParams& p = impl_->params;
-    desc = SurfaceDesc{};
-    desc.format = p.backBufferFormat;
-    desc.type = ResourceType::Surface;
-    desc.usage = usage::RenderTarget;
-    desc.pool = Pool::Default;
-    desc.width = p.backBufferWidth;
-    desc.height = p.backBufferHeight;
-    desc.multiSampleType = p.multiSampleType;
-    desc.size = p.backBufferWidth * p.backBufferHeight * bytesPerPixel(p.backBufferFormat);
+    desc = SurfaceDesc{p.backBufferFormat, p.multiSampleType, p.backBufferWidth, p.backBufferHeight};
     return result::Ok;
 }
 

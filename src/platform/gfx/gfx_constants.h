@@ -32,14 +32,8 @@ enum class Format : std::uint32_t {
     X1R5G5B5 = 24,
     A1R5G5B5 = 25,
     A4R4G4B4 = 26,
-    R3G3B2 = 27,
-    A8 = 28,
-    A8R3G3B2 = 29,
-    X4R4G4B4 = 30,
     L8 = 50,
     A8L8 = 51,
-    A4L4 = 52,
-    D16Lockable = 70,
     D32 = 71,
     D15S1 = 73,
     D24S8 = 75,
@@ -50,26 +44,24 @@ enum class Format : std::uint32_t {
     Index32 = 102,
 };
 
-enum class DeviceType : std::uint32_t { Hardware = 1, Reference = 2, Software = 3 };
+enum class DeviceType : std::uint32_t { Hardware = 1, Reference = 2 };
 
-enum class ResourceType : std::uint32_t { Surface = 1, Volume = 2, Texture = 3 };
+enum class ResourceType : std::uint32_t { Surface = 1 };
 
 // Multisample types: 0 none, otherwise the sample count (2 to 16).
 using MultisampleType = std::uint32_t;
 
 namespace usage {
-inline constexpr std::uint32_t RenderTarget = 0x1;
 inline constexpr std::uint32_t DepthStencil = 0x2;
 inline constexpr std::uint32_t WriteOnly = 0x8;
 inline constexpr std::uint32_t Points = 0x40;
 inline constexpr std::uint32_t Dynamic = 0x200;
 }  // namespace usage
 
-enum class Pool : std::uint32_t { Default = 0, Managed = 1, SystemMemory = 2 };
+enum class Pool : std::uint32_t { Default = 0, Managed = 1 };
 
 namespace lockflag {
 inline constexpr std::uint32_t ReadOnly = 0x10;
-inline constexpr std::uint32_t NoOverwrite = 0x1000;
 inline constexpr std::uint32_t Discard = 0x2000;
 }  // namespace lockflag
 
@@ -87,10 +79,9 @@ namespace behavior {
 inline constexpr std::uint32_t PureDevice = 0x10;
 inline constexpr std::uint32_t SoftwareVertexProcessing = 0x20;
 inline constexpr std::uint32_t HardwareVertexProcessing = 0x40;
-inline constexpr std::uint32_t MixedVertexProcessing = 0x80;
 }  // namespace behavior
 
-enum class SwapEffect : std::uint32_t { Discard = 1, Flip = 2, Copy = 3 };
+enum class SwapEffect : std::uint32_t { Discard = 1 };
 
 namespace clearflag {
 inline constexpr std::uint32_t Target = 0x1;
@@ -219,13 +210,13 @@ inline constexpr std::uint32_t kMaxLights = 8;   // lights that can be on at onc
 
 // Values of the states above.
 namespace zbuffer {
-inline constexpr std::uint32_t False = 0, True = 1, UseW = 2;
+inline constexpr std::uint32_t False = 0, True = 1;
 }
 namespace fill {
 inline constexpr std::uint32_t Point = 1, Wireframe = 2, Solid = 3;
 }
 namespace shade {
-inline constexpr std::uint32_t Flat = 1, Gouraud = 2, Phong = 3;
+inline constexpr std::uint32_t Flat = 1, Gouraud = 2;
 }
 namespace cull {
 inline constexpr std::uint32_t None = 1, Clockwise = 2, CounterClockwise = 3;

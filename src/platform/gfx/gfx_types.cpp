@@ -18,18 +18,11 @@ std::uint32_t bytesPerPixel(Format format) {
     switch (format) {
     case Format::A8R8G8B8:
     case Format::X8R8G8B8: return 4;
-    case Format::R8G8B8: return 3;
-    case Format::R5G6B5:
     case Format::X1R5G5B5:
     case Format::A1R5G5B5:
     case Format::A4R4G4B4:
-    case Format::X4R4G4B4:
-    case Format::A8R3G3B2:
     case Format::A8L8: return 2;
-    case Format::R3G3B2:
-    case Format::A8:
-    case Format::L8:
-    case Format::A4L4: return 1;
+    case Format::L8: return 1;
     default: return 0;
     }
 }

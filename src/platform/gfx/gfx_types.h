@@ -103,12 +103,9 @@ struct PresentParams {
     std::uint32_t fullScreenPresentationInterval = 0;  // 0: the default (one vertical blank)
 };
 
+// The back buffer's description.
 struct SurfaceDesc {
     Format format = Format::Unknown;
-    ResourceType type = ResourceType::Surface;
-    std::uint32_t usage = 0;
-    Pool pool = Pool::Default;
-    std::uint32_t size = 0;
     MultisampleType multiSampleType = 0;
     std::uint32_t width = 0, height = 0;
 };
@@ -120,7 +117,7 @@ struct LockedRect {
     void* bits = nullptr;
 };
 
-// Bytes per pixel of a texture or back-buffer format; 0 for formats textures do not take.
+// Bytes per texel of a texture format; 0 for formats textures do not take.
 std::uint32_t bytesPerPixel(Format format);
 
 }  // namespace platform::gfx

@@ -8,7 +8,6 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/device_impl.h"
-#include "platform/gfx/texture_format.h"
 
 namespace platform::gfx {
 
@@ -204,15 +203,9 @@ Result GraphicsSystem::checkDeviceType(std::uint32_t adapter, DeviceType type, F
 Result GraphicsSystem::checkDeviceFormat(std::uint32_t adapter, DeviceType type, Format adapterFormat,
                                          std::uint32_t usage, ResourceType resourceType, Format checkFormat) const {
     if (!hardware(adapter, type) || !isDisplayFormat(adapterFormat)) return result::NotAvailable;
-    if (usage & usage::DepthStencil) {
-        const bool known = std::find(depthFormats_.begin(), depthFormats_.end(), checkFormat) != depthFormats_.end();
-        return known && resourceType == ResourceType::Surface ? result::Ok : result::NotAvailable;
-    }
-    if (usage & usage::RenderTarget)
-        return checkFormat == Format::X8R8G8B8 || checkFormat == Format::A8R8G8B8 || checkFormat == Format::R5G6B5
-                   ? result::Ok
-                   : result::NotAvailable;
-    return glTextureFormat(checkFormat).internalFormat != 0 ? result::Ok : result::NotAvailable;
+    if ((usage & usage::DepthStencil) == 0 || resourceType != ResourceType::Surface) return result::NotAvailable;
+    const bool known = std::find(depthFormats_.begin(), depthFormats_.end(), checkFormat) != depthFormats_.end();
+    return known ? result::Ok : result::NotAvailable;
 }
 
 Result GraphicsSystem::checkDepthStencilMatch(std::uint32_t adapter, DeviceType type, Format adapterFormat,

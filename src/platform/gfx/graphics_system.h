@@ -50,6 +50,7 @@ public:
 
     Result checkDeviceType(std::uint32_t adapter, DeviceType type, Format displayFormat,
                            Format backBufferFormat, bool windowed) const;
+    // Answers for depth-stencil surfaces only: the one check device selection makes.
     Result checkDeviceFormat(std::uint32_t adapter, DeviceType type, Format adapterFormat,
                              std::uint32_t usage, ResourceType resourceType, Format checkFormat) const;
     Result checkDepthStencilMatch(std::uint32_t adapter, DeviceType type, Format adapterFormat,

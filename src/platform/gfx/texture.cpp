@@ -20,8 +20,8 @@ std::uint32_t fullChainLength(std::uint32_t width, std::uint32_t height) {
 }  // namespace
 
 Texture::Texture(Device& device, std::uint32_t width, std::uint32_t height, std::uint32_t levels,
-                 std::uint32_t usage, Format format, Pool pool)
-    : GpuResource(device, pool), format_(format), usage_(usage) {
+                 Format format, Pool pool)
+    : GpuResource(device, pool), format_(format) {
     const std::uint32_t full = fullChainLength(width, height);
     const std::uint32_t count = levels == 0 ? full : std::min(levels, full);
     const std::uint32_t bpp = bytesPerPixel(format);
@@ -38,7 +38,6 @@ Texture::~Texture() { releaseGl(); }
 bool Texture::createGl() {
     const GlTextureFormat f = glTextureFormat(format_);
     if (f.internalFormat == 0) return false;
-    if (f.converted) scratch_.resize(std::size_t(levels_[0].width) * levels_[0].height * f.glBytesPerPixel);
     DeviceImpl& d = device()->impl();
     VK_GL(glGenTextures(1, &name_));
     d.gl.bindTextureToFill(name_);
@@ -47,13 +46,8 @@ bool Texture::createGl() {
     VK_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle));
     for (std::uint32_t i = 0; i < levels_.size(); ++i) {
         const Level& l = levels_[i];
-        const void* pixels = l.pixels.data();
-        if (f.converted) {
-            convertForGl(format_, l.pixels.data(), scratch_.data(), l.width * l.height);
-            pixels = scratch_.data();
-        }
         VK_GL(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), f.internalFormat, static_cast<GLsizei>(l.width),
-                           static_cast<GLsizei>(l.height), 0, f.format, f.type, pixels));
+                           static_cast<GLsizei>(l.height), 0, f.format, f.type, l.pixels.data()));
     }
     return glGetError() == GL_NO_ERROR;
 }
@@ -63,14 +57,9 @@ void Texture::uploadToGl(std::uint32_t level) {
     if (!dev || !name_) return;
     const GlTextureFormat f = glTextureFormat(format_);
     const Level& l = levels_[level];
-    const void* pixels = l.pixels.data();
-    if (f.converted) {
-        convertForGl(format_, l.pixels.data(), scratch_.data(), l.width * l.height);
-        pixels = scratch_.data();
-    }
     dev->impl().gl.bindTextureToFill(name_);
     VK_GL(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
-                          static_cast<GLsizei>(l.height), f.format, f.type, pixels));
+                          static_cast<GLsizei>(l.height), f.format, f.type, l.pixels.data()));
 }
 
 void Texture::releaseGl() {
@@ -86,19 +75,6 @@ std::uint32_t Texture::width(std::uint32_t level) const { return level < levels_
 
 std::uint32_t Texture::height(std::uint32_t level) const {
     return level < levels_.size() ? levels_[level].height : 0;
-}
-
-Result Texture::levelDesc(std::uint32_t level, SurfaceDesc& desc) const {
-    if (level >= levels_.size()) return result::InvalidCall;
-    desc = SurfaceDesc{};
-    desc.format = format_;
-    desc.type = ResourceType::Surface;
-    desc.usage = usage_;
-    desc.pool = pool();
-    desc.width = levels_[level].width;
-    desc.height = levels_[level].height;
-    desc.size = static_cast<std::uint32_t>(levels_[level].pixels.size());
-    return result::Ok;
 }
 
 Result Texture::lockRect(std::uint32_t level, LockedRect& locked, std::uint32_t flags) {
@@ -125,48 +101,6 @@ Result Texture::uploadLevel(std::uint32_t level, const void* pixels, std::uint32
     const auto* src = static_cast<const std::uint8_t*>(pixels);
     for (std::uint32_t y = 0; y < l.height; ++y) std::memcpy(l.pixels.data() + std::size_t(y) * row, src + std::size_t(y) * pitch, row);
     uploadToGl(level);
-    return result::Ok;
-}
-
-Result Texture::filterLevelFromAbove(std::uint32_t level) {
-    if (level == 0 || level >= levels_.size() || lockedLevel_ >= 0) return result::InvalidCall;
-    const Level& src = levels_[level - 1];
-    Level& dst = levels_[level];
-    std::vector<std::uint32_t> above(std::size_t(src.width) * src.height), below(std::size_t(dst.width) * dst.height);
-    decodePixels(format_, src.pixels.data(), above.data(), src.width * src.height);
-    for (std::uint32_t y = 0; y < dst.height; ++y) {
-        // The two source rows and columns of this pixel; a side of 1 gives the same one twice,
-        // which is counted once.
-        const std::uint32_t y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
-        for (std::uint32_t x = 0; x < dst.width; ++x) {
-            const std::uint32_t x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
-            std::uint32_t samples[4];
-            int n = 0;
-            samples[n++] = above[y0 * src.width + x0];
-            if (x1 != x0) samples[n++] = above[y0 * src.width + x1];
-            if (y1 != y0) {
-                samples[n++] = above[y1 * src.width + x0];
-                if (x1 != x0) samples[n++] = above[y1 * src.width + x1];
-            }
-            std::uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                std::uint32_t sum = 0;
-                for (int i = 0; i < n; ++i) sum += (samples[i] >> shift) & 0xFF;
-                out |= ((sum + n / 2) / n) << shift;
-            }
-            below[y * dst.width + x] = out;
-        }
-    }
-    encodePixels(format_, below.data(), dst.pixels.data(), dst.width * dst.height);
-    uploadToGl(level);
-    return result::Ok;
-}
-
-Result Texture::filterAllLevels() {
-    for (std::uint32_t level = 1; level < levels_.size(); ++level) {
-        const Result r = filterLevelFromAbove(level);
-        if (failed(r)) return r;
-    }
     return result::Ok;
 }
 

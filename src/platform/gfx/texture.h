@@ -24,7 +24,6 @@ public:
     Format format() const { return format_; }
     std::uint32_t width(std::uint32_t level = 0) const;
     std::uint32_t height(std::uint32_t level = 0) const;
-    Result levelDesc(std::uint32_t level, SurfaceDesc& desc) const;
 
     // The level's pixels in the texture's format, rows top first at `pitch`
     // (width × bytes per pixel). The rectangle is always the whole level.
@@ -33,12 +32,6 @@ public:
 
     // Copies a whole level from `pixels` (rows top first, `pitch` bytes apart) and uploads it.
     Result uploadLevel(std::uint32_t level, const void* pixels, std::uint32_t pitch);
-
-    // Fills `level` from the level above it with a 2×2 box filter (an odd side
-    // takes the last row or column once) and uploads it.
-    Result filterLevelFromAbove(std::uint32_t level);
-    // filterLevelFromAbove for every level from 1 down to the smallest.
-    Result filterAllLevels();
 
     unsigned glName() const { return name_; }  // for the device
 
@@ -50,15 +43,13 @@ private:
         std::vector<std::uint8_t> pixels;
     };
     Texture(Device& device, std::uint32_t width, std::uint32_t height, std::uint32_t levels,
-            std::uint32_t usage, Format format, Pool pool);
+            Format format, Pool pool);
     bool createGl();
     void uploadToGl(std::uint32_t level);
     void releaseGl() override;
 
     Format format_;
-    std::uint32_t usage_;
     std::vector<Level> levels_;
-    std::vector<std::uint8_t> scratch_;  // converted pixels for formats GL cannot take as they are
     std::int32_t lockedLevel_ = -1;
     bool readOnlyLock_ = false;
     unsigned name_ = 0;
