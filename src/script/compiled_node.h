@@ -103,6 +103,7 @@ struct StatementNode {
     std::int32_t depth = 1;  // the levels of statements it nests, its own counted
     const CompiledUnit* unit = nullptr;            // the expression statement or the condition
     const Node* expression = nullptr;              // the unit's one expression, when it has a number runner
+                                                   // (for if and while: the condition's)
     const StatementNode* body = nullptr;           // the branch taken when true, the loop body
     const StatementNode* otherwise = nullptr;      // the else branch, null without one
     const StatementNode* const* list = nullptr;    // a block's statements

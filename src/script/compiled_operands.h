@@ -25,9 +25,14 @@ namespace script {
 // A name first used with an index becomes a table whose highest valid index
 // is that first index.
 [[gnu::always_inline]] inline ScriptValue& Interpreter::resolveElement(const Node& reference) {
-    Variable& variable = *reference.variable;
     float indexNumber = 0.0f;
     if (!numberOf(*reference.index, indexNumber)) base::raiseError(messages::kUnknownError, line_);
+    return elementAt(reference, indexNumber);
+}
+
+// The element at the evaluated index, which was a number.
+[[gnu::always_inline]] inline ScriptValue& Interpreter::elementAt(const Node& reference, float indexNumber) {
+    Variable& variable = *reference.variable;
     const std::int32_t index = truncateToInt(indexNumber);
     if (variable.kind != VariableKind::Table) {
         if (variable.kind == VariableKind::Unset) {

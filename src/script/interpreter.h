@@ -96,6 +96,7 @@ private:
     StatementNode* newStatement(StatementOp op, const Token* start);
     struct StatementRunners;
     static StatementRunner statementRunnerOf(const StatementNode& statement);
+    static const Node* numberExpressionOf(const CompiledUnit& unit);  // its one expression with a number runner
     static const StatementNode* unwrapped(const StatementNode* statement);  // a block of one: its statement
     float conditionValue(const CompiledUnit& condition);
     void runExpressions(const CompiledUnit& unit);
@@ -145,6 +146,7 @@ private:
     ScriptValue& resolve(const Node& reference);
     ScriptValue& resolveElement(const Node& reference);
     ScriptValue& resolveScalar(const Node& reference);
+    ScriptValue& elementAt(const Node& reference, float indexNumber);
     ScriptValue& elementOf(const Node& reference);  // resolveElement, out of line
     void callMember(const Node& call, ScriptValue& element, ScriptValue& result);
     void evaluatePow(const Node& node, ScriptValue& result);

@@ -25,30 +25,55 @@ struct Interpreter::NumberRunners {
         interpreter.line_ = node.line;
         ScriptValue& element = interpreter.resolve(node);
         const float value = interpreter.knownNumber(*node.a);
-        if (!element.isNumber() && !element.isEmpty()) interpreter.raiseAssignDifferentKind();
-        element.makeNumber(value);
+        store(interpreter, element, value);
         return value;
     }
-    // An operand read as numberOf reads it, for an operand whose shape the
-    // runner was chosen for.
-    template <OperandShape kShape>
+    // An operand read as numberOf reads it, inline for the operands whose
+    // shape a runner was chosen for.
+    enum class Fetch { Constant, Slot, SlotIndexed, Any };
+    template <Fetch kFetch>
     [[gnu::always_inline]] static bool fetch(Interpreter& interpreter, const Node& node, float& number) {
-        if constexpr (kShape == OperandShape::Constant) {
+        if constexpr (kFetch == Fetch::Constant) {
             number = node.number;
             return true;
-        } else if constexpr (kShape == OperandShape::Slot) {
+        } else if constexpr (kFetch == Fetch::Slot) {
             interpreter.line_ = node.line;
             if (!node.slot->isNumber()) return false;
             number = node.slot->number();
+            return true;
+        } else if constexpr (kFetch == Fetch::SlotIndexed) {
+            interpreter.line_ = node.line;
+            float index = 0.0f;
+            if (!fetch<Fetch::Slot>(interpreter, *node.index, index)) {
+                base::raiseError(messages::kUnknownError, interpreter.line_);
+            }
+            const ScriptValue& element = interpreter.elementAt(node, index);
+            if (!element.isNumber()) return false;
+            number = element.number();
             return true;
         } else {
             return interpreter.numberOf(node, number);
         }
     }
+    static Fetch fetchOf(const Node& operand) {
+        switch (shapeOf(operand)) {
+            case OperandShape::Constant: return Fetch::Constant;
+            case OperandShape::Slot: return Fetch::Slot;
+            case OperandShape::Element:
+                return shapeOf(*operand.index) == OperandShape::Slot ? Fetch::SlotIndexed : Fetch::Any;
+            default: return Fetch::Any;
+        }
+    }
+    // The number stored by an assignment: an element that holds anything but
+    // a number refuses it.
+    [[gnu::always_inline]] static void store(Interpreter& interpreter, ScriptValue& element, float value) {
+        if (!element.isNumber() && !element.isEmpty()) interpreter.raiseAssignDifferentKind();
+        element.makeNumber(value);
+    }
     // Both operands are evaluated before either is checked. A division by 0
     // leaves its left operand, which is then a number.
-    template <std::int32_t kKind, OperandShape kLeft, OperandShape kRight>
-    static float binary(Interpreter& interpreter, const Node& node) {
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    [[gnu::always_inline]] static float binaryOf(Interpreter& interpreter, const Node& node) {
         float left = 0.0f, right = 0.0f;
         const bool leftIsNumber = fetch<kLeft>(interpreter, *node.a, left);
         const bool rightIsNumber = fetch<kRight>(interpreter, *node.b, right);
@@ -59,19 +84,51 @@ struct Interpreter::NumberRunners {
         if (!leftIsNumber || !rightIsNumber) base::raiseError(nonNumberMessage(kKind), interpreter.line_);
         return binaryValue(kKind, left, right);
     }
-    // The runner for the shapes of the operands: a variable already a
-    // scalar and a literal are read in the runner itself.
-    template <std::int32_t kKind, OperandShape kLeft>
-    static NumberRunner binaryWithRight(OperandShape right) {
-        if (right == OperandShape::Slot) return binary<kKind, kLeft, OperandShape::Slot>;
-        if (right == OperandShape::Constant) return binary<kKind, kLeft, OperandShape::Constant>;
-        return binary<kKind, kLeft, OperandShape::Value>;
+    // An operator, or an assignment of an operator to a variable that was a
+    // scalar already (its node's a), in one runner.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight, bool kIntoSlot>
+    static float binary(Interpreter& interpreter, const Node& node) {
+        if constexpr (kIntoSlot) {
+            interpreter.line_ = node.line;
+            const float value = binaryOf<kKind, kLeft, kRight>(interpreter, *node.a);
+            store(interpreter, *node.slot, value);
+            return value;
+        } else {
+            return binaryOf<kKind, kLeft, kRight>(interpreter, node);
+        }
     }
-    template <std::int32_t kKind>
-    static NumberRunner binaryFor(const Node& node) {
-        const OperandShape right = shapeOf(*node.b);
-        if (shapeOf(*node.a) == OperandShape::Slot) return binaryWithRight<kKind, OperandShape::Slot>(right);
-        return binaryWithRight<kKind, OperandShape::Value>(right);
+    // The runner for the shapes of the operator's operands.
+    template <std::int32_t kKind, bool kIntoSlot, Fetch kLeft>
+    static NumberRunner binaryWithRight(Fetch right) {
+        if (right == Fetch::Slot) return binary<kKind, kLeft, Fetch::Slot, kIntoSlot>;
+        if (right == Fetch::Constant) return binary<kKind, kLeft, Fetch::Constant, kIntoSlot>;
+        return binary<kKind, kLeft, Fetch::Any, kIntoSlot>;
+    }
+    template <std::int32_t kKind, bool kIntoSlot>
+    static NumberRunner binaryFor(const Node& binaryNode) {
+        const Fetch right = fetchOf(*binaryNode.b);
+        switch (fetchOf(*binaryNode.a)) {
+            case Fetch::Slot: return binaryWithRight<kKind, kIntoSlot, Fetch::Slot>(right);
+            case Fetch::SlotIndexed: return binaryWithRight<kKind, kIntoSlot, Fetch::SlotIndexed>(right);
+            default: return binaryWithRight<kKind, kIntoSlot, Fetch::Any>(right);
+        }
+    }
+    template <bool kIntoSlot>
+    static NumberRunner binaryRunner(const Node& binaryNode) {
+        switch (binaryNode.kind) {
+            case kStar: return binaryFor<kStar, kIntoSlot>(binaryNode);
+            case kSlash: return binaryFor<kSlash, kIntoSlot>(binaryNode);
+            case kPercent: return binaryFor<kPercent, kIntoSlot>(binaryNode);
+            case kPlus: return binaryFor<kPlus, kIntoSlot>(binaryNode);
+            case kMinus: return binaryFor<kMinus, kIntoSlot>(binaryNode);
+            case kEqualEqual: return binaryFor<kEqualEqual, kIntoSlot>(binaryNode);
+            case kLess: return binaryFor<kLess, kIntoSlot>(binaryNode);
+            case kGreater: return binaryFor<kGreater, kIntoSlot>(binaryNode);
+            case kLessEqual: return binaryFor<kLessEqual, kIntoSlot>(binaryNode);
+            case kGreaterEqual: return binaryFor<kGreaterEqual, kIntoSlot>(binaryNode);
+            case kNotEqual: return binaryFor<kNotEqual, kIntoSlot>(binaryNode);
+            default: return binaryFor<kAmpersand, kIntoSlot>(binaryNode);
+        }
     }
     static float orLevel(Interpreter& interpreter, const Node& node) {
         float left = 0.0f, right = 0.0f;
@@ -134,28 +191,16 @@ NumberRunner Interpreter::numberRunnerOf(const Node& node) {
     switch (node.op) {
         case NodeOp::Constant: return R::constant;
         case NodeOp::Line: return R::line;
-        case NodeOp::Assign: return R::assignment;
+        case NodeOp::Assign:
+            return node.slot != nullptr && node.a->op == NodeOp::Binary ? R::binaryRunner<true>(*node.a) : R::assignment;
+        case NodeOp::Binary: return R::binaryRunner<false>(node);
         case NodeOp::Or: return R::orLevel;
         case NodeOp::Conditional: return R::conditional;
         case NodeOp::Negate: return R::negate;
         case NodeOp::Not: return R::logicalNot;
         case NodeOp::Function: return R::function;
         case NodeOp::Pow: return R::pow;
-        default: break;
-    }
-    switch (node.kind) {
-        case kStar: return R::binaryFor<kStar>(node);
-        case kSlash: return R::binaryFor<kSlash>(node);
-        case kPercent: return R::binaryFor<kPercent>(node);
-        case kPlus: return R::binaryFor<kPlus>(node);
-        case kMinus: return R::binaryFor<kMinus>(node);
-        case kEqualEqual: return R::binaryFor<kEqualEqual>(node);
-        case kLess: return R::binaryFor<kLess>(node);
-        case kGreater: return R::binaryFor<kGreater>(node);
-        case kLessEqual: return R::binaryFor<kLessEqual>(node);
-        case kGreaterEqual: return R::binaryFor<kGreaterEqual>(node);
-        case kNotEqual: return R::binaryFor<kNotEqual>(node);
-        default: return R::binaryFor<kAmpersand>(node);
+        default: return nullptr;
     }
 }
 

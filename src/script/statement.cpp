@@ -86,9 +86,14 @@ struct Interpreter::StatementRunners {
         interpreter.line_ = statement.line;
         interpreter.runExpressions(*statement.unit);
     }
+    // A condition with a number runner is run by it directly.
+    [[gnu::always_inline]] static float condition(Interpreter& interpreter, const StatementNode& statement) {
+        if (statement.expression != nullptr) return statement.expression->runNumber(interpreter, *statement.expression);
+        return interpreter.conditionValue(*statement.unit);
+    }
     static void ifElse(Interpreter& interpreter, const StatementNode& statement) {
         interpreter.line_ = statement.line;
-        if (truncateToInt(interpreter.conditionValue(*statement.unit)) != 0) {
+        if (truncateToInt(condition(interpreter, statement)) != 0) {
             statement.body->run(interpreter, *statement.body);
         } else if (statement.otherwise != nullptr) {
             statement.otherwise->run(interpreter, *statement.otherwise);
@@ -96,7 +101,7 @@ struct Interpreter::StatementRunners {
     }
     static void loop(Interpreter& interpreter, const StatementNode& statement) {
         interpreter.line_ = statement.line;
-        while (truncateToInt(interpreter.conditionValue(*statement.unit)) != 0) {
+        while (truncateToInt(condition(interpreter, statement)) != 0) {
             statement.body->run(interpreter, *statement.body);
         }
     }

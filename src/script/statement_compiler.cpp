@@ -31,6 +31,10 @@ const StatementNode* Interpreter::compiledStatement(const Token* start) {
     return compiled == &kPartByPart ? nullptr : compiled;
 }
 
+const Node* Interpreter::numberExpressionOf(const CompiledUnit& unit) {
+    return unit.count == 1 && unit.expressions[0]->runNumber != nullptr ? unit.expressions[0] : nullptr;
+}
+
 const StatementNode* Interpreter::unwrapped(const StatementNode* statement) {
     while (statement->op == StatementOp::Block && statement->count == 1) statement = statement->list[0];
     return statement;
@@ -62,6 +66,7 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (inner == nullptr) return nullptr;
             StatementNode* statement = newStatement(StatementOp::While, start);
             statement->unit = condition;
+            statement->expression = numberExpressionOf(*condition);
             statement->body = unwrapped(inner);
             statement->end = static_cast<std::int32_t>(indexOf(skipped(body)));
             statement->depth = 1 + inner->depth;
@@ -73,7 +78,7 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (unit->byTokens) return nullptr;
             StatementNode* statement = newStatement(StatementOp::Expressions, start);
             statement->unit = unit;
-            if (unit->count == 1 && unit->expressions[0]->runNumber != nullptr) statement->expression = unit->expressions[0];
+            statement->expression = numberExpressionOf(*unit);
             statement->end = unit->end;
             return statement;
         }
@@ -101,6 +106,7 @@ const StatementNode* Interpreter::compileIf(const Token* start, int nesting) {
     if (afterTrue != afterFalse) return nullptr;
     StatementNode* statement = newStatement(StatementOp::If, start);
     statement->unit = condition;
+    statement->expression = numberExpressionOf(*condition);
     statement->body = unwrapped(whenTrue);
     statement->otherwise = whenFalse == nullptr ? nullptr : unwrapped(whenFalse);
     statement->end = static_cast<std::int32_t>(indexOf(afterTrue));
