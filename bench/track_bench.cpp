@@ -45,7 +45,7 @@ public:
         std::FILE* file = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes_.data(), 1, bytes_.size(), file);
         std::fclose(file);
-        reader.open(path);
+        reader.open(path, nullptr);
         ::unlink(path.c_str());
     }
 

@@ -21,14 +21,14 @@ std::int32_t clampToInt32(std::int64_t value) {
 
 FileReader::~FileReader() { close(); }
 
-bool FileReader::open(const std::string& name) {
+bool FileReader::open(const std::string& name, Archive* archive) {
     close();
     if (std::FILE* file = platform::openRegularFile(name.c_str())) {
         file_ = file;
         return false;
     }
     std::int32_t size = 0;
-    std::unique_ptr<std::uint8_t[]> block = globalArchive().extract(name, size);
+    std::unique_ptr<std::uint8_t[]> block = archive != nullptr ? archive->extract(name, size) : nullptr;
     if (block == nullptr) base::raiseError(kFileNotFoundMessage, name.c_str());
     block_ = std::move(block);
     size_ = size;

@@ -1,7 +1,7 @@
 // FileReader: reads one file found first on disk (by its name, relative to
-// the working directory) and else as a member of the global archive, which
-// is then held whole in memory. Callers read fixed-size fields and treat any
-// result of read other than the count they asked for as a failure.
+// the working directory) and else as a member of the archive it is handed,
+// which is then held whole in memory. Callers read fixed-size fields and
+// treat any result of read other than the count they asked for as a failure.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string>
 
 namespace io {
+
+class Archive;
 
 // Origins for seek, as the standard library numbers them.
 inline constexpr int kSeekStart = 0;
@@ -24,12 +26,12 @@ public:
     FileReader& operator=(const FileReader&) = delete;
 
     // Closes the current source, then opens name on disk (mode "rb") or
-    // extracts it from the global archive. Returns false for a disk file and
-    // true for an archive member. Raises "Archivo '%s' no encontrado!" when
-    // neither has it (the reader stays empty), and the archive's messages for
-    // a damaged member. Only a regular file is read from disk: a folder, a
+    // extracts it from archive (null: the disk only). Returns false for a
+    // disk file and true for an archive member. Raises "Archivo '%s' no
+    // encontrado!" when neither has it (the reader stays empty), and the
+    // archive's messages for a damaged member. Only a regular file is read from disk: a folder, a
     // named pipe or a device is looked up in the archive like a missing name.
-    bool open(const std::string& name);
+    bool open(const std::string& name, Archive* archive);
 
     // Closes the disk file and frees the block; safe on an empty reader.
     void close();

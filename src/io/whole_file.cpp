@@ -28,9 +28,9 @@ WholeFile readDiskFile(FileReader& reader) {
 
 }  // namespace
 
-WholeFile readWholeFile(const std::string& name) {
+WholeFile readWholeFile(const std::string& name, Archive* archive) {
     FileReader reader;
-    reader.open(name);
+    reader.open(name, archive);
     if (reader.isMemory()) {
         std::int32_t size = 0;
         std::unique_ptr<std::uint8_t[]> block = reader.releaseBlock(size);

@@ -10,6 +10,8 @@
 
 namespace io {
 
+class Archive;
+
 // A file's bytes followed by one zero byte, in one block that the value owns.
 class WholeFile {
 public:
@@ -28,13 +30,14 @@ private:
     std::size_t size_ = 0;
 };
 
-// Opens name through a reader of its own, so a reader open elsewhere is untouched.
+// Opens name through a reader of its own, so a reader open elsewhere is
+// untouched: on disk, else in archive (null: the disk only).
 // An archive member is taken over as the block it was extracted into, with no
 // copy, so a large script costs its size once. A disk file is read into a
 // block of its size (from seek to the end and tell) plus the zero byte.
 // Raises "Archivo '%s' no encontrado!" when the file is in neither place, the
 // archive's own messages for a damaged member, and "Error memoria insuficiente"
 // when the block cannot be allocated.
-WholeFile readWholeFile(const std::string& name);
+WholeFile readWholeFile(const std::string& name, Archive* archive);
 
 }  // namespace io

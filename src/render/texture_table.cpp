@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "io/archive.h"
 #include "io/whole_file.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
@@ -74,7 +75,7 @@ void TextureEntry::addReference(gfx::Device* device) {
 
 void TextureEntry::load(gfx::Device* device) {
     if (texture != nullptr || fileName[0] == '\0' || references <= 0) return;
-    const io::WholeFile file = io::readWholeFile(fileName);
+    const io::WholeFile file = io::readWholeFile(fileName, &io::globalArchive());
     const std::optional<image::DecodedTexture> decoded = image::decodeTexture(file.bytes(), file.size());
     if (!decoded || decoded->levels.empty()) base::raiseError(kTextureReadMessage, fileName);
     hasAlpha = image::formatHasAlpha(decoded->format);

@@ -1,6 +1,7 @@
 #include "scene/scene.h"
 
 #include "base/error.h"
+#include "io/archive.h"
 #include "io/chunk_input.h"
 #include "io/chunk_reader.h"
 #include "io/file_reader.h"
@@ -69,7 +70,7 @@ void Scene::load(const char* fileName) {
     clear();
     {
         io::FileReader reader;
-        reader.open(fileName);
+        reader.open(fileName, &io::globalArchive());
         io::ChunkInput input(reader);
         input.takeFileEnd();
         parse(input);

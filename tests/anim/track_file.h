@@ -31,7 +31,7 @@ public:
         const std::string path = ::testing::TempDir() + "vk_track_" + std::to_string(::getpid()) + "_" +
                                  std::to_string(serial++) + ".bin";
         out.saveTo(path);
-        reader_.open(path);
+        reader_.open(path, nullptr);
         ::unlink(path.c_str());  // the open reader keeps the bytes
     }
 

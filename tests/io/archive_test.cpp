@@ -67,9 +67,9 @@ TEST_F(IoTest, ExtractWithoutArchiveOrMemberGivesNull) {
 
 TEST_F(IoTest, FileThatIsNotAnArchiveDoesNotOpen) {
     iotest::writeFile(folder_ / "data.vkz", std::string(200, 'P'));
-    EXPECT_FALSE(io::globalArchive().open("data.vkz"));
+    EXPECT_FALSE(archive_.open("data.vkz"));
     io::FileReader reader;
-    EXPECT_EQ(raisedText([&] { reader.open("script.txt"); }), "Archivo 'script.txt' no encontrado!");
+    EXPECT_EQ(raisedText([&] { reader.open("script.txt", &archive_); }), "Archivo 'script.txt' no encontrado!");
 }
 
 // Damaged members written raw: stored bytes, CRC and announced size as given.
@@ -91,11 +91,11 @@ TEST_P(DamagedMemberTest, RaisesItsMessageAndLeavesTheArchiveUsable) {
         writer.addRaw("Scene.vkx", c.stored, c.method, c.crc, c.announced);
         writer.add("good.txt", "still readable");
     }
-    ASSERT_TRUE(io::globalArchive().open("data.vkz"));
+    ASSERT_TRUE(archive_.open("data.vkz"));
     io::FileReader reader;
-    EXPECT_EQ(raisedText([&] { reader.open("scene.VKX"); }), c.message);
+    EXPECT_EQ(raisedText([&] { reader.open("scene.VKX", &archive_); }), c.message);
     EXPECT_FALSE(reader.isOpen());
-    reader.open("good.txt");
+    reader.open("good.txt", &archive_);
     char bytes[14] = {};
     EXPECT_EQ(reader.read(bytes, 14), 14);
     EXPECT_EQ(std::string(bytes, 14), "still readable");

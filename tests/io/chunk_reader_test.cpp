@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         reader_.close();
-        io::globalArchive().close();
+        archive_.close();
         std::filesystem::remove_all(folder_);
     }
 
@@ -51,7 +51,7 @@ protected:
             ASSERT_NE(file, nullptr);
             std::fwrite(bytes.data(), 1, bytes.size(), file);
             std::fclose(file);
-            EXPECT_FALSE(reader_.open(path));
+            EXPECT_FALSE(reader_.open(path, &archive_));
         } else {
             std::string zipPath = (folder_ / "data.vkz").string();
             zipFile zip = zipOpen(zipPath.c_str(), APPEND_STATUS_CREATE);
@@ -61,8 +61,8 @@ protected:
             ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
             zipCloseFileInZip(zip);
             zipClose(zip, nullptr);
-            ASSERT_TRUE(io::globalArchive().open(zipPath));
-            EXPECT_TRUE(reader_.open(name));
+            ASSERT_TRUE(archive_.open(zipPath));
+            EXPECT_TRUE(reader_.open(name, &archive_));
         }
     }
     void open(const ChunkWriter& writer) { openBytes(writer.bytes()); }
@@ -70,6 +70,7 @@ protected:
 
     Source source_ = Source::Disk;
     std::filesystem::path folder_;
+    io::Archive archive_;
     io::FileReader reader_;
     io::ChunkInput input_{reader_};
 };

@@ -22,7 +22,7 @@ const std::string kTen = "0123456789";
 TEST_F(IoTest, DiskFileIsReadFromTheFirstByte) {
     writeFile(folder_ / "scene.vkx", kTen);
     io::FileReader reader;
-    EXPECT_FALSE(reader.open("scene.vkx"));  // false: the disk had it
+    EXPECT_FALSE(reader.open("scene.vkx", &archive_));  // false: the disk had it
     EXPECT_FALSE(reader.isMemory());
     char bytes[4] = {};
     EXPECT_EQ(reader.read(bytes, 4), 4);
@@ -33,7 +33,7 @@ TEST_F(IoTest, DiskFileIsReadFromTheFirstByte) {
 TEST_F(IoTest, DiskReadCrossingTheEndGivesTheShortCount) {
     writeFile(folder_ / "short.bin", kTen);
     io::FileReader reader;
-    reader.open("short.bin");
+    reader.open("short.bin", &archive_);
     reader.seek(7, io::kSeekStart);
     char bytes[8] = {};
     EXPECT_EQ(reader.read(bytes, 8), 3);
@@ -44,7 +44,7 @@ TEST_F(IoTest, DiskReadCrossingTheEndGivesTheShortCount) {
 TEST_F(IoTest, DiskSeekGivesTheResultOfTheStandardLibrary) {
     writeFile(folder_ / "seek.bin", kTen);
     io::FileReader reader;
-    reader.open("seek.bin");
+    reader.open("seek.bin", &archive_);
     EXPECT_EQ(reader.seek(0, io::kSeekEnd), 0);
     EXPECT_EQ(reader.tell(), 10);
     EXPECT_EQ(reader.seek(25, io::kSeekStart), 0);  // a disk file may be positioned past its end
@@ -56,7 +56,7 @@ TEST_F(IoTest, DiskSeekGivesTheResultOfTheStandardLibrary) {
 TEST_F(IoTest, MemoryReadCrossingTheEndFailsWithoutMoving) {
     openArchive({{"member.bin", kTen}});
     io::FileReader reader;
-    EXPECT_TRUE(reader.open("member.bin"));  // true: it came from the archive
+    EXPECT_TRUE(reader.open("member.bin", &archive_));  // true: it came from the archive
     EXPECT_TRUE(reader.isMemory());
     reader.seek(7, io::kSeekStart);
     char bytes[8] = {'x', 'x', 'x', 'x'};
@@ -85,7 +85,7 @@ TEST_P(MemorySeekTest, MovesAndAnswersAsAMemoryBlockDoes) {
     const MemorySeekCase& c = GetParam();
     openArchive({{"ten.bin", kTen}});
     io::FileReader reader;
-    reader.open("ten.bin");
+    reader.open("ten.bin", &archive_);
     ASSERT_EQ(reader.seek(3, io::kSeekStart), 0);
     EXPECT_EQ(reader.seek(c.offset, c.whence), c.result);
     EXPECT_EQ(reader.tell(), c.position);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IoTest, MemoryPositionPastTheEndMakesTheNextReadFail) {
     openArchive({{"ten.bin", kTen}});
     io::FileReader reader;
-    reader.open("ten.bin");
+    reader.open("ten.bin", &archive_);
     EXPECT_EQ(reader.seek(12, io::kSeekStart), -1);
     char byte = 0;
     EXPECT_EQ(reader.read(&byte, 0), -1);
@@ -121,7 +121,7 @@ TEST_F(IoTest, MemoryPositionPastTheEndMakesTheNextReadFail) {
 TEST_F(IoTest, ZeroByteMemberOpensAndReadsNothing) {
     openArchive({{"empty.dat", ""}});
     io::FileReader reader;
-    EXPECT_TRUE(reader.open("empty.dat"));
+    EXPECT_TRUE(reader.open("empty.dat", &archive_));
     EXPECT_EQ(reader.seek(0, io::kSeekEnd), -1);
     EXPECT_EQ(reader.tell(), 0);
     char byte = 0;
@@ -133,7 +133,7 @@ TEST_F(IoTest, DiskIsPreferredToTheArchive) {
     openArchive({{"script.txt", "from the archive"}});
     writeFile(folder_ / "script.txt", "from the disk");
     io::FileReader reader;
-    EXPECT_FALSE(reader.open("script.txt"));
+    EXPECT_FALSE(reader.open("script.txt", &archive_));
     char bytes[13] = {};
     EXPECT_EQ(reader.read(bytes, 13), 13);
     EXPECT_EQ(std::string(bytes, 13), "from the disk");
@@ -143,26 +143,26 @@ TEST_F(IoTest, ArchiveLookupIgnoresLetterCaseButTheDiskDoesNot) {
     openArchive({{"Textures/Wood.PNG", "wood"}});
     writeFile(folder_ / "Lower.txt", "disk");
     io::FileReader reader;
-    EXPECT_TRUE(reader.open("textures/wood.png"));
+    EXPECT_TRUE(reader.open("textures/wood.png", &archive_));
     char bytes[4] = {};
     EXPECT_EQ(reader.read(bytes, 4), 4);
     EXPECT_EQ(std::string(bytes, 4), "wood");
-    EXPECT_EQ(raisedText([&] { reader.open("LOWER.TXT"); }), "Archivo 'LOWER.TXT' no encontrado!");
+    EXPECT_EQ(raisedText([&] { reader.open("LOWER.TXT", &archive_); }), "Archivo 'LOWER.TXT' no encontrado!");
 }
 
 TEST_F(IoTest, WithoutArchiveOnlyDiskFilesAreFound) {
     writeFile(folder_ / "models" / "a.vkx", "disk");
     io::FileReader reader;
-    EXPECT_FALSE(reader.open("models/a.vkx"));
-    EXPECT_EQ(raisedText([&] { reader.open("models/b.vkx"); }), "Archivo 'models/b.vkx' no encontrado!");
+    EXPECT_FALSE(reader.open("models/a.vkx", &archive_));
+    EXPECT_EQ(raisedText([&] { reader.open("models/b.vkx", &archive_); }), "Archivo 'models/b.vkx' no encontrado!");
     EXPECT_FALSE(reader.isOpen());
 }
 
 TEST_F(IoTest, NameInNeitherPlaceLeavesTheReaderEmpty) {
     openArchive({{"a.txt", "a"}});
     io::FileReader reader;
-    reader.open("a.txt");
-    EXPECT_EQ(raisedText([&] { reader.open("missing.vkx"); }), "Archivo 'missing.vkx' no encontrado!");
+    reader.open("a.txt", &archive_);
+    EXPECT_EQ(raisedText([&] { reader.open("missing.vkx", &archive_); }), "Archivo 'missing.vkx' no encontrado!");
     EXPECT_FALSE(reader.isOpen());
 }
 
@@ -182,12 +182,13 @@ TEST_F(IoTest, OnlyRegularFilesOnDiskAreFiles) {
     } cases[] = {{"plain.txt", false}, {"link.txt", false}, {"folder", true}, {"pipe", true}, {"device", true}};
     for (const auto& c : cases) {
         io::FileReader reader;
-        EXPECT_EQ(reader.open(c.name), c.fromArchive) << c.name;
+        EXPECT_EQ(reader.open(c.name, &archive_), c.fromArchive) << c.name;
     }
-    io::globalArchive().close();
+    archive_.close();
     for (const char* name : {"folder", "pipe", "device"}) {
         io::FileReader reader;
-        EXPECT_EQ(raisedText([&] { reader.open(name); }), std::string("Archivo '") + name + "' no encontrado!");
+        EXPECT_EQ(raisedText([&] { reader.open(name, &archive_); }),
+                  std::string("Archivo '") + name + "' no encontrado!");
         EXPECT_FALSE(reader.isOpen()) << name;
     }
 }
@@ -216,7 +217,7 @@ TEST_F(IoTest, NegativeCountReadsNothing) {
     openArchive({{"memory.bin", kTen}});
     for (const char* name : {"disk.bin", "memory.bin"}) {
         io::FileReader reader;
-        reader.open(name);
+        reader.open(name, &archive_);
         char byte = 'x';
         EXPECT_EQ(reader.read(&byte, -1), -1) << name;
         EXPECT_EQ(byte, 'x') << name;
@@ -228,14 +229,14 @@ TEST_F(IoTest, OpeningAgainReplacesTheSource) {
     writeFile(folder_ / "disk.bin", "DISK");
     openArchive({{"memory.bin", "MEMORY"}});
     io::FileReader reader;
-    reader.open("disk.bin");
+    reader.open("disk.bin", &archive_);
     reader.seek(2, io::kSeekStart);
-    reader.open("memory.bin");
+    reader.open("memory.bin", &archive_);
     EXPECT_TRUE(reader.isMemory());
     char bytes[6] = {};
     EXPECT_EQ(reader.read(bytes, 6), 6);
     EXPECT_EQ(std::string(bytes, 6), "MEMORY");
-    reader.open("disk.bin");
+    reader.open("disk.bin", &archive_);
     EXPECT_FALSE(reader.isMemory());
     EXPECT_EQ(reader.tell(), 0);
 }
@@ -244,11 +245,11 @@ TEST_F(IoTest, TwoArchiveFilesInTurnThroughOneReaderStartAtTheirFirstByte) {
     openArchive({{"first.vkx", "FIRST-FILE"}, {"second.vkx", "SECOND"}});
     io::FileReader reader;
     char bytes[10] = {};
-    reader.open("first.vkx");
+    reader.open("first.vkx", &archive_);
     EXPECT_EQ(reader.read(bytes, 10), 10);
     EXPECT_EQ(std::string(bytes, 10), "FIRST-FILE");
     reader.close();
-    reader.open("second.vkx");
+    reader.open("second.vkx", &archive_);
     EXPECT_EQ(reader.tell(), 0);
     EXPECT_EQ(reader.read(bytes, 6), 6);
     EXPECT_EQ(std::string(bytes, 6), "SECOND");

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "base/error.h"
-#include "io/archive.h"
 #include "support/raised_text.h"
 
 namespace iotest {
@@ -74,7 +73,6 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 void IoTest::SetUp() {
-    io::globalArchive().close();
     std::string pattern = (std::filesystem::temp_directory_path() / "vk_io_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
@@ -83,7 +81,7 @@ void IoTest::SetUp() {
 }
 
 void IoTest::TearDown() {
-    io::globalArchive().close();
+    archive_.close();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
 }
@@ -93,7 +91,7 @@ void IoTest::openArchive(const std::vector<std::pair<std::string, std::string>>&
         ZipWriter writer("data.vkz");
         for (const auto& [name, bytes] : members) writer.add(name, bytes, method);
     }
-    ASSERT_TRUE(io::globalArchive().open("data.vkz"));
+    ASSERT_TRUE(archive_.open("data.vkz"));
 }
 
 }  // namespace iotest

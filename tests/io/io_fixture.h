@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "io/archive.h"
 #include "support/raised_text.h"
 
 namespace iotest {
@@ -47,17 +48,18 @@ using test_support::raisedText;
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // Each test runs in a fresh temporary folder as its working directory, with
-// the global archive closed before and after.
+// an archive of its own that is closed until the test opens it.
 class IoTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes an archive named data.vkz in the working folder and opens it as the global archive.
+    // Writes an archive named data.vkz in the working folder and opens it as archive_.
     void openArchive(const std::vector<std::pair<std::string, std::string>>& members,
                      Method method = Method::Deflated);
 
     std::filesystem::path folder_;
+    io::Archive archive_;
 
 private:
     std::filesystem::path previous_;

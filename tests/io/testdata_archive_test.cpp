@@ -27,12 +27,12 @@ protected:
         VK_REQUIRE_TEST_DATA("zip/MANIFEST-made-here.txt");
     }
     void openTestArchive(const std::string& file) {
-        ASSERT_TRUE(io::globalArchive().open((kZipDir / file).string())) << file;
+        ASSERT_TRUE(archive_.open((kZipDir / file).string())) << file;
     }
     // The whole file through a reader, as the loaders take it.
     std::string readAll(const std::string& name) {
         io::FileReader reader;
-        reader.open(name);
+        reader.open(name, &archive_);
         reader.seek(0, io::kSeekEnd);
         std::string bytes(static_cast<std::size_t>(reader.tell()), '\0');
         reader.seek(0, io::kSeekStart);
@@ -92,7 +92,7 @@ TEST_P(MadeHereArchiveTest, NamesDifferingOnlyInLetterCaseFindTheFirstMember) {
 TEST_P(MadeHereArchiveTest, EmptyMemberOpens) {
     openTestArchive(GetParam());
     io::FileReader reader;
-    EXPECT_TRUE(reader.open("empty.dat"));
+    EXPECT_TRUE(reader.open("empty.dat", &archive_));
     EXPECT_EQ(reader.seek(0, io::kSeekEnd), -1);
     EXPECT_EQ(reader.tell(), 0);
     char byte = 0;
@@ -127,7 +127,7 @@ TEST_P(MemberOutcomeTest, GivesItsBytesOrItsMessage) {
         EXPECT_EQ(readAll(c.member).size(), c.size);
     } else {
         io::FileReader reader;
-        EXPECT_EQ(raisedText([&] { reader.open(c.member); }), c.message);
+        EXPECT_EQ(raisedText([&] { reader.open(c.member, &archive_); }), c.message);
     }
 }
 
@@ -165,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TestdataArchiveTest, ArchivesThatCannotBeOpenedLeaveTheDiskOnly) {
     for (const char* file : {"libzip_testfile-truncated.zip", "libzip_incons-eocd-magic-bad.zip",
                              "libzip_incons-cdoffset.zip"}) {
-        EXPECT_FALSE(io::globalArchive().open((kZipDir / file).string())) << file;
+        EXPECT_FALSE(archive_.open((kZipDir / file).string())) << file;
         io::FileReader reader;
-        EXPECT_EQ(raisedText([&] { reader.open("test"); }), "Archivo 'test' no encontrado!") << file;
+        EXPECT_EQ(raisedText([&] { reader.open("test", &archive_); }), "Archivo 'test' no encontrado!") << file;
     }
 }
 
@@ -187,12 +187,12 @@ TEST_F(TestdataArchiveTest, NoArchiveMemberEndsOtherwiseThanWholeOrWithAMessage)
             names.push_back(name);
         }
         unzClose(zip);
-        ASSERT_TRUE(io::globalArchive().open(path));
+        ASSERT_TRUE(archive_.open(path));
         for (const std::string& name : names) {
             ++members;
             std::string text = raisedText([&] {
                 io::FileReader reader;
-                reader.open(name);
+                reader.open(name, &archive_);
             });
             std::set<std::string> allowed = {test_support::kNothingRaised,
                                              "Error memoria insuficiente",
@@ -201,7 +201,7 @@ TEST_F(TestdataArchiveTest, NoArchiveMemberEndsOtherwiseThanWholeOrWithAMessage)
                                              "Error de CRC en archivo comprimido '" + name + "'."};
             EXPECT_TRUE(allowed.count(text)) << entry.path().filename() << " " << name << ": " << text;
         }
-        io::globalArchive().close();
+        archive_.close();
     }
     EXPECT_GT(members, 150);
 }

@@ -266,10 +266,11 @@ std::string raisedBy(Call call) {
     return {};
 }
 
-// The walk, on the file as the player opens it (disk, then archive).
+// The walk, on the file named on the command line: a loose file, as the tool
+// opens no archive.
 void walkFile(const std::string& name) {
     io::FileReader reader;
-    reader.open(name);
+    reader.open(name, nullptr);
     io::ChunkInput input(reader);
     input.takeFileEnd();
     printSceneTree(input, stdout);
