@@ -278,10 +278,3 @@ TEST_F(Shapes, ABarWithAnEmptyPatternDrawsOnlyItsBackground) {
     EXPECT_EQ(p.rgb(200, 240), 0x20809Au);
     EXPECT_EQ(p.rgb(380, 240), 0x20809Au);
 }
-
-TEST(ShapesWithoutDevice, DrawNothingAndStillScore) {
-    Warpper loose;
-    drawRectangle(loose, 0, 0, 1, 1, 1, 1, 1, 1);
-    drawTRectangle(loose, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
-    EXPECT_FLOAT_EQ(drawBar(loose, 0, 0, 1, 1, 1, 1, 1, 1, 2, 0.5f, "abca", 1), 16);
-}

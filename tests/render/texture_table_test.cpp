@@ -17,7 +17,6 @@
 
 using namespace rendertest;
 using render::TextureEntry;
-using render::Warpper;
 
 namespace {
 
@@ -33,37 +32,37 @@ std::string upper(std::string s) {
 TEST(TextureTable, NamesInOtherLetterCaseShareOneEntry) {
     TempFolder dir;
     writeSolidPng(dir.file("Wall.png"), 4, 4, 0xFF336699);
-    Warpper show;
-    show.addTexture(dir.file("Wall.png").c_str());
-    show.addTexture(upper(dir.file("Wall.png")).c_str());
-    ASSERT_EQ(show.textureTable().count(), 1);
-    const TextureEntry& entry = show.textureTable().entry(0);
+    auto show = openShow(64, 48);
+    show->addTexture(dir.file("Wall.png").c_str());
+    show->addTexture(upper(dir.file("Wall.png")).c_str());
+    ASSERT_EQ(show->textureTable().count(), 1);
+    const TextureEntry& entry = show->textureTable().entry(0);
     EXPECT_EQ(entry.references, 2);
     EXPECT_EQ(std::string(entry.fileName), dir.file("Wall.png"));  // the case it was first registered in
-    EXPECT_EQ(show.findTexture(upper(dir.file("wall.png")).c_str()), 0);
+    EXPECT_EQ(show->findTexture(upper(dir.file("wall.png")).c_str()), 0);
 }
 
 TEST(TextureTable, EmptyAndUnknownNames) {
-    Warpper show;
-    show.addTexture("");
-    show.addTexture(nullptr);
-    EXPECT_EQ(show.textureTable().count(), 0);
-    EXPECT_EQ(show.findTexture(""), -1);
-    EXPECT_EQ(show.findTexture(nullptr), -1);
-    EXPECT_EQ(show.findTexture("never.png"), -1);
-    for (int id : {-1, 0, 1, 1000}) EXPECT_FALSE(show.textureHasAlpha(id)) << id;
+    auto show = openShow(64, 48);
+    show->addTexture("");
+    show->addTexture(nullptr);
+    EXPECT_EQ(show->textureTable().count(), 0);
+    EXPECT_EQ(show->findTexture(""), -1);
+    EXPECT_EQ(show->findTexture(nullptr), -1);
+    EXPECT_EQ(show->findTexture("never.png"), -1);
+    for (int id : {-1, 0, 1, 1000}) EXPECT_FALSE(show->textureHasAlpha(id)) << id;
 }
 
 TEST(TextureTable, GrowsPastItsFirstTenEntries) {
     TempFolder dir;
-    Warpper show;
+    auto show = openShow(64, 48);
     for (int i = 0; i < 25; ++i) {
         const std::string name = dir.file("t" + std::to_string(i) + ".png");
         writeSolidPng(name, 2, 2, 0xFF000000u | static_cast<std::uint32_t>(i));
-        show.addTexture(name.c_str());
+        show->addTexture(name.c_str());
     }
-    ASSERT_EQ(show.textureTable().count(), 25);
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(show.findTexture(dir.file("t" + std::to_string(i) + ".png").c_str()), i);
+    ASSERT_EQ(show->textureTable().count(), 25);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(show->findTexture(dir.file("t" + std::to_string(i) + ".png").c_str()), i);
 }
 
 TEST(TextureTable, MissingAndDamagedFiles) {
@@ -71,26 +70,26 @@ TEST(TextureTable, MissingAndDamagedFiles) {
     {
         std::ofstream(dir.file("notes.png")) << "this is not an image";
     }
-    Warpper show;
-    EXPECT_EQ(raisedText([&] { show.addTexture("no-such-texture.png"); }),
+    auto show = openShow(64, 48);
+    EXPECT_EQ(raisedText([&] { show->addTexture("no-such-texture.png"); }),
               "Archivo 'no-such-texture.png' no encontrado!");
-    EXPECT_EQ(raisedText([&] { show.addTexture(dir.file("notes.png").c_str()); }),
+    EXPECT_EQ(raisedText([&] { show->addTexture(dir.file("notes.png").c_str()); }),
               "Error intentando leer la textura '" + dir.file("notes.png") + "'.");
     VK_REQUIRE_TEST_DATA("images/pngsuite/basn6a08.png");
     for (const char* broken : {"png-corrupt/pillow_broken.png", "png-corrupt/truncated_mid_IDAT_basn6a08.png",
                                "jpeg/pillow_truncated_jpeg.jpg", "bmp/bmpsuite_shortfile.bmp"}) {
         const std::string name = kImages + broken;
-        EXPECT_EQ(raisedText([&] { show.addTexture(name.c_str()); }),
+        EXPECT_EQ(raisedText([&] { show->addTexture(name.c_str()); }),
                   "Error intentando leer la textura '" + name + "'.")
             << broken;
     }
 }
 
 TEST(TextureTable, ANameLongerThanTheFieldIsCut) {
-    Warpper show;
+    auto show = openShow(64, 48);
     const std::string name(400, 'x');
     const std::string cut(TextureEntry::kFileNameSize - 1, 'x');
-    EXPECT_EQ(raisedText([&] { show.addTexture(name.c_str()); }), "Archivo '" + cut + "' no encontrado!");
+    EXPECT_EQ(raisedText([&] { show->addTexture(name.c_str()); }), "Archivo '" + cut + "' no encontrado!");
 }
 
 TEST(TextureTable, HasAlphaFollowsTheImageFormat) {
@@ -110,11 +109,11 @@ TEST(TextureTable, HasAlphaFollowsTheImageFormat) {
         {"tga/200x32_rgb_tl_rle.tga", false},
         {"tga/200x32_l_bl_raw.tga", false},
     };
-    Warpper show;
+    auto show = openShow(64, 48);
     for (auto [file, alpha] : files) {
         const std::string name = kImages + file;
-        show.addTexture(name.c_str());
-        EXPECT_EQ(show.textureHasAlpha(show.findTexture(name.c_str())), alpha) << file;
+        show->addTexture(name.c_str());
+        EXPECT_EQ(show->textureHasAlpha(show->findTexture(name.c_str())), alpha) << file;
     }
 }
 
@@ -157,16 +156,6 @@ TEST(TextureTable, EntriesAreReleasedAndLoadedAgainAroundAReset) {
     EXPECT_TRUE(show->textureHasAlpha(0));
     show->rebuildDeviceResources();
     EXPECT_NE(show->textureTable().entry(0).texture, nullptr);
-}
-
-TEST(TextureTable, TexturesRegisteredBeforeTheDeviceAreLoadedWithIt) {
-    TempFolder dir;
-    writeSolidPng(dir.file("early.png"), 4, 4, 0xFF00FF00);
-    Warpper show(headlessOptions());
-    show.addTexture(dir.file("early.png").c_str());
-    EXPECT_EQ(show.textureTable().entry(0).texture, nullptr);
-    show.create("Vkplayer", 64, 48, 1.3333334f, kPlainModeWord);
-    EXPECT_NE(show.textureTable().entry(0).texture, nullptr);
 }
 
 TEST(TextureTable, ATextureMissingOnDiskComesFromTheArchive) {

@@ -1,7 +1,8 @@
-// The view-volume test and the view depth, on the transforms alone: they need no device.
+// The view-volume test and the view depth, from the transforms a camera and the world set.
 #include <gtest/gtest.h>
 
 #include "render/warpper.h"
+#include "render_fixture.h"
 
 using render::Warpper;
 
@@ -16,8 +17,8 @@ void lookDownMinusZ(Warpper& show) {
 }  // namespace
 
 TEST(ViewVolume, BoxesAgainstTheSixPlanes) {
-    Warpper show;
-    lookDownMinusZ(show);
+    auto show = rendertest::openShow(64, 48);
+    lookDownMinusZ(*show);
     struct Case {
         const char* what;
         anim::Vec4 max, min;
@@ -35,34 +36,34 @@ TEST(ViewVolume, BoxesAgainstTheSixPlanes) {
         {"across the left edge", {1, 1, -5}, {-30, -1, -6}, false},
         {"round the whole view", {1000, 1000, -5}, {-1000, -1000, -6}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(show.boxOutsideView(c.max, c.min), c.outside) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(show->boxOutsideView(c.max, c.min), c.outside) << c.what;
 }
 
 TEST(ViewVolume, TheWorldTransformMovesTheBox) {
-    Warpper show;
-    lookDownMinusZ(show);
+    auto show = rendertest::openShow(64, 48);
+    lookDownMinusZ(*show);
     const anim::Vec4 max{1, 1, 1}, min{-1, -1, -1};
-    show.setWorld(anim::translation(0, 0, 10));  // behind
-    EXPECT_TRUE(show.boxOutsideView(max, min));
-    show.setWorld(anim::translation(0, 0, -10));  // in front
-    EXPECT_FALSE(show.boxOutsideView(max, min));
+    show->setWorld(anim::translation(0, 0, 10));  // behind
+    EXPECT_TRUE(show->boxOutsideView(max, min));
+    show->setWorld(anim::translation(0, 0, -10));  // in front
+    EXPECT_FALSE(show->boxOutsideView(max, min));
 }
 
 TEST(ViewVolume, NotANumberCountsAsBehind) {
-    Warpper show;
-    lookDownMinusZ(show);
+    auto show = rendertest::openShow(64, 48);
+    lookDownMinusZ(*show);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(show.boxOutsideView({nan, nan, nan}, {nan, nan, nan}));
+    EXPECT_TRUE(show->boxOutsideView({nan, nan, nan}, {nan, nan, nan}));
 }
 
 TEST(ViewVolume, ViewDepthIsTheViewSpaceZOfTheFourthRow) {
-    Warpper show;
+    auto show = rendertest::openShow(64, 48);
     anim::Matrix4 camera = anim::translation(0, 0, 10);
-    show.setViewFromCamera(camera, 1.0f, 100.0f, 1.0f);
-    EXPECT_FLOAT_EQ(show.viewDepth(anim::translation(3, 4, 2)), 8.0f);
-    EXPECT_FLOAT_EQ(show.viewDepth(anim::translation(0, 0, 12)), -2.0f);
+    show->setViewFromCamera(camera, 1.0f, 100.0f, 1.0f);
+    EXPECT_FLOAT_EQ(show->viewDepth(anim::translation(3, 4, 2)), 8.0f);
+    EXPECT_FLOAT_EQ(show->viewDepth(anim::translation(0, 0, 12)), -2.0f);
     // A fourth-row w other than 1 scales the view's translation in.
     anim::Matrix4 m = anim::translation(0, 0, 2);
     m.m[15] = 2;
-    EXPECT_FLOAT_EQ(show.viewDepth(m), 18.0f);
+    EXPECT_FLOAT_EQ(show->viewDepth(m), 18.0f);
 }

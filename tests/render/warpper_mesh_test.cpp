@@ -1,5 +1,5 @@
-// WarpperMesh without a device (the lists, their states, the layout) and on the
-// real device (upload, drawing, the buffers a later commit needs, the reset cycle).
+// WarpperMesh: the lists, their states and the layout, then upload, drawing,
+// the buffers a later commit needs and the reset cycle, on the real device.
 #include <gtest/gtest.h>
 
 #include "platform/gfx/device.h"
@@ -12,9 +12,14 @@
 using namespace rendertest;
 using namespace render;
 
-TEST(MeshLists, SettersGrowTheListsAndMarkThemChanged) {
-    Warpper show;
-    auto mesh = show.createMesh();
+class MeshLists : public ::testing::Test {
+protected:
+    void SetUp() override { show = openShow(64, 48); }
+    std::unique_ptr<Warpper> show;
+};
+
+TEST_F(MeshLists, SettersGrowTheListsAndMarkThemChanged) {
+    auto mesh = show->createMesh();
     EXPECT_EQ(mesh->positionState, kListNeverSet);
     mesh->setPosition(15, 1, 2, 3);
     EXPECT_EQ(mesh->positions.capacity(), 30);
@@ -35,9 +40,8 @@ TEST(MeshLists, SettersGrowTheListsAndMarkThemChanged) {
     EXPECT_EQ(mesh->indices.at(3), 7);
 }
 
-TEST(MeshLists, ANegativePositionIsRefused) {
-    Warpper show;
-    auto mesh = show.createMesh();
+TEST_F(MeshLists, ANegativePositionIsRefused) {
+    auto mesh = show->createMesh();
     const std::function<void()> setters[] = {
         [&] { mesh->setIndex(-1, 0); },       [&] { mesh->setPosition(-1, 0, 0, 0); },
         [&] { mesh->setNormal(-2, 0, 0, 0); }, [&] { mesh->setColor(-1, 0); },
@@ -46,7 +50,7 @@ TEST(MeshLists, ANegativePositionIsRefused) {
     for (const auto& set : setters) EXPECT_EQ(raisedText(set), "Error intentando acceder a un indice negativo.");
 }
 
-TEST(MeshLists, OnlyListsAsLongAsThePositionsTakePart) {
+TEST_F(MeshLists, OnlyListsAsLongAsThePositionsTakePart) {
     struct Case {
         int normals, colors, coords;
         std::uint32_t format;
@@ -58,8 +62,7 @@ TEST(MeshLists, OnlyListsAsLongAsThePositionsTakePart) {
         {5, 3, 4, 0x102, 20},
     };
     for (const Case& c : cases) {
-        Warpper show;
-        auto mesh = show.createMesh();
+        auto mesh = show->createMesh();
         for (int i = 0; i < 4; ++i) mesh->setPosition(i, 0, 0, 0);
         for (int i = 0; i < c.normals; ++i) mesh->setNormal(i, 0, 0, 1);
         for (int i = 0; i < c.colors; ++i) mesh->setColor(i, 0);
@@ -69,44 +72,31 @@ TEST(MeshLists, OnlyListsAsLongAsThePositionsTakePart) {
     }
 }
 
-TEST(MeshLists, ACommitWithoutVerticesIsRefused) {
-    Warpper show;
-    auto mesh = show.createMesh();
+TEST_F(MeshLists, ACommitWithoutVerticesIsRefused) {
+    auto mesh = show->createMesh();
     mesh->setNormal(0, 0, 0, 1);
     EXPECT_EQ(raisedText([&] { mesh->commit(); }), kNoVerticesMessage);
-    auto onlyIndices = show.createMesh();
+    auto onlyIndices = show->createMesh();
     onlyIndices->setIndex(0, 0);
     EXPECT_EQ(raisedText([&] { onlyIndices->render(); }), test_support::kNothingRaised);
 }
 
-TEST(MeshLists, WithoutADeviceNothingCountsAsUploaded) {
-    Warpper show;
-    auto mesh = show.createMesh();
-    fillQuad(*mesh, 0, 0, 1, 1, 0xFFFFFFFF);
-    mesh->render();
-    EXPECT_EQ(mesh->positionState, kListChanged);
-    EXPECT_EQ(mesh->indexState, kListChanged);
-    EXPECT_EQ(mesh->vertexBuffer, nullptr);
-}
-
-TEST(MeshLists, TheDeviceListForgetsAMeshThatGoesAway) {
-    Warpper show;
-    auto first = show.createMesh();
-    auto second = show.createMesh();
+TEST_F(MeshLists, TheDeviceListForgetsAMeshThatGoesAway) {
+    auto first = show->createMesh();
+    auto second = show->createMesh();
     EXPECT_EQ(first->listIndex, 0);
     EXPECT_EQ(second->listIndex, 1);
-    EXPECT_EQ(show.meshCount(), 2);
+    EXPECT_EQ(show->meshCount(), 2);
     first.reset();
-    EXPECT_EQ(show.meshAt(0), nullptr);
-    EXPECT_EQ(show.meshAt(1), second.get());
+    EXPECT_EQ(show->meshAt(0), nullptr);
+    EXPECT_EQ(show->meshAt(1), second.get());
     // The reset passes skip the empty place.
-    show.releaseDeviceResources();
-    show.rebuildDeviceResources();
-    EXPECT_EQ(show.meshCount(), 2);
+    show->releaseDeviceResources();
+    show->rebuildDeviceResources();
+    EXPECT_EQ(show->meshCount(), 2);
 }
 
-TEST(MeshLists, AMeshMayOutliveItsDevice) {
-    auto show = std::make_unique<Warpper>();
+TEST_F(MeshLists, AMeshMayOutliveItsDevice) {
     auto mesh = show->createMesh();
     mesh->setPosition(0, 1, 2, 3);
     show.reset();
