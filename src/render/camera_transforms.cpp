@@ -48,17 +48,17 @@ void Warpper::setViewFromCamera(const anim::Matrix4& cameraWorld, float nearPlan
         anim::multiply(anim::translation(-cameraWorld.m[12], -cameraWorld.m[13], -cameraWorld.m[14]),
                        inverseRotation(cameraWorld)),
         mirrorZ);
-    if (device) device->setTransform(gfx::TransformType::View, toDevice(view));
+    device->setTransform(gfx::TransformType::View, toDevice(view));
 
     const float c = 1.0f / std::tan(fov * 0.5f);
     const float q = 1.0f / (1.0f - nearPlane / farPlane);
     projection = anim::fromValues(c, 0, 0, 0, 0, c * aspect, 0, 0, 0, 0, q, 1, 0, 0, -q * nearPlane, 0);
-    if (device) device->setTransform(gfx::TransformType::Projection, toDevice(projection));
+    device->setTransform(gfx::TransformType::Projection, toDevice(projection));
 }
 
 void Warpper::setWorld(const anim::Matrix4& matrix) {
     world = matrix;
-    if (device) device->setTransform(gfx::TransformType::World, toDevice(matrix));
+    device->setTransform(gfx::TransformType::World, toDevice(matrix));
 }
 
 // True when all eight corners lie beyond one and the same plane of the view volume.

@@ -73,7 +73,6 @@ void restoreAfterShape(const Warpper& show, gfx::Device& device) {
 // The plain fan in the vertex colour alone, blended when a < 0.95.
 void drawPlainFan(Warpper& show, const PlainVertex (&fan)[4], float a) {
     gfx::Device* device = show.gfxDevice();
-    if (device == nullptr) return;
     identityTransforms(*device);
     device->setVertexShader(kPlainVertexFormat);
     device->setRenderState(RenderState::Lighting, 0);
@@ -118,7 +117,6 @@ void drawSlantedBar(Warpper& show, float x1, float y1, float x2, float y2, float
 void drawTRectangle(Warpper& show, float x1, float y1, float tu1, float tv1, float x2, float y2, float tu2,
                     float tv2, float r, float g, float b, float a) {
     gfx::Device* device = show.gfxDevice();
-    if (device == nullptr) return;
     const float X1 = clipX(x1), Y1 = clipY(y1), X2 = clipX(x2), Y2 = clipY(y2);
     const std::uint32_t color = packColor(r, g, b, a);
     const TexturedVertex fan[4] = {{X2, Y1, kShapeDepth, color, tu2, tv1},

@@ -44,18 +44,15 @@ void Warpper::setLight(int type, const anim::Vec4& color, const anim::Vec4& posi
     light.attenuation2 = kLightAttenuationQuadratic;
     light.theta = hotspot * kDegreesToRadians;
     light.phi = falloff * kDegreesToRadians;
-    if (device) {
-        if (gfx::failed(device->setLight(static_cast<std::uint32_t>(lightCount), light)))
-            base::raiseError(kSetLightMessage);
-        device->lightEnable(static_cast<std::uint32_t>(lightCount), true);
-    }
+    if (gfx::failed(device->setLight(static_cast<std::uint32_t>(lightCount), light))) base::raiseError(kSetLightMessage);
+    device->lightEnable(static_cast<std::uint32_t>(lightCount), true);
     ++lightCount;
 }
 
 void Warpper::disableLights() {
     while (lightCount > 0) {
         --lightCount;
-        if (device) device->lightEnable(static_cast<std::uint32_t>(lightCount), false);
+        device->lightEnable(static_cast<std::uint32_t>(lightCount), false);
     }
 }
 

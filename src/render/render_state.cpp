@@ -28,12 +28,10 @@ gfx::ColorValue colorOf(const anim::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 }  // namespace
 
-void Warpper::renderState(RenderState state, std::uint32_t value) {
-    if (device) device->setRenderState(state, value);
-}
+void Warpper::renderState(RenderState state, std::uint32_t value) { device->setRenderState(state, value); }
 
 void Warpper::stageState(std::uint32_t stage, StageState state, std::uint32_t value) {
-    if (device) device->setTextureStageState(stage, state, value);
+    device->setTextureStageState(stage, state, value);
 }
 
 void Warpper::setRenderDefaults() {
@@ -43,7 +41,7 @@ void Warpper::setRenderDefaults() {
     material.specular = {0, 0, 0, 1};
     material.emissive = {0, 0, 0, 1};
     material.power = 0;
-    if (device) device->setMaterial(material);
+    device->setMaterial(material);
 
     renderState(RenderState::Ambient, 0xFF000000);
     renderState(RenderState::FillMode, gfx::fill::Solid);
@@ -76,13 +74,13 @@ void Warpper::setRenderDefaults() {
 
 // Clears the whole drawable area, then leaves the default (letterboxed) viewport.
 void Warpper::clear(bool target, bool depth) {
-    if (!inScene && device) {
+    if (!inScene) {
         device->beginScene();
         inScene = true;
     }
     setViewport(0, 0, 1, 1);
     const std::uint32_t flags = (target ? gfx::clearflag::Target : 0) | (depth ? gfx::clearflag::ZBuffer : 0);
-    if (device && gfx::failed(device->clear(0, nullptr, flags, 0x00000000, 1.0f, 0))) base::raiseError(kClearMessage);
+    if (gfx::failed(device->clear(0, nullptr, flags, 0x00000000, 1.0f, 0))) base::raiseError(kClearMessage);
     setDefaultViewport();
 }
 
@@ -90,14 +88,14 @@ void Warpper::clear(bool target, bool depth) {
 // after x and y: the device may refuse such a viewport, and that is not reported.
 gfx::Viewport Warpper::viewportFor(float x, float y, float width, float height) const {
     using base::saturatingCast;
-    std::int32_t left = saturatingCast<std::int32_t>(static_cast<float>(viewportWidth) * x + static_cast<float>(viewportX));
-    std::int32_t top = saturatingCast<std::int32_t>(static_cast<float>(viewportHeight) * y + static_cast<float>(viewportY));
-    std::int32_t w = saturatingCast<std::int32_t>(static_cast<float>(viewportWidth) * width);
-    std::int32_t h = saturatingCast<std::int32_t>(static_cast<float>(viewportHeight) * height);
-    if (left < viewportX) left = viewportX;
-    if (top < viewportY) top = viewportY;
-    if (w > viewportX + viewportWidth) w = viewportX + viewportWidth;
-    if (h > viewportY + viewportHeight) h = viewportY + viewportHeight;
+    std::int32_t left = saturatingCast<std::int32_t>(static_cast<float>(area_.width) * x + static_cast<float>(area_.x));
+    std::int32_t top = saturatingCast<std::int32_t>(static_cast<float>(area_.height) * y + static_cast<float>(area_.y));
+    std::int32_t w = saturatingCast<std::int32_t>(static_cast<float>(area_.width) * width);
+    std::int32_t h = saturatingCast<std::int32_t>(static_cast<float>(area_.height) * height);
+    if (left < area_.x) left = area_.x;
+    if (top < area_.y) top = area_.y;
+    if (w > area_.x + area_.width) w = area_.x + area_.width;
+    if (h > area_.y + area_.height) h = area_.y + area_.height;
     gfx::Viewport viewport;
     viewport.x = static_cast<std::uint32_t>(left);
     viewport.y = static_cast<std::uint32_t>(top);
@@ -109,7 +107,7 @@ gfx::Viewport Warpper::viewportFor(float x, float y, float width, float height) 
 }
 
 void Warpper::setViewport(float x, float y, float width, float height) {
-    if (device) device->setViewport(viewportFor(x, y, width, height));
+    device->setViewport(viewportFor(x, y, width, height));
 }
 
 // The picture keeps 4:3 inside a wider aspect, centred between black bands.
@@ -150,7 +148,7 @@ void Warpper::setMaterial(const anim::Vec4& diffuse, const anim::Vec4& ambient, 
     material.specular = colorOf(specular);
     material.emissive = {0, 0, 0, 0};
     material.power = power;
-    if (device) device->setMaterial(material);
+    device->setMaterial(material);
 }
 
 void Warpper::setBlendMode(int mode) {
@@ -174,7 +172,7 @@ void Warpper::setBlendMode(int mode) {
 // texture has alpha; without a valid id the vertex colour alone.
 void Warpper::setTexture(int id) {
     const bool valid = textures.validId(id);
-    if (device) device->setTexture(0, valid ? textures.entry(id).texture.get() : nullptr);
+    device->setTexture(0, valid ? textures.entry(id).texture.get() : nullptr);
     stageState(0, StageState::ColorArg1, gfx::ta::Texture);
     stageState(0, StageState::ColorArg2, gfx::ta::Diffuse);
     stageState(0, StageState::AlphaArg1, gfx::ta::Texture);
@@ -200,12 +198,12 @@ void Warpper::setReflectionTexture(int id) {
     if (!textures.validId(id)) {
         stageState(1, StageState::ColorOp, gfx::top::Disable);
         stageState(1, StageState::AlphaOp, gfx::top::Disable);
-        if (device) device->setTexture(1, nullptr);
+        device->setTexture(1, nullptr);
         return;
     }
     stageState(1, StageState::TextureTransformFlags, gfx::ttff::Count2);
     stageState(1, StageState::TexCoordIndex, gfx::tci::CameraSpaceNormal);
-    if (device) device->setTexture(1, textures.entry(id).texture.get());
+    device->setTexture(1, textures.entry(id).texture.get());
     stageState(1, StageState::ColorArg1, gfx::ta::Texture);
     stageState(1, StageState::ColorArg2, gfx::ta::Current);
     stageState(1, StageState::ColorOp, gfx::top::Add);
@@ -213,7 +211,7 @@ void Warpper::setReflectionTexture(int id) {
 
 // --- the texture table -------------------------------------------------------------
 
-void Warpper::addTexture(const char* name) { textures.addTexture(name, device.get()); }
+void Warpper::addTexture(const char* name) { textures.addTexture(name, *device); }
 int Warpper::findTexture(const char* name) const { return textures.findTexture(name); }
 bool Warpper::textureHasAlpha(int id) const { return textures.textureHasAlpha(id); }
 

@@ -5,7 +5,6 @@
 #include "platform/gfx/texture.h"
 #include "platform/gfx/vertex_buffer.h"
 #include "render/packed_color.h"
-#include "render/warpper.h"
 
 namespace render {
 
@@ -22,16 +21,19 @@ struct ScreenSize {
     float width = 0, height = 0;
 };
 
-// The drawable area of the application object, as floats.
-ScreenSize screenSize() {
-    if (globalWarpper == nullptr) return {};
-    return {static_cast<float>(globalWarpper->viewportWidth), static_cast<float>(globalWarpper->viewportHeight)};
+ScreenSize sizeOf(const DrawableArea& area) {
+    return {static_cast<float>(area.width), static_cast<float>(area.height)};
 }
 
 }  // namespace
 
-FontTexture::FontTexture(const char* face, std::uint32_t height, std::uint32_t flags)
-    : faceName(std::string(face).substr(0, kMaxFaceName)), pointHeight(height), styleFlags(flags) {
+FontTexture::FontTexture(gfx::Device& device, const DrawableArea& area, const char* face, std::uint32_t height,
+                         std::uint32_t flags)
+    : faceName(std::string(face).substr(0, kMaxFaceName)),
+      pointHeight(height),
+      styleFlags(flags),
+      device_(device),
+      area_(area) {
     setTextPos(0, 0);
     setTextColor(kDefaultTextColor);
     setTextScale(kDefaultTextScale, kDefaultTextScale);
@@ -55,13 +57,12 @@ FontTextureSide fontTextureSideOn(std::uint32_t pointHeight, std::uint32_t maxTe
 // A device whose textures are narrower than the size rule asks for gets a
 // texture of its limit and a font scaled down with it. A prepared picture of
 // another size than the device takes is drawn again here.
-gfx::Result FontTexture::buildTexture(gfx::Device* target, std::optional<FontTextureImage> prepared) {
-    device = target;
-    const std::uint32_t maxWidth = device->caps().maxTextureWidth;
+gfx::Result FontTexture::buildTexture(std::optional<FontTextureImage> prepared) {
+    const std::uint32_t maxWidth = device_.caps().maxTextureWidth;
     const FontTextureSide size = fontTextureSideOn(pointHeight, maxWidth);
     textureWidth = textureHeight = size.side;
     textureScale = size.scale;
-    texture_ = device->createTexture(textureWidth, textureHeight, 0, 0, gfx::Format::A4R4G4B4, gfx::Pool::Managed);
+    texture_ = device_.createTexture(textureWidth, textureHeight, 0, 0, gfx::Format::A4R4G4B4, gfx::Pool::Managed);
     if (!texture_) return gfx::result::Fail;
 
     const bool fits = prepared && prepared->textureWidth == textureWidth;
@@ -76,23 +77,19 @@ gfx::Result FontTexture::buildTexture(gfx::Device* target, std::optional<FontTex
     return gfx::result::Ok;
 }
 
-void FontTexture::releaseTexture() {
-    texture_.reset();
-    device = nullptr;
-}
+void FontTexture::releaseTexture() { texture_.reset(); }
 
 // --- buffers and state blocks -------------------------------------------------------
 
 gfx::Result FontTexture::createBuffers() {
-    if (device == nullptr) return gfx::result::Fail;
-    vertexBuffer_ = device->createVertexBuffer(kTextBufferVertices * kTextVertexBytes,
+    vertexBuffer_ = device_.createVertexBuffer(kTextBufferVertices * kTextVertexBytes,
                                                gfx::usage::WriteOnly | gfx::usage::Dynamic, 0, gfx::Pool::Default);
     if (!vertexBuffer_) return gfx::result::Fail;
     // Both blocks hold the same settings: one keeps what the device had, the other what text needs.
     for (gfx::StateBlockHandle* block : {&savedStateBlock, &drawStateBlock}) {
-        device->beginStateBlock();
+        device_.beginStateBlock();
         recordDrawStates();
-        device->endStateBlock(*block);
+        device_.endStateBlock(*block);
     }
     return gfx::result::Ok;
 }
@@ -100,7 +97,7 @@ gfx::Result FontTexture::createBuffers() {
 // Alpha-blended vertex colour with the glyph's alpha, no depth, no culling of
 // the quads' winding, linear filtering over the mip levels, stage 1 off.
 void FontTexture::recordDrawStates() {
-    device->setTexture(0, texture_.get());
+    device_.setTexture(0, texture_.get());
     const std::pair<RenderState, std::uint32_t> renderStates[] = {
         {RenderState::AlphaBlendEnable, 1},
         {RenderState::SrcBlend, gfx::blend::SrcAlpha},
@@ -117,7 +114,7 @@ void FontTexture::recordDrawStates() {
         {RenderState::IndexedVertexBlendEnable, 0},
         {RenderState::FogEnable, 0},
     };
-    for (auto [state, value] : renderStates) device->setRenderState(state, value);
+    for (auto [state, value] : renderStates) device_.setRenderState(state, value);
     const std::pair<StageState, std::uint32_t> stage0[] = {
         {StageState::ColorOp, gfx::top::SelectArg2},
         {StageState::ColorArg1, gfx::ta::Texture},
@@ -131,24 +128,22 @@ void FontTexture::recordDrawStates() {
         {StageState::TexCoordIndex, 0},
         {StageState::TextureTransformFlags, gfx::ttff::Disable},
     };
-    for (auto [state, value] : stage0) device->setTextureStageState(0, state, value);
-    device->setTextureStageState(1, StageState::ColorOp, gfx::top::Disable);
-    device->setTextureStageState(1, StageState::AlphaOp, gfx::top::Disable);
+    for (auto [state, value] : stage0) device_.setTextureStageState(0, state, value);
+    device_.setTextureStageState(1, StageState::ColorOp, gfx::top::Disable);
+    device_.setTextureStageState(1, StageState::AlphaOp, gfx::top::Disable);
 }
 
 void FontTexture::releaseBuffers() {
     vertexBuffer_.reset();
-    if (device != nullptr) {
-        if (savedStateBlock != 0) device->deleteStateBlock(savedStateBlock);
-        if (drawStateBlock != 0) device->deleteStateBlock(drawStateBlock);
-    }
+    if (savedStateBlock != 0) device_.deleteStateBlock(savedStateBlock);
+    if (drawStateBlock != 0) device_.deleteStateBlock(drawStateBlock);
     savedStateBlock = drawStateBlock = 0;
 }
 
 // --- text state ---------------------------------------------------------------------
 
 void FontTexture::setTextPos(float x, float y) {
-    const ScreenSize screen = screenSize();
+    const ScreenSize screen = sizeOf(area_);
     cursorX = lineStartX = screen.width * x;
     cursorY = screen.height * y;
 }
@@ -172,30 +167,29 @@ gfx::Result FontTexture::drawText(const char* text) {
 
 gfx::Result FontTexture::drawTextAt(float x, float y, float z, float sx, float sy, std::uint32_t color,
                                     const char* text) {
-    const ScreenSize screen = screenSize();
+    const ScreenSize screen = sizeOf(area_);
     Pen pen{screen.width * x, screen.height * y};
     return drawRun(pen, pen.x, sx, sy, color, z, text);
 }
 
 void FontTexture::flushBatch(std::uint32_t triangles) {
     vertexBuffer_->unlock();
-    device->drawPrimitive(gfx::PrimitiveType::TriangleList, 0, triangles);
+    device_.drawPrimitive(gfx::PrimitiveType::TriangleList, 0, triangles);
 }
 
 // Glyph sizes follow the cell's texels scaled so that the cell's height becomes
 // H × sy on the screen (and its width H × sx per cell height). Vertices sit half
 // a pixel up and left so that texel centres land on pixel centres. Characters
 // outside 32..126 other than the newline are skipped without moving the pen.
-// Without a device, texture or buffer nothing is drawn.
+// Without a texture or buffer nothing is drawn.
 gfx::Result FontTexture::drawRun(Pen& pen, float lineStart, float sx, float sy, std::uint32_t color, float z,
                                  const char* text) {
-    if (device == nullptr) return gfx::result::Fail;
     if (!texture_ || !vertexBuffer_) return gfx::result::Fail;
-    const ScreenSize screen = screenSize();
-    device->captureStateBlock(savedStateBlock);
-    device->applyStateBlock(drawStateBlock);
-    device->setVertexShader(kTextVertexFormat);
-    device->setStreamSource(0, vertexBuffer_.get(), kTextVertexBytes);
+    const ScreenSize screen = sizeOf(area_);
+    device_.captureStateBlock(savedStateBlock);
+    device_.applyStateBlock(drawStateBlock);
+    device_.setVertexShader(kTextVertexFormat);
+    device_.setStreamSource(0, vertexBuffer_.get(), kTextVertexBytes);
 
     const GlyphCoords& space = coordsOf(' ');
     const float line = (space.tv2 - space.tv1) * static_cast<float>(textureHeight);
@@ -233,8 +227,8 @@ gfx::Result FontTexture::drawRun(Pen& pen, float lineStart, float sx, float sy, 
         pen.x += w;
     }
     vertexBuffer_->unlock();
-    if (triangles > 0) device->drawPrimitive(gfx::PrimitiveType::TriangleList, 0, triangles);
-    device->applyStateBlock(savedStateBlock);
+    if (triangles > 0) device_.drawPrimitive(gfx::PrimitiveType::TriangleList, 0, triangles);
+    device_.applyStateBlock(savedStateBlock);
     return gfx::result::Ok;
 }
 

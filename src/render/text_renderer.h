@@ -6,13 +6,12 @@
 //
 // Each character is drawn as a quad of pre-transformed vertices in screen
 // pixels, alpha blended, 50 characters to a draw call. Positions and sizes are
-// fractions of the drawable area of the application object (its viewportWidth
-// and viewportHeight, reached through globalWarpper), so a script looks the
-// same in every display mode.
+// fractions of the drawable area it is given, so a script looks the same in
+// every display mode.
 //
 // Life cycle: constructed and buildTexture with the device; createBuffers after
 // creation and after every reset, releaseBuffers before a reset; the texture is
-// managed and survives resets; releaseTexture when the device goes.
+// managed and survives resets; releaseTexture before the device goes.
 #pragma once
 
 #include <array>
@@ -23,6 +22,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/gfx_constants.h"
+#include "render/drawable_area.h"
 #include "render/font_texture.h"
 
 namespace platform::gfx {
@@ -64,7 +64,9 @@ class FontTexture {
 public:
     // Copies the face (at most 79 characters), height and style flags (bit 0
     // bold, bit 1 italic); cursor 0, 0; colour opaque green; scale 0.05, 0.05.
-    FontTexture(const char* faceName, std::uint32_t pointHeight, std::uint32_t styleFlags);
+    // The device and the area (which follows the device's resets) outlive it.
+    FontTexture(platform::gfx::Device& device, const DrawableArea& area, const char* faceName,
+                std::uint32_t pointHeight, std::uint32_t styleFlags);
     ~FontTexture();
     FontTexture(const FontTexture&) = delete;
     FontTexture& operator=(const FontTexture&) = delete;
@@ -73,13 +75,12 @@ public:
     // picture `prepared` when one of the device's size is given. Raises "Font
     // texture too big" by the size rule. A texture the device refuses, or no font
     // at all, is a failure result (the text then draws nothing).
-    platform::gfx::Result buildTexture(platform::gfx::Device* device,
-                                       std::optional<FontTextureImage> prepared = std::nullopt);
+    platform::gfx::Result buildTexture(std::optional<FontTextureImage> prepared = std::nullopt);
     // The vertex buffer and the two state blocks; after creation and every reset.
     platform::gfx::Result createBuffers();
     // Before a reset; safe to call again.
     void releaseBuffers();
-    // Releases the texture and forgets the device.
+    // Releases the texture.
     void releaseTexture();
 
     // Draws at the cursor with the text colour and scale, depth 0.9, and moves
@@ -96,6 +97,7 @@ public:
     void setTextColor(std::uint32_t packed) { textColor = packed; }
     void setTextScale(float sx, float sy);
 
+    platform::gfx::Device& device() const { return device_; }
     platform::gfx::Texture* texture() const { return texture_.get(); }
     platform::gfx::VertexBuffer* vertexBuffer() const { return vertexBuffer_.get(); }
     const GlyphCoords& coordsOf(unsigned char character) const { return glyphCoords[character - kFirstGlyph]; }
@@ -105,7 +107,6 @@ public:
     std::string faceName;
     std::uint32_t pointHeight = 0;
     std::uint32_t styleFlags = 0;
-    platform::gfx::Device* device = nullptr;  // set by buildTexture, cleared by releaseTexture
     std::uint32_t textureWidth = 0, textureHeight = 0;
     float textureScale = 1.0f;  // texture size used / size wanted
     std::array<GlyphCoords, kGlyphCount> glyphCoords{};
@@ -126,6 +127,8 @@ private:
     void recordDrawStates();
     void flushBatch(std::uint32_t triangles);
 
+    platform::gfx::Device& device_;
+    const DrawableArea& area_;
     std::unique_ptr<platform::gfx::Texture> texture_;
     std::unique_ptr<platform::gfx::VertexBuffer> vertexBuffer_;
 };

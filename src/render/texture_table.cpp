@@ -68,19 +68,18 @@ void TextureEntry::clear() {
     references = 0;
 }
 
-void TextureEntry::addReference(gfx::Device* device) {
+void TextureEntry::addReference(gfx::Device& device) {
     ++references;
     load(device);
 }
 
-void TextureEntry::load(gfx::Device* device) {
+void TextureEntry::load(gfx::Device& device) {
     if (texture != nullptr || fileName[0] == '\0' || references <= 0) return;
     const io::WholeFile file = io::readWholeFile(fileName, &io::globalArchive());
     const std::optional<image::DecodedTexture> decoded = image::decodeTexture(file.bytes(), file.size());
     if (!decoded || decoded->levels.empty()) base::raiseError(kTextureReadMessage, fileName);
     hasAlpha = image::formatHasAlpha(decoded->format);
-    if (device == nullptr) return;  // decoded for its checks and hasAlpha; the device loads it later
-    texture = makeTexture(*device, *decoded);
+    texture = makeTexture(device, *decoded);
     if (texture == nullptr) base::raiseError(kTextureReadMessage, fileName);
 }
 
@@ -92,7 +91,7 @@ void TextureEntry::release() {
 
 TextureTable::~TextureTable() { releaseAll(); }
 
-void TextureTable::addTexture(const char* name, gfx::Device* device) {
+void TextureTable::addTexture(const char* name, gfx::Device& device) {
     if (name == nullptr || name[0] == '\0') return;
     const int found = findTexture(name);
     if (found >= 0) {
@@ -120,7 +119,7 @@ void TextureTable::releaseAll() {
     for (int i = textureCount - 1; i >= 0; --i) textures.at(i).release();
 }
 
-void TextureTable::loadAll(gfx::Device* device) {
+void TextureTable::loadAll(gfx::Device& device) {
     for (int i = 0; i < textureCount; ++i) textures.at(i).load(device);
 }
 

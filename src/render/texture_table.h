@@ -3,11 +3,6 @@
 // letter case, and an entry keeps the name in the case it was first registered
 // in. Entries are never removed while the program runs: the device releases
 // their textures before a reset and loads them again after it.
-//
-// The bookkeeping (names, references, hasAlpha) works without a device: an
-// entry then reads and decodes its image, so missing or corrupt files are
-// reported as usual, but holds no device texture until the device loads the
-// table again (Warpper::rebuildDeviceResources).
 #pragma once
 
 #include <cstdint>
@@ -36,12 +31,12 @@ struct TextureEntry {
     // fileName empty, no texture, references 0 (a fresh slot of the table).
     void clear();
     // references + 1, then load.
-    void addReference(platform::gfx::Device* device);
+    void addReference(platform::gfx::Device& device);
     // Reads the image (disk, then archive) and makes its mipmapped texture on the
     // device. Nothing to do when loaded, when the name is empty or when nothing
     // refers to the entry. Raises "Archivo '%s' no encontrado!" or
     // "Error intentando leer la textura '%s'.".
-    void load(platform::gfx::Device* device);
+    void load(platform::gfx::Device& device);
     // Releases the texture; references stay.
     void release();
 };
@@ -55,7 +50,7 @@ public:
 
     // Registers a use of the name: a reference to the entry of that name, or a new
     // entry at the end; the entry loads when not loaded. Null or empty: nothing.
-    void addTexture(const char* name, platform::gfx::Device* device);
+    void addTexture(const char* name, platform::gfx::Device& device);
     // The id of the first entry of that name, -1 for a null or empty name or none.
     int findTexture(const char* name) const;
     // The entry's hasAlpha; false for an id outside the table.
@@ -70,7 +65,7 @@ public:
     // Releases every texture, last entry first (before a reset and at shutdown).
     void releaseAll();
     // Loads every entry again, first to last; entries without references stay unloaded.
-    void loadAll(platform::gfx::Device* device);
+    void loadAll(platform::gfx::Device& device);
 
 private:
     base::GrowArray<TextureEntry> textures;  // an entry's index is its texture id

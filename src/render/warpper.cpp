@@ -53,8 +53,8 @@ Warpper::~Warpper() {
 
 void Warpper::create(const char* windowTitle, int width, int height, float aspectRatio, int modeWord) {
     title = windowTitle;
-    modeWidth = viewportWidth = width;
-    modeHeight = viewportHeight = height;
+    modeWidth = area_.width = width;
+    modeHeight = area_.height = height;
     aspect = aspectRatio;
     wantMultisample = (modeWord & 0x40) != 0;
     bitsPerPixel = modeWord & 0x3F;
@@ -148,9 +148,7 @@ bool Warpper::createDevice() {
     presentParams.windowed = false;
     presentParams.enableAutoDepthStencil = useDepthBuffer;
     presentParams.autoDepthStencilFormat = mode.depthFormat;
-    viewportX = viewportY = 0;
-    viewportWidth = static_cast<std::int32_t>(mode.width);
-    viewportHeight = static_cast<std::int32_t>(mode.height);
+    area_ = {0, 0, static_cast<std::int32_t>(mode.width), static_cast<std::int32_t>(mode.height)};
 
     const gfx::Result result = d3d->createDevice(choice.chosenAdapterNumber(), deviceRecord.deviceType,
                                                  focusWindow->sdlWindow(), mode.behaviorFlags, presentParams, device);
@@ -174,9 +172,8 @@ bool Warpper::resetDevice() {
     device->backBufferDesc(backBufferDesc);
     inScene = device->inScene();
     rebuildDeviceResources();
-    viewportX = viewportY = 0;
-    viewportWidth = static_cast<std::int32_t>(presentParams.backBufferWidth);
-    viewportHeight = static_cast<std::int32_t>(presentParams.backBufferHeight);
+    area_ = {0, 0, static_cast<std::int32_t>(presentParams.backBufferWidth),
+             static_cast<std::int32_t>(presentParams.backBufferHeight)};
     setRenderDefaults();
     return true;
 }

@@ -16,9 +16,8 @@
 //   device_selection.cpp   the adapter, device and mode choice
 // The script members, text, 2D drawing and music join as files of their own.
 //
-// Without create() (no window, no device) the object still keeps its fields:
-// the transforms, flags, texture table and mesh list work, and the device calls
-// are skipped. The scene tests rely on that.
+// Everything that draws, sets device state or makes device resources needs the
+// device: it is used between create() and the window's closing only.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +31,7 @@
 #include "base/grow_array.h"
 #include "platform/gfx/gfx_types.h"
 #include "render/device_selection.h"
+#include "render/drawable_area.h"
 #include "render/render_settings.h"
 #include "render/text_renderer.h"
 #include "render/texture_table.h"
@@ -160,6 +160,7 @@ public:
     platform::gfx::Device* gfxDevice() const { return device.get(); }
     platform::window::Window* showWindow() const { return window.get(); }
     std::int64_t presentedFrames() const { return presentedFrames_; }
+    const DrawableArea& drawableArea() const { return area_; }
 
     // --- fields ------------------------------------------------------------
 
@@ -181,8 +182,6 @@ public:
     platform::gfx::DeviceCaps caps;                    // read after creation
     std::uint32_t behaviorFlags = 0;
     platform::gfx::SurfaceDesc backBufferDesc;         // of the back buffer, after creation and reset
-    std::int32_t viewportX = 0, viewportY = 0;        // the drawable area: base of every viewport and text position
-    std::int32_t viewportWidth = 0, viewportHeight = 0;
     bool active = false;   // neither minimised nor hidden
     bool ready = false;    // the device and its resources may be used; cleared when the window closes
     bool inScene = false;  // a scene has been begun and not yet ended
@@ -217,11 +216,12 @@ private:
     void prepareFontImage();
     void releaseFontResources();
     void rebuildFontResources();
-    // Device state calls; skipped while there is no device.
+    // Device state calls.
     void renderState(platform::gfx::RenderState state, std::uint32_t value);
     void stageState(std::uint32_t stage, platform::gfx::StageState state, std::uint32_t value);
 
     RenderSettings settings_;
+    DrawableArea area_;
     std::unique_ptr<platform::window::LoadingBox> loadingBox_;
     std::int64_t presentedFrames_ = 0;  // frames the script presented (the start-up frames excluded)
     bool countFrames_ = false;          // false while create presents its three frames

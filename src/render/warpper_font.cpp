@@ -25,10 +25,10 @@ void Warpper::prepareFontImage() {
 // A texture or font that cannot be made is not reported: text then draws nothing.
 // A text the picture raised is raised here, where drawing it would have raised it.
 void Warpper::createFont() {
-    font = std::make_unique<FontTexture>(kShowFontFace, kShowFontHeight, 0);
+    font = std::make_unique<FontTexture>(*device, area_, kShowFontFace, kShowFontHeight, 0);
     std::optional<FontTextureImage> prepared;
     if (fontImage_.valid()) prepared = fontImage_.get();
-    font->buildTexture(device.get(), std::move(prepared));
+    font->buildTexture(std::move(prepared));
 }
 
 void Warpper::deleteFont() {

@@ -44,7 +44,7 @@ void Warpper::countPresentedFrame() {
 // --from-frame A: the script's frames before A run with every value they compute,
 // but draw nothing, so a range of a show costs little more than its own frames.
 void Warpper::rasterizeFromFirstFrame() {
-    if (device) device->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
+    device->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
 }
 
 // Drains the window's messages without waiting while the show is active and the

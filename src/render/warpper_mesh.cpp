@@ -118,12 +118,12 @@ void WarpperMesh::commit() {
     if (indexState == kListChanged) uploadIndices();
 }
 
-// Without a device the lists stay changed, so the first commit on a device uploads them.
+// A mesh whose device has gone keeps its lists as they are and uploads nothing.
 void WarpperMesh::uploadVertices() {
     if (vertexCount() == 0) base::raiseError(kNoVerticesMessage);
     const std::uint32_t format = currentVertexFormat();
-    gfx::Device* device = owner_ != nullptr ? owner_->gfxDevice() : nullptr;
-    if (device == nullptr) return;
+    if (owner_ == nullptr) return;
+    gfx::Device& device = *owner_->gfxDevice();
     const std::int32_t bytes = vertexCount() * strideOf(format);
     // A buffer keeps the size and layout it was made with: more vertices or
     // another component set need a new one.
@@ -131,7 +131,7 @@ void WarpperMesh::uploadVertices() {
     vertexFormat = format;
     stride = strideOf(format);
     if (vertexBuffer == nullptr) {
-        vertexBuffer = device->createVertexBuffer(static_cast<std::uint32_t>(bytes),
+        vertexBuffer = device.createVertexBuffer(static_cast<std::uint32_t>(bytes),
                                                   gfx::usage::WriteOnly | gfx::usage::Points, format, gfx::Pool::Managed);
         if (vertexBuffer == nullptr) base::raiseError(kCreateVertexBufferMessage);
         vertexBufferBytes_ = bytes;
@@ -147,12 +147,12 @@ void WarpperMesh::uploadVertices() {
 }
 
 void WarpperMesh::uploadIndices() {
-    gfx::Device* device = owner_ != nullptr ? owner_->gfxDevice() : nullptr;
-    if (device == nullptr) return;
+    if (owner_ == nullptr) return;
+    gfx::Device& device = *owner_->gfxDevice();
     const std::int32_t count = indexCount();
     if (indexBuffer != nullptr && count > indexBufferCount_) releaseIndexBuffer();
     if (indexBuffer == nullptr) {
-        indexBuffer = device->createIndexBuffer(static_cast<std::uint32_t>(count) * 2, gfx::usage::WriteOnly,
+        indexBuffer = device.createIndexBuffer(static_cast<std::uint32_t>(count) * 2, gfx::usage::WriteOnly,
                                                 gfx::Format::Index16, gfx::Pool::Managed);
         if (indexBuffer == nullptr) base::raiseError(kCreateIndexBufferMessage);
         indexBufferCount_ = count;

@@ -12,7 +12,7 @@ void Warpper::releaseDeviceResources() {
 }
 
 void Warpper::rebuildDeviceResources() {
-    textures.loadAll(device.get());
+    textures.loadAll(*device);
     rebuildFontResources();
     for (std::int32_t i = 0; i < meshCount_; ++i)
         if (WarpperMesh* mesh = meshes.at(i)) mesh->rebuildBuffers();

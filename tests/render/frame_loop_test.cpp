@@ -261,8 +261,8 @@ TEST(DeviceCreation, AnAskedSizeOutsideTheCommonOnesIsOffered) {
     auto show = openShow(200, 150);
     EXPECT_EQ(show->presentParams.backBufferWidth, 200u);
     EXPECT_EQ(show->presentParams.backBufferHeight, 150u);
-    EXPECT_EQ(show->viewportWidth, 200);
-    EXPECT_EQ(show->viewportHeight, 150);
+    EXPECT_EQ(show->drawableArea().width, 200);
+    EXPECT_EQ(show->drawableArea().height, 150);
 }
 
 // --samples reaches the back buffer: the device's most samples up to the count, none for 0.

@@ -96,7 +96,7 @@ TEST_F(TextDrawing, TheFontIsBuiltWithTheDevice) {
     EXPECT_EQ(font().faceName, "BN Cosmic Girl");
     EXPECT_EQ(font().pointHeight, 56u);
     EXPECT_EQ(font().styleFlags, 0u);
-    EXPECT_EQ(font().device, show->gfxDevice());
+    EXPECT_EQ(&font().device(), show->gfxDevice());
     EXPECT_EQ(font().textureWidth, 1024u);
     EXPECT_EQ(font().textureHeight, 1024u);
     EXPECT_FLOAT_EQ(font().textureScale, 1.0f);
@@ -156,11 +156,11 @@ TEST_F(TextDrawing, APreparedPictureGivesTheTexelsOfOneDrawnOnTheSpot) {
         texture.unlockRect(level);
         return copy;
     };
-    FontTexture onTheSpot(render::kShowFontFace, render::kShowFontHeight, 0);
-    ASSERT_EQ(onTheSpot.buildTexture(&device()), gfx::result::Ok);
-    FontTexture fromASmallerPicture(render::kShowFontFace, render::kShowFontHeight, 0);
-    ASSERT_EQ(fromASmallerPicture.buildTexture(&device(), render::buildFontTextureImage(render::kShowFontFace,
-                                                                                        render::kShowFontHeight, 0, 512)),
+    FontTexture onTheSpot(device(), show->drawableArea(), render::kShowFontFace, render::kShowFontHeight, 0);
+    ASSERT_EQ(onTheSpot.buildTexture(), gfx::result::Ok);
+    FontTexture fromASmallerPicture(device(), show->drawableArea(), render::kShowFontFace, render::kShowFontHeight, 0);
+    ASSERT_EQ(fromASmallerPicture.buildTexture(
+                  render::buildFontTextureImage(render::kShowFontFace, render::kShowFontHeight, 0, 512)),
               gfx::result::Ok);
     for (FontTexture* other : {&onTheSpot, &fromASmallerPicture}) {
         ASSERT_EQ(other->textureWidth, 1024u);
@@ -384,8 +384,8 @@ TEST_F(TextDrawing, AResetRebuildsTheBuffersAndKeepsTheTextState) {
     EXPECT_GE(box.left, 191);
 }
 
-TEST_F(TextDrawing, WithoutADeviceNothingIsDrawn) {
-    FontTexture loose("BN Cosmic Girl", 56, 0);
+TEST_F(TextDrawing, WithoutItsTextureNothingIsDrawn) {
+    FontTexture loose(device(), show->drawableArea(), "BN Cosmic Girl", 56, 0);
     EXPECT_EQ(loose.drawText("abc"), gfx::result::Fail);
     EXPECT_EQ(loose.cursorX, 0.0f);
     // A closed show deletes its font.

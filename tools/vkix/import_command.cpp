@@ -14,6 +14,7 @@
 #include "scene/scene.h"
 #include "scene_writer/scene_writer.h"
 #include "vkix/default_view.h"
+#include "vkix/headless_show.h"
 #include "vkix/isolated_run.h"
 #include "vkix/model_import.h"
 #include "vkix/show_folder.h"
@@ -37,13 +38,12 @@ std::int32_t countKind(const SceneBuilder& builder) {
     return builder.countOf([](const sw::Node& node) { return std::holds_alternative<Kind>(node); });
 }
 
-// The player's loader, on a Warpper without a device: textures are read and
-// decoded, meshes welded, targets and bones checked.
+// The player's loader, on a headless show.
 void loadAsPlayer(const fs::path& sceneFile) {
     if (chdir(sceneFile.parent_path().c_str()) != 0)
         base::raiseError(kShowFolderMessage, sceneFile.parent_path().c_str());
-    render::Warpper warpper;
-    scene::Scene loaded(&warpper);
+    const std::unique_ptr<render::Warpper> show = openHeadlessShow();
+    scene::Scene loaded(show.get());
     loaded.load(sceneFile.c_str());
 }
 

@@ -19,6 +19,7 @@
 #include "scene/scene_messages.h"
 #include "scene/skinned_mesh.h"
 #include "scene/target.h"
+#include "vkix/headless_show.h"
 #include "vkix/vkix_messages.h"
 
 namespace vkix {
@@ -276,18 +277,18 @@ void walkFile(const std::string& name) {
     printSceneTree(input, stdout);
 }
 
-// Loads the file as the player does, with the show folder as the working
-// folder so the textures it names are found as they would be.
+// Loads the file as the player does, on a headless show, with the show folder
+// as the working folder so the textures it names are found as they would be.
 void loadAsPlayer(const std::string& name, const std::string& showDir) {
     const std::string absolute = std::filesystem::absolute(name).string();
     const std::string folder =
         showDir.empty() ? std::filesystem::absolute(name).parent_path().string() : showDir;
     if (chdir(folder.c_str()) != 0) base::raiseError(kShowFolderMessage, folder.c_str());
-    render::Warpper warpper;
-    scene::Scene loaded(&warpper);
+    const std::unique_ptr<render::Warpper> show = openHeadlessShow();
+    scene::Scene loaded(show.get());
     loaded.load(absolute.c_str());
     std::printf("loaded by the player: %d nodes, %d materials, %d textures, camera %s, end time %d ms\n",
-                loaded.nodeCount, loaded.materialCount, warpper.textureTable().count(),
+                loaded.nodeCount, loaded.materialCount, show->textureTable().count(),
                 loaded.camera ? ("'" + std::string(loaded.camera->name) + "'").c_str() : "none", loaded.endTime);
 }
 
