@@ -14,29 +14,27 @@ namespace render {
 namespace gfx = platform::gfx;
 namespace win = platform::window;
 
-Warpper* globalWarpper = nullptr;
-std::int32_t Warpper::pauseCount = 0;
-
 namespace {
 
-// The window procedure of the show's window: the object is reached through globalWarpper.
-std::intptr_t showWindowProcedure(const win::Message& message) {
-    if (globalWarpper == nullptr) return win::defaultProcedure(message);
-    return globalWarpper->windowProcedure(message);
+// The window procedure of the show's window; its context is the show.
+std::intptr_t showWindowProcedure(void* context, const win::Message& message) {
+    return static_cast<Warpper*>(context)->windowProcedure(message);
 }
 
-// Minimising loses the device; the restore after it leaves the device to be reset.
-void windowSizeChanged(void*, bool minimized) {
-    if (globalWarpper == nullptr || !globalWarpper->device) return;
-    if (minimized) globalWarpper->device->markLost();
-    else globalWarpper->device->markRestored();
+// Minimising loses the device; the restore after it leaves the device to be
+// reset. The window may come and go before the device is made.
+void windowSizeChanged(void* context, bool minimized) {
+    gfx::Device* device = static_cast<Warpper*>(context)->gfxDevice();
+    if (device == nullptr) return;
+    if (minimized) device->markLost();
+    else device->markRestored();
 }
 
 gfx::Rect toRect(const win::ScreenRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
-Warpper::Warpper(const RenderSettings& settings) : settings_(settings) { globalWarpper = this; }
+Warpper::Warpper(const RenderSettings& settings) : settings_(settings) {}
 
 Warpper::~Warpper() {
     shutdown();
@@ -46,7 +44,6 @@ Warpper::~Warpper() {
             mesh->releaseBuffers();
             mesh->detachFromDevice();
         }
-    if (globalWarpper == this) globalWarpper = nullptr;
 }
 
 // --- creation -------------------------------------------------------------------
@@ -106,9 +103,9 @@ void Warpper::openWindow() {
     settings.width = modeWidth;
     settings.height = modeHeight;
     settings.windowed = settings_.windowed;
-    window.reset(win::Window::create(settings, showWindowProcedure));
+    window.reset(win::Window::create(settings, showWindowProcedure, this));
     if (!window) base::raiseError(kCreateWindowMessage, title.c_str());
-    window->setSizeListener(windowSizeChanged, nullptr);
+    window->setSizeListener(windowSizeChanged, this);
     window->setTopmost();
     window->bringToForeground();
     dispatchPending();

@@ -56,7 +56,7 @@ class FrameOutput;
 
 class Warpper : public script::ScriptObject {
 public:
-    // Sets globalWarpper; opens nothing. The settings say how the platform
+    // Opens nothing. The settings say how the platform
     // stands in for a full-screen window (--windowed, --headless, --size) and
     // what flip does besides presenting (--capture, --frames).
     explicit Warpper(const RenderSettings& settings = RenderSettings{});
@@ -71,7 +71,7 @@ public:
 
     // --- the script object (warpper_members.cpp) ---------------------------
 
-    // A new default-made object; globalWarpper keeps pointing at the one show.
+    // A new default-made object, without window or device.
     script::ScriptObject* createInstance() override;
     // The members the script calls on warpper, with their checks and messages.
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
@@ -194,7 +194,7 @@ public:
     bool twoSidedCurrent = false;           // culling last set: none (true) or clockwise
     bool lightsEnabled = false;             // lighting last set by lightsOn
 
-    static std::int32_t pauseCount;  // menu-loop pauses, process-wide
+    std::int32_t pauseCount = 0;  // menu-loop pauses not yet ended
 
     DeviceChoice choice;  // adapters, devices and modes, and the one chosen
 
@@ -231,8 +231,5 @@ private:
 
 // The mode word the player creates its show with: 32 bits per pixel, multisampling wanted.
 inline constexpr int kPlayerModeWord = 0x40 | 32;
-
-// The one application object; its constructor sets it.
-extern Warpper* globalWarpper;
 
 }  // namespace render

@@ -106,12 +106,7 @@ constexpr Row kMembers[] = {
 
 }  // namespace
 
-script::ScriptObject* Warpper::createInstance() {
-    Warpper* const show = globalWarpper;
-    Warpper* instance = new (std::nothrow) Warpper();
-    globalWarpper = show;
-    return instance;
-}
+script::ScriptObject* Warpper::createInstance() { return new (std::nothrow) Warpper(); }
 
 ScriptValue& Warpper::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments,
                                  std::int32_t line) {

@@ -178,10 +178,10 @@ TEST_F(FrameLoop, WhileMinimisedTheFlipWaitsForTheRestore) {
 TEST_F(FrameLoop, APauseEndsTheNextFlip) {
     show->windowProcedure({show->showWindow(), win::kWmEnterMenuLoop, 0, 0});
     EXPECT_FALSE(show->ready);
-    EXPECT_EQ(Warpper::pauseCount, 1);
+    EXPECT_EQ(show->pauseCount, 1);
     EXPECT_EQ(flip(), "ok");
     show->windowProcedure({show->showWindow(), win::kWmExitMenuLoop, 0, 0});
-    EXPECT_EQ(Warpper::pauseCount, 0);
+    EXPECT_EQ(show->pauseCount, 0);
     EXPECT_TRUE(show->ready);
 }
 

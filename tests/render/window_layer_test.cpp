@@ -16,8 +16,9 @@ namespace {
 
 std::vector<win::Message> gReceived;
 
-std::intptr_t recordingProcedure(const win::Message& message) {
-    gReceived.push_back(message);
+// Records into the vector the window was made with.
+std::intptr_t recordingProcedure(void* context, const win::Message& message) {
+    static_cast<std::vector<win::Message>*>(context)->push_back(message);
     return win::defaultProcedure(message);
 }
 
@@ -30,8 +31,8 @@ protected:
         settings.width = 32;
         settings.height = 24;
         settings.glCapable = false;
-        first.reset(win::Window::create(settings, recordingProcedure));
-        second.reset(win::Window::create(settings, recordingProcedure));
+        first.reset(win::Window::create(settings, recordingProcedure, &gReceived));
+        second.reset(win::Window::create(settings, recordingProcedure, &gReceived));
         ASSERT_TRUE(first && second);
         drain();
         gReceived.clear();
@@ -66,7 +67,7 @@ TEST_F(WindowLayer, TheCreatingWindowIsAskedForItsLimits) {
     gReceived.clear();
     win::WindowSettings settings;
     settings.glCapable = false;
-    std::unique_ptr<win::Window> third(win::Window::create(settings, recordingProcedure));
+    std::unique_ptr<win::Window> third(win::Window::create(settings, recordingProcedure, &gReceived));
     ASSERT_EQ(gReceived.size(), 1u);
     EXPECT_EQ(gReceived[0].id, win::kWmGetMinMaxInfo);
     EXPECT_NE(gReceived[0].minMax, nullptr);

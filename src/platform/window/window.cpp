@@ -192,7 +192,7 @@ void pushKey(const Window& window, std::uint32_t virtualKey, bool down, bool alt
 std::intptr_t mouseMoved(const Message& message) {
     const std::intptr_t hit = sendMessage(message.window, kWmNcHitTest);
     sendMessage(message.window, kWmSetCursor, 0, static_cast<std::uint32_t>(hit) | kWmMouseMove << 16);
-    return message.window->procedure()(message);
+    return message.window->callProcedure(message);
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ void stopVideo() {
 
 // --- the window -------------------------------------------------------------
 
-Window* Window::create(const WindowSettings& settings, Procedure procedure) {
+Window* Window::create(const WindowSettings& settings, Procedure procedure, void* context) {
     if (!gVideoStarted) return nullptr;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (settings.glCapable) flags |= SDL_WINDOW_OPENGL;
@@ -237,20 +237,20 @@ Window* Window::create(const WindowSettings& settings, Procedure procedure) {
         SDL_SetWindowIcon(sdl, icon);
         SDL_FreeSurface(icon);
     }
-    Window* window = new Window(sdl, procedure, windowed);
+    Window* window = new Window(sdl, procedure, context, windowed);
     enter(window);
     // The window system asks for the tracking limits while it creates a window.
     MinMaxInfo limits;
     Message ask{window, kWmGetMinMaxInfo, 0, 0};
     ask.minMax = &limits;
-    procedure(ask);
+    window->callProcedure(ask);
     if (limits.minTrackWidth > 0 && limits.minTrackHeight > 0)
         SDL_SetWindowMinimumSize(sdl, limits.minTrackWidth, limits.minTrackHeight);
     return window;
 }
 
-Window::Window(SDL_Window* window, Procedure handler, bool windowed)
-    : window_(window), id_(SDL_GetWindowID(window)), procedure_(handler), windowed_(windowed) {}
+Window::Window(SDL_Window* window, Procedure handler, void* context, bool windowed)
+    : window_(window), id_(SDL_GetWindowID(window)), procedure_(handler), procedureContext_(context), windowed_(windowed) {}
 
 Window::~Window() {
     leave(this);
@@ -317,12 +317,12 @@ std::intptr_t dispatchMessage(const Message& message) {
     if (window == nullptr) return 0;
     if (std::find(std::begin(gWindows), std::end(gWindows), window) == std::end(gWindows)) return 0;
     if (message.id == kWmMouseMove) return mouseMoved(message);
-    return window->procedure()(message);
+    return window->callProcedure(message);
 }
 
 std::intptr_t sendMessage(Window* window, std::uint32_t id, std::uint32_t wParam, std::uint32_t lParam) {
     if (window == nullptr) return 0;
-    return window->procedure()(Message{window, id, wParam, lParam});
+    return window->callProcedure(Message{window, id, wParam, lParam});
 }
 
 void postMessage(Window* window, std::uint32_t id, std::uint32_t wParam, std::uint32_t lParam) {

@@ -18,9 +18,10 @@ struct SDL_Window;
 
 namespace platform::window {
 
-// The window procedure: every message dispatched or sent to a window goes here.
+// The window procedure: every message dispatched or sent to a window goes here,
+// with the context the window was made with (the object the procedure serves).
 // Its result counts only for the messages that say so (WM_SETCURSOR, WM_NCHITTEST).
-using Procedure = std::intptr_t (*)(const Message& message);
+using Procedure = std::intptr_t (*)(void* context, const Message& message);
 
 // Told by the default procedure when the window is minimised and when it comes
 // back from that: what a full-screen device hears as losing and regaining the screen.
@@ -51,8 +52,9 @@ struct MinMaxInfo {
 
 class Window {
 public:
-    // Null when the window cannot be made. The icon is the program's own.
-    static Window* create(const WindowSettings& settings, Procedure procedure);
+    // Null when the window cannot be made. The icon is the program's own. The
+    // context is handed to every call of the procedure; it is not owned.
+    static Window* create(const WindowSettings& settings, Procedure procedure, void* context);
     // Destroys the window; its queued messages go with it.
     ~Window();
     Window(const Window&) = delete;
@@ -70,15 +72,17 @@ public:
 
     SDL_Window* sdlWindow() const { return window_; }  // for the graphics device
     std::uint32_t sdlId() const { return id_; }
-    Procedure procedure() const { return procedure_; }
+    // Runs the window procedure on the message.
+    std::intptr_t callProcedure(const Message& message) const { return procedure_(procedureContext_, message); }
     // The default procedure's part of WM_SIZE.
     void sizeChanged(std::uint32_t sizeType);
 
 private:
-    Window(SDL_Window* window, Procedure handler, bool windowed);
+    Window(SDL_Window* window, Procedure handler, void* context, bool windowed);
     SDL_Window* window_;
     std::uint32_t id_;
     Procedure procedure_;
+    void* procedureContext_;
     bool windowed_;
     SizeListener sizeListener_ = nullptr;
     void* sizeContext_ = nullptr;
