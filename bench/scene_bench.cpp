@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "render/render_settings.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene/skinned_mesh.h"
@@ -68,10 +69,20 @@ sw::SkinnedMeshNode grid() {
     return node;
 }
 
-// The scene, written once to a temporary file and loaded on a Warpper without a device.
+// The show the scene is loaded on: headless on the real device, mute.
+std::unique_ptr<render::Warpper> openBenchShow() {
+    render::RenderSettings options;
+    options.headless = true;
+    options.mute = true;
+    auto show = std::make_unique<render::Warpper>(options);
+    show->create("Vkplayer", 64, 48, 1.3333334f, 32);
+    return show;
+}
+
+// The scene, written once to a temporary file and loaded on a headless show.
 struct BenchScene {
-    render::Warpper warpper;
-    scene::Scene scene{&warpper};
+    std::unique_ptr<render::Warpper> show = openBenchShow();
+    scene::Scene scene{show.get()};
     scene::SkinnedMesh* skinned = nullptr;
 
     BenchScene() {
