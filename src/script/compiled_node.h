@@ -106,7 +106,7 @@ struct StatementNode {
                                                    // (for if and while: the condition's)
     const StatementNode* body = nullptr;           // the branch taken when true, the loop body
     const StatementNode* otherwise = nullptr;      // the else branch, null without one
-    const StatementNode* const* list = nullptr;    // a block's statements
+    const StatementNode* const* list = nullptr;    // a block's statements, then a null
     std::int32_t count = 0;
 };
 

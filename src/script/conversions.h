@@ -18,6 +18,21 @@ inline std::int32_t truncateToInt(double value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }
 
+// The same for a float, which converts to a double exactly. On x86-64 one
+// conversion to 64 bits does all of it: it truncates below 2^63 in magnitude
+// and yields the integer indefinite (low 32 bits 0) beyond and for NaN.
+inline std::int32_t truncateToInt(float value) {
+#if defined(__x86_64__)
+    // The instruction itself, which the compiler does not fold: folded at
+    // compile time, an out-of-range conversion saturates instead.
+    std::int64_t wide;
+    asm("cvttss2si %1, %0" : "=r"(wide) : "x"(value));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+#else
+    return truncateToInt(static_cast<double>(value));
+#endif
+}
+
 // floor(value + 0.5), then truncateToInt.
 inline std::int32_t roundToInt(double value) { return truncateToInt(std::floor(value + 0.5)); }
 

@@ -96,7 +96,9 @@ private:
     StatementNode* newStatement(StatementOp op, const Token* start);
     struct StatementRunners;
     static StatementRunner statementRunnerOf(const StatementNode& statement);
-    static const Node* numberExpressionOf(const CompiledUnit& unit);  // its one expression with a number runner
+    // The unit's one expression when it has a number runner, run where the
+    // line stands at line already.
+    static const Node* numberExpressionOf(const CompiledUnit& unit, std::int32_t line);
     static const StatementNode* unwrapped(const StatementNode* statement);  // a block of one: its statement
     float conditionValue(const CompiledUnit& condition);
     void runExpressions(const CompiledUnit& unit);
@@ -136,6 +138,10 @@ private:
     static bool producesNumber(const Node* node);
     static void completeNode(Node& node);  // its runners, shape and slot
     static OperandShape shapeOf(const Node& node);
+    // The node, or what it evaluates after setting the line, where the line
+    // stands at that line already.
+    static const Node* withoutLine(const Node* node, std::int32_t line);
+    static std::int32_t lineAfterTarget(const Node& assignment);  // 0 when it depends on the index
     void evaluate(const Node& node, ScriptValue& result) { node.run(*this, node, result); }
     void evaluateOperand(const Node& node, ScriptValue& result);
     bool numberOf(const Node& node, float& number);

@@ -30,7 +30,7 @@ struct Interpreter::NumberRunners {
     }
     // An operand read as numberOf reads it, inline for the operands whose
     // shape a runner was chosen for.
-    enum class Fetch { Constant, Slot, SlotIndexed, Any };
+    enum class Fetch { Constant, Slot, SlotIndexed, Number, Any };
     template <Fetch kFetch>
     [[gnu::always_inline]] static bool fetch(Interpreter& interpreter, const Node& node, float& number) {
         if constexpr (kFetch == Fetch::Constant) {
@@ -51,6 +51,9 @@ struct Interpreter::NumberRunners {
             if (!element.isNumber()) return false;
             number = element.number();
             return true;
+        } else if constexpr (kFetch == Fetch::Number) {
+            number = node.runNumber(interpreter, node);
+            return true;
         } else {
             return interpreter.numberOf(node, number);
         }
@@ -59,6 +62,7 @@ struct Interpreter::NumberRunners {
         switch (shapeOf(operand)) {
             case OperandShape::Constant: return Fetch::Constant;
             case OperandShape::Slot: return Fetch::Slot;
+            case OperandShape::Number: return Fetch::Number;
             case OperandShape::Element:
                 return shapeOf(*operand.index) == OperandShape::Slot ? Fetch::SlotIndexed : Fetch::Any;
             default: return Fetch::Any;
@@ -102,6 +106,7 @@ struct Interpreter::NumberRunners {
     static NumberRunner binaryWithRight(Fetch right) {
         if (right == Fetch::Slot) return binary<kKind, kLeft, Fetch::Slot, kIntoSlot>;
         if (right == Fetch::Constant) return binary<kKind, kLeft, Fetch::Constant, kIntoSlot>;
+        if (right == Fetch::Number) return binary<kKind, kLeft, Fetch::Number, kIntoSlot>;
         return binary<kKind, kLeft, Fetch::Any, kIntoSlot>;
     }
     template <std::int32_t kKind, bool kIntoSlot>
@@ -110,6 +115,7 @@ struct Interpreter::NumberRunners {
         switch (fetchOf(*binaryNode.a)) {
             case Fetch::Slot: return binaryWithRight<kKind, kIntoSlot, Fetch::Slot>(right);
             case Fetch::SlotIndexed: return binaryWithRight<kKind, kIntoSlot, Fetch::SlotIndexed>(right);
+            case Fetch::Number: return binaryWithRight<kKind, kIntoSlot, Fetch::Number>(right);
             default: return binaryWithRight<kKind, kIntoSlot, Fetch::Any>(right);
         }
     }
@@ -214,14 +220,30 @@ OperandShape Interpreter::shapeOf(const Node& node) {
     return node.variable->kind == VariableKind::Scalar ? OperandShape::Slot : OperandShape::Scalar;
 }
 
+const Node* Interpreter::withoutLine(const Node* node, std::int32_t line) {
+    while (node != nullptr && node->op == NodeOp::Line && node->line == line) node = node->a;
+    return node;
+}
+
+// An assignment sets its own line, then an index that is one variable or
+// one literal sets that one's line.
+std::int32_t Interpreter::lineAfterTarget(const Node& assignment) {
+    const Node* index = assignment.index;
+    if (index == nullptr) return assignment.line;
+    const bool literal = index->op == NodeOp::Line && index->a != nullptr && index->a->op == NodeOp::Constant;
+    return index->op == NodeOp::Scalar || literal ? index->line : 0;
+}
+
 // A reference without an index to a variable that is a scalar already
-// holds its element.
+// holds its element. An assignment's value that would only set the line
+// the assignment has set already is evaluated without setting it.
 void Interpreter::completeNode(Node& node) {
     const bool isReference = node.op == NodeOp::Scalar || node.op == NodeOp::Read || node.op == NodeOp::Assign ||
                              node.op == NodeOp::MemberCall;
     if (isReference && node.index == nullptr && node.variable->kind == VariableKind::Scalar) {
         node.slot = node.variable->current;
     }
+    if (node.op == NodeOp::Assign) node.a = withoutLine(node.a, lineAfterTarget(node));
     node.shape = shapeOf(node);
     node.runNumber = numberRunnerOf(node);
     node.run = runnerOf(node);

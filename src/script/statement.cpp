@@ -107,7 +107,10 @@ struct Interpreter::StatementRunners {
     }
     static void block(Interpreter& interpreter, const StatementNode& statement) {
         interpreter.line_ = statement.line;
-        for (std::int32_t i = 0; i < statement.count; ++i) statement.list[i]->run(interpreter, *statement.list[i]);
+        // The list ends with a null.
+        for (const StatementNode* const* inner = statement.list; *inner != nullptr; ++inner) {
+            (*inner)->run(interpreter, **inner);
+        }
     }
 };
 

@@ -31,8 +31,10 @@ const StatementNode* Interpreter::compiledStatement(const Token* start) {
     return compiled == &kPartByPart ? nullptr : compiled;
 }
 
-const Node* Interpreter::numberExpressionOf(const CompiledUnit& unit) {
-    return unit.count == 1 && unit.expressions[0]->runNumber != nullptr ? unit.expressions[0] : nullptr;
+// The line the statement sets is the line its expression would set first.
+const Node* Interpreter::numberExpressionOf(const CompiledUnit& unit, std::int32_t line) {
+    if (unit.count != 1 || unit.expressions[0]->runNumber == nullptr) return nullptr;
+    return withoutLine(unit.expressions[0], line);
 }
 
 const StatementNode* Interpreter::unwrapped(const StatementNode* statement) {
@@ -66,7 +68,7 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (inner == nullptr) return nullptr;
             StatementNode* statement = newStatement(StatementOp::While, start);
             statement->unit = condition;
-            statement->expression = numberExpressionOf(*condition);
+            statement->expression = numberExpressionOf(*condition, statement->line);
             statement->body = unwrapped(inner);
             statement->end = static_cast<std::int32_t>(indexOf(skipped(body)));
             statement->depth = 1 + inner->depth;
@@ -78,7 +80,7 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (unit->byTokens) return nullptr;
             StatementNode* statement = newStatement(StatementOp::Expressions, start);
             statement->unit = unit;
-            statement->expression = numberExpressionOf(*unit);
+            statement->expression = numberExpressionOf(*unit, statement->line);
             statement->end = unit->end;
             return statement;
         }
@@ -106,7 +108,7 @@ const StatementNode* Interpreter::compileIf(const Token* start, int nesting) {
     if (afterTrue != afterFalse) return nullptr;
     StatementNode* statement = newStatement(StatementOp::If, start);
     statement->unit = condition;
-    statement->expression = numberExpressionOf(*condition);
+    statement->expression = numberExpressionOf(*condition, statement->line);
     statement->body = unwrapped(whenTrue);
     statement->otherwise = whenFalse == nullptr ? nullptr : unwrapped(whenFalse);
     statement->end = static_cast<std::int32_t>(indexOf(afterTrue));
