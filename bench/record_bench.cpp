@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/image/image.h"
-#include "platform/media/media_writer.h"
+#include "platform/media/media_module.h"
 #include "whole_program.h"
 
 namespace {
@@ -65,14 +65,15 @@ std::vector<std::vector<std::uint8_t>> loadFrames(const fs::path& folder, int co
     return frames;
 }
 
-double encodeMkvSeconds(const Size& size, const std::vector<std::vector<std::uint8_t>>& frames, const fs::path& file) {
+double encodeMkvSeconds(const platform::media::MediaLibrary& media, const Size& size,
+                        const std::vector<std::vector<std::uint8_t>>& frames, const fs::path& file) {
     platform::media::WriterSettings settings;
     settings.width = size.width;
     settings.height = size.height;
     settings.frameRateNumerator = 30;
     std::string reason;
     const auto start = std::chrono::steady_clock::now();
-    auto writer = platform::media::MediaWriter::open(file.string(), platform::media::Container::Matroska, settings, reason);
+    auto writer = media.openWriter(file.string(), platform::media::Container::Matroska, settings, reason);
     if (!writer) return -1;
     const std::vector<std::int16_t> silence(44100 / 30 * 2, 0);
     for (const auto& frame : frames) {
@@ -95,6 +96,12 @@ double encodePngSeconds(const Size& size, const std::vector<std::vector<std::uin
 
 void BM_RecordingThroughput(benchmark::State& state) {
     const Size size = state.range(0) == 640 ? Size{640, 480, 181} : Size{1920, 1080, 61};
+    std::string reason;
+    const auto media = platform::media::MediaModule::load(VK_MEDIA_MODULE, reason);
+    if (!media) {
+        state.SkipWithError("the media module does not load");
+        return;
+    }
     const fs::path root = scratch();
     fs::remove_all(root);
     fs::create_directories(root);
@@ -110,7 +117,8 @@ void BM_RecordingThroughput(benchmark::State& state) {
             state.SkipWithError("a run of the player failed");
             break;
         }
-        const double mkvAlone = encodeMkvSeconds(size, frames, root / "alone.mkv") * counted / size.frames;
+        const double mkvAlone =
+            encodeMkvSeconds(media->library(), size, frames, root / "alone.mkv") * counted / size.frames;
         const double pngAlone = encodePngSeconds(size, frames, root / "alone") * counted / size.frames;
         state.SetIterationTime(record + capture);
         state.counters["render_fps"] = counted / render;

@@ -13,6 +13,7 @@
 #include "io/archive.h"
 #include "io/archive_problem.h"
 #include "io/io_messages.h"
+#include "platform/media/media_module.h"
 #include "render/frame_output.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
@@ -55,6 +56,7 @@ render::FrameOutputSettings frameOutputSettings(const Options& options) {
     settings.firstFrame = options.firstFrame;
     settings.overwrite = options.overwrite;
     settings.progress = render::ProgressLine::onTerminal();
+    settings.mediaModule = platform::media::MediaModule::besideProgram();
     return settings;
 }
 

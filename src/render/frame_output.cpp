@@ -52,8 +52,17 @@ FrameOutput::FrameOutput(FrameOutputSettings settings)
 
 FrameOutput::~FrameOutput() { finish(); }
 
+// Only a show that writes files loads the module, and it does so before the
+// show starts, so a missing module ends it at once.
+void FrameOutput::loadMediaModule() {
+    std::string reason;
+    media_ = media::MediaModule::load(settings_.mediaModule, reason);
+    if (!media_) base::raiseError(kMediaModuleMessage, settings_.mediaModule.c_str(), reason.c_str());
+}
+
 void FrameOutput::prepare() {
     start_ = std::chrono::steady_clock::now();
+    if (active()) loadMediaModule();
     if (settings_.captureDir.empty()) return;
     const auto old = numberedFrames(settings_.captureDir);
     if (!old.empty() && !settings_.overwrite)
@@ -63,7 +72,8 @@ void FrameOutput::prepare() {
     std::filesystem::create_directories(settings_.captureDir, ignored);
     const std::string wavPath = settings_.captureDir + "/audio.wav";
     std::string reason;
-    soundBeside_ = MediaRecording::open(wavPath, media::Container::Wav, media::WriterSettings{}, reason);
+    soundBeside_ =
+        MediaRecording::open(media_->library(), wavPath, media::Container::Wav, media::WriterSettings{}, reason);
     if (!soundBeside_) base::raiseError(kCaptureWriteMessage, wavPath.c_str());
 }
 
@@ -91,8 +101,8 @@ void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
     settings.height = static_cast<int>(height);
     frameRateFraction(settings_.framesPerSecond, settings.frameRateNumerator, settings.frameRateDenominator);
     std::string reason;
-    recording_ = MediaRecording::open(settings_.recordFile, container.value_or(media::Container::Matroska), settings,
-                                      reason);
+    recording_ = MediaRecording::open(media_->library(), settings_.recordFile,
+                                      container.value_or(media::Container::Matroska), settings, reason);
     if (!recording_) base::raiseError(kRecordingOpenMessage, settings_.recordFile.c_str(), reason.c_str());
     recording_->setOrigin(origin(recording_->audioRate()));
     if (musicPlaying_ && !recording_->play(musicFile_, samplePosition(musicPlayedAt_, recording_->audioRate())))
@@ -149,7 +159,8 @@ void FrameOutput::streamCreated(const std::string& musicFile, std::int64_t frame
     std::lock_guard lock(mutex_);
     if (finished_) return;
     // The recorder decodes the file itself: one it cannot read fails here, at the script's call.
-    if (!media::AudioDecoder::open(musicFile, kWavRate)) base::raiseError(sound::kStreamNotFoundMessage, musicFile.c_str());
+    if (!media_->library().openDecoder(musicFile, kWavRate))
+        base::raiseError(sound::kStreamNotFoundMessage, musicFile.c_str());
     musicFile_ = musicFile;
     musicPlaying_ = false;
     if (soundBeside_) soundBeside_->stop(samplePosition(framesPresented, kWavRate));

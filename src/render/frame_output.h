@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/media/media_writer.h"
+#include "platform/media/media_module.h"
 #include "render/media_recording.h"
 #include "render/png_capture.h"
 #include "render/progress_line.h"
@@ -32,6 +32,7 @@ struct FrameOutputSettings {
                                  // recording's sound starts with it, audio.wav at the show's start
     bool overwrite = false;      // numbered frames already in the capture folder are removed first
     bool progress = false;       // the progress line on standard error
+    std::string mediaModule;     // the media module's file, loaded by prepare() when there is output
 };
 
 class FrameOutput {
@@ -43,8 +44,9 @@ public:
 
     bool active() const { return !settings_.captureDir.empty() || !settings_.recordFile.empty(); }
 
-    // Before the show: makes the capture folder, refuses one that holds
-    // numbered frames (removes them with overwrite) and opens its audio.wav.
+    // Before the show: loads the media module the files are written with,
+    // makes the capture folder, refuses one that holds numbered frames
+    // (removes them with overwrite) and opens its audio.wav.
     void prepare();
 
     // The frame the device shows now, the script's `number`-th, counted
@@ -65,12 +67,14 @@ private:
     // Where the files' sound tracks begin: the show time of the first frame kept.
     std::int64_t origin(int rate) const;
     double showSeconds(std::int64_t framesPresented) const;
+    void loadMediaModule();
     void openRecording(std::uint32_t width, std::uint32_t height);
     void raiseFailure() const;
     std::string failureMessage() const;
     void readFrame(platform::gfx::Device& device, FrameSlot& slot) const;
 
     FrameOutputSettings settings_;
+    std::unique_ptr<platform::media::MediaModule> media_;  // before the files: they are made by its code
     std::unique_ptr<PngCapture> capture_;
     std::unique_ptr<MediaRecording> soundBeside_;  // DIR/audio.wav
     std::unique_ptr<MediaRecording> recording_;

@@ -15,23 +15,26 @@ std::size_t frameBytesOf(const platform::media::WriterSettings& settings) {
 
 }  // namespace
 
-MediaRecording::MediaRecording(const std::string& path, std::unique_ptr<platform::media::MediaWriter> writer,
-                               std::size_t frameBytes, std::size_t pitch)
-    : path_(path),
+MediaRecording::MediaRecording(const platform::media::MediaLibrary& library, const std::string& path,
+                               std::unique_ptr<platform::media::MediaWriter> writer, std::size_t frameBytes,
+                               std::size_t pitch)
+    : library_(library),
+      path_(path),
       writer_(std::move(writer)),
       frameBytes_(frameBytes),
       pitch_(pitch),
       track_(writer_->audioRate()),
       queue_(kRecordingSlots, frameBytes_, 1, [this](FrameSlot& slot) { return work(slot); }) {}
 
-std::unique_ptr<MediaRecording> MediaRecording::open(const std::string& path, platform::media::Container container,
+std::unique_ptr<MediaRecording> MediaRecording::open(const platform::media::MediaLibrary& library,
+                                                     const std::string& path, platform::media::Container container,
                                                      const platform::media::WriterSettings& settings,
                                                      std::string& reason) {
-    auto writer = platform::media::MediaWriter::open(path, container, settings, reason);
+    auto writer = library.openWriter(path, container, settings, reason);
     if (!writer) return nullptr;
     const std::size_t frameBytes = container == platform::media::Container::Wav ? 0 : frameBytesOf(settings);
     return std::unique_ptr<MediaRecording>(
-        new MediaRecording(path, std::move(writer), frameBytes, static_cast<std::size_t>(settings.width) * 4));
+        new MediaRecording(library, path, std::move(writer), frameBytes, static_cast<std::size_t>(settings.width) * 4));
 }
 
 MediaRecording::~MediaRecording() { finish(track_.position()); }
@@ -64,7 +67,7 @@ void MediaRecording::postEvent(std::int64_t at, std::unique_ptr<platform::media:
 }
 
 bool MediaRecording::play(const std::string& musicFile, std::int64_t at) {
-    auto decoder = platform::media::AudioDecoder::open(musicFile, audioRate());
+    auto decoder = library_.openDecoder(musicFile, audioRate());
     if (!decoder) return false;
     postEvent(at, std::move(decoder), false);
     return true;

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/media/media_writer.h"
+#include "platform/media/media_library.h"
 #include "render/frame_queue.h"
 #include "sound/sound_track.h"
 
@@ -17,8 +17,10 @@ namespace render {
 
 class MediaRecording {
 public:
-    // Opens the file; null, with the reason, when it cannot.
-    static std::unique_ptr<MediaRecording> open(const std::string& path, platform::media::Container container,
+    // Opens the file with the media library, which also decodes its music;
+    // null, with the reason, when it cannot.
+    static std::unique_ptr<MediaRecording> open(const platform::media::MediaLibrary& library, const std::string& path,
+                                                platform::media::Container container,
                                                 const platform::media::WriterSettings& settings, std::string& reason);
     ~MediaRecording();
 
@@ -44,11 +46,12 @@ public:
     std::string failure() const { return queue_.failure(); }
 
 private:
-    MediaRecording(const std::string& path, std::unique_ptr<platform::media::MediaWriter> writer,
-                   std::size_t frameBytes, std::size_t pitch);
+    MediaRecording(const platform::media::MediaLibrary& library, const std::string& path,
+                   std::unique_ptr<platform::media::MediaWriter> writer, std::size_t frameBytes, std::size_t pitch);
     std::string work(FrameSlot& slot);
     void postEvent(std::int64_t at, std::unique_ptr<platform::media::AudioDecoder> decoder, bool stop);
 
+    const platform::media::MediaLibrary& library_;
     std::string path_;
     std::unique_ptr<platform::media::MediaWriter> writer_;
     std::size_t frameBytes_ = 0;

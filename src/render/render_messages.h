@@ -17,6 +17,7 @@ inline constexpr const char* kCaptureFramesPresentMessage =
     "La carpeta '%s' ya tiene %d fotogramas numerados: --overwrite los borra antes de capturar.";
 inline constexpr const char* kRecordingOpenMessage = "Error creando la grabacion '%s': %s.";
 inline constexpr const char* kRecordingWriteMessage = "Error escribiendo la grabacion '%s'.";
+inline constexpr const char* kMediaModuleMessage = "Error cargando el modulo de grabacion '%s': %s.";
 
 // Device choice: when only the reference rasteriser would qualify.
 inline constexpr const char* kNoHardwareMessage = "No encontrado dispositivo hardware";

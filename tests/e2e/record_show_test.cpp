@@ -270,6 +270,44 @@ TEST_F(RecordShow, CaptureRefusesAFolderWithNumberedFramesUnlessOverwritten) {
     EXPECT_EQ(frame(1).width, kFrameWidth);
 }
 
+// The player alone in a folder of its own, its media module not beside it:
+// a show that writes no file plays, and each output that writes one ends the
+// run before the show starts, naming the module it looked for.
+TEST_F(RecordShow, WithoutItsMediaModuleOnlyTheOutputsFail) {
+    writeScript(barScript(2, 0));
+    const std::filesystem::path alone = rootDir() / "alone";
+    std::filesystem::create_directories(alone);
+    const std::filesystem::path player = alone / "vkplayer";
+    std::filesystem::copy_file(VKPLAYER_BIN, player);
+    const std::string moduleNamed =
+        "Error critico: Error cargando el modulo de grabacion '" + (alone / "vkplayer-media.so").string() + "': ";
+    const struct {
+        const char* name;
+        std::vector<std::string> output;
+        bool fails;
+    } cases[] = {
+        {"no output", {}, false},
+        {"recording", {"--record", recording()}, true},
+        {"capture", {"--capture", captureDir().string()}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"--headless", "--mute", "--fps", "30"};
+        arguments.insert(arguments.end(), c.output.begin(), c.output.end());
+        arguments.push_back(showDir().string());
+        const PlayerRun run = runProgram(player.string(), arguments);
+        if (!c.fails) {
+            EXPECT_EQ(run.exitStatus, 0) << c.name << ": " << describe(run);
+            continue;
+        }
+        EXPECT_EQ(run.exitStatus, 255) << c.name << ": " << describe(run);
+        EXPECT_EQ(run.lastErrorLine().rfind(moduleNamed, 0), 0u) << c.name << ": " << describe(run);
+        EXPECT_EQ(run.errorOutput.find('\n'), run.errorOutput.size() - 1) << c.name << ": " << describe(run);
+    }
+    EXPECT_FALSE(std::filesystem::exists(recording()));
+    EXPECT_EQ(capturedFrames(), 0);
+    EXPECT_FALSE(std::filesystem::exists(captureDir() / "audio.wav"));
+}
+
 TEST_F(RecordShow, CaptureOnTheWallClockIsWarnedAbout) {
     writeScript(barScript(2, 0));
     PlayerRun run = play({});

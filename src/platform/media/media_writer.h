@@ -1,13 +1,12 @@
-// Writing a show's frames and sound track into one media file through FFmpeg:
-// the container follows the file's extension, each with its own pair of
-// codecs (lossless FFV1 and FLAC in Matroska, H.264 and AAC in MP4, VP9 and
-// Opus in WebM, plain 16-bit PCM in WAV for a sound track alone). FFmpeg's
-// headers stay behind this file.
+// Writing a show's frames and sound track into one media file: the container
+// follows the file's extension, each with its own pair of codecs (lossless
+// FFV1 and FLAC in Matroska, H.264 and AAC in MP4, VP9 and Opus in WebM,
+// plain 16-bit PCM in WAV for a sound track alone). Writers come from the
+// media module (media_library.h), which alone holds FFmpeg.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,36 +29,25 @@ struct WriterSettings {
     bool audio = true;
 };
 
+// An open file with its streams and header written. Destroying it finishes it.
 class MediaWriter {
 public:
-    // Opens the file for writing with its streams and header. Null, with the
-    // library's reason in `reason`, when the file or an encoder cannot be opened.
-    static std::unique_ptr<MediaWriter> open(const std::string& path, Container container,
-                                             const WriterSettings& settings, std::string& reason);
-    ~MediaWriter();
-    MediaWriter(const MediaWriter&) = delete;
-    MediaWriter& operator=(const MediaWriter&) = delete;
+    virtual ~MediaWriter() = default;
 
     // The sample rate the sound track must have (Opus only takes 48 kHz).
-    int audioRate() const;
+    virtual int audioRate() const = 0;
 
     // The next frame: width x height pixels of 4 bytes, R, G, B and one
     // ignored, rows top first, `pitch` bytes apart. False when it cannot be
     // encoded or written.
-    bool writeVideo(const std::uint8_t* rgbx, std::size_t pitch);
+    virtual bool writeVideo(const std::uint8_t* rgbx, std::size_t pitch) = 0;
 
     // The next `frames` stereo sample frames of the sound track.
-    bool writeAudio(const std::int16_t* samples, std::size_t frames);
+    virtual bool writeAudio(const std::int16_t* samples, std::size_t frames) = 0;
 
     // Drains the encoders, writes the trailer and closes the file; the writer
     // takes nothing after it. A second call does nothing and returns true.
-    bool finish();
-
-    struct Impl;
-
-private:
-    explicit MediaWriter(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    virtual bool finish() = 0;
 };
 
 }  // namespace platform::media

@@ -1,4 +1,4 @@
-#include "platform/media/audio_decoder.h"
+#include "platform/media/ffmpeg/ffmpeg_audio_decoder.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -8,12 +8,14 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "platform/media/av_owners.h"
+#include "platform/media/ffmpeg/av_owners.h"
 #include "platform/media/media_writer.h"
 
 namespace platform::media {
 
-struct AudioDecoder::Impl {
+namespace {
+
+struct Decoding {
     FormatInput input;
     CodecContext decoder;
     ResampleContext resample;
@@ -34,7 +36,7 @@ struct AudioDecoder::Impl {
     void convert(const AVFrame* source);
 };
 
-bool AudioDecoder::Impl::openStream(const std::string& path) {
+bool Decoding::openStream(const std::string& path) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
     input.reset(format);
@@ -51,7 +53,7 @@ bool AudioDecoder::Impl::openStream(const std::string& path) {
     return true;
 }
 
-bool AudioDecoder::Impl::openResampler() {
+bool Decoding::openResampler() {
     SwrContext* converter = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (swr_alloc_set_opts2(&converter, &stereo, AV_SAMPLE_FMT_S16, sampleRate, &decoder->ch_layout,
@@ -64,7 +66,7 @@ bool AudioDecoder::Impl::openResampler() {
 }
 
 // Appends the frame's samples (null: what the resampler still holds) to `converted`.
-void AudioDecoder::Impl::convert(const AVFrame* source) {
+void Decoding::convert(const AVFrame* source) {
     const int inFrames = source ? source->nb_samples : 0;
     const int room = swr_get_out_samples(resample.get(), inFrames);
     if (room <= 0) return;
@@ -76,7 +78,7 @@ void AudioDecoder::Impl::convert(const AVFrame* source) {
     if (made > 0) convertedFrames += static_cast<std::size_t>(made);
 }
 
-bool AudioDecoder::Impl::receiveFrames() {
+bool Decoding::receiveFrames() {
     bool any = false;
     for (;;) {
         const int status = avcodec_receive_frame(decoder.get(), frame.get());
@@ -94,7 +96,7 @@ bool AudioDecoder::Impl::receiveFrames() {
 
 // Decodes until some samples are ready or the file has ended. A damaged
 // packet is skipped, as players do.
-bool AudioDecoder::Impl::refill() {
+bool Decoding::refill() {
     readFrames = 0;
     convertedFrames = 0;
     while (convertedFrames == 0 && !drained) {
@@ -118,19 +120,17 @@ bool AudioDecoder::Impl::refill() {
     return convertedFrames > 0;
 }
 
-AudioDecoder::AudioDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-AudioDecoder::~AudioDecoder() = default;
+class FfmpegAudioDecoder final : public AudioDecoder {
+public:
+    explicit FfmpegAudioDecoder(std::unique_ptr<Decoding> decoding) : decoding_(std::move(decoding)) {}
+    std::size_t read(std::int16_t* out, std::size_t frames) override;
 
-std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& path, int sampleRate) {
-    quietLibraryLog();
-    auto impl = std::make_unique<Impl>();
-    impl->sampleRate = sampleRate;
-    if (sampleRate <= 0 || !impl->openStream(path) || !impl->openResampler()) return nullptr;
-    return std::unique_ptr<AudioDecoder>(new AudioDecoder(std::move(impl)));
-}
+private:
+    std::unique_ptr<Decoding> decoding_;
+};
 
-std::size_t AudioDecoder::read(std::int16_t* out, std::size_t frames) {
-    Impl& d = *impl_;
+std::size_t FfmpegAudioDecoder::read(std::int16_t* out, std::size_t frames) {
+    Decoding& d = *decoding_;
     std::size_t done = 0;
     while (done < frames) {
         if (d.readFrames == d.convertedFrames && !d.refill()) break;
@@ -141,6 +141,16 @@ std::size_t AudioDecoder::read(std::int16_t* out, std::size_t frames) {
         done += taken;
     }
     return done;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDecoder> openFfmpegDecoder(const std::string& path, int sampleRate) {
+    quietLibraryLog();
+    auto decoding = std::make_unique<Decoding>();
+    decoding->sampleRate = sampleRate;
+    if (sampleRate <= 0 || !decoding->openStream(path) || !decoding->openResampler()) return nullptr;
+    return std::make_unique<FfmpegAudioDecoder>(std::move(decoding));
 }
 
 }  // namespace platform::media
