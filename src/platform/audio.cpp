@@ -4,6 +4,8 @@
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <utility>
+
 #include "platform/regular_file.h"
 
 namespace platform {
@@ -17,7 +19,54 @@ namespace {
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 2048;
 
+// SDL2_mixer is opened when the output first starts, not linked: it brings
+// the decoders of every format it plays and what they stand on (FluidSynth,
+// GLib, JACK, ...), some twenty libraries, a cost at every start of the
+// player that a show without sound would pay for nothing.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+#define VK_MIXER_FUNCTIONS(F)                                                                                  \
+    F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_Resume) F(Mix_ResumeMusic) F(Mix_LoadMUS) \
+    F(Mix_FreeMusic) F(Mix_PlayMusic) F(Mix_HaltMusic) F(Mix_PlayingMusic) F(Mix_GetMusicPosition)            \
+    F(Mix_MusicDuration) F(Mix_GetNumMusicDecoders) F(Mix_GetMusicDecoder)
+
+// The library's functions, each a pointer named as the function.
+struct Mixer {
+#define VK_MIXER_POINTER(name) decltype(&::name) name = nullptr;
+    VK_MIXER_FUNCTIONS(VK_MIXER_POINTER)
+#undef VK_MIXER_POINTER
+
+    bool resolve(void* library) {
+        bool all = true;
+#define VK_MIXER_RESOLVE(name) all = (name = reinterpret_cast<decltype(name)>(dlsym(library, #name))) && all;
+        VK_MIXER_FUNCTIONS(VK_MIXER_RESOLVE)
+#undef VK_MIXER_RESOLVE
+        return all;
+    }
+};
+
+// The library, loaded on the first call for the process; null, with the
+// loader's reason, when it cannot be. It stays loaded: music it decodes may
+// play until the process ends.
+const Mixer* mixer(std::string& reason) {
+    static const std::pair<Mixer, std::string> loaded = [] {
+        std::pair<Mixer, std::string> result;
+        void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (library == nullptr || !result.first.resolve(library)) {
+            const char* text = dlerror();
+            result.second = text != nullptr ? text : kMixerLibrary;
+        }
+        return result;
+    }();
+    if (!loaded.second.empty()) {
+        reason = loaded.second;
+        return nullptr;
+    }
+    return &loaded.first;
+}
+
 bool outputOpen = false;
+const Mixer* mix = nullptr;  // once loaded, for the process: music outlives a closed output
 int openMusicCount = 0;
 std::string lastFailure;
 
@@ -54,58 +103,61 @@ bool openSubsystem(const std::string& driver) {
 
 bool audioInit(const std::string& driver, int frequency) {
     if (outputOpen) return false;
+    const Mixer* loaded = mixer(lastFailure);
+    if (loaded == nullptr) return false;
     if (!openSubsystem(driver)) {
         lastFailure = SDL_GetError();
         return false;
     }
     // The decoders load on first use as well; a format missing here only
     // makes its files fail to open.
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_OPUS);
-    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-        lastFailure = Mix_GetError();
-        Mix_Quit();
+    loaded->Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_OPUS);
+    if (loaded->Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+        lastFailure = SDL_GetError();
+        loaded->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    mix = loaded;
     outputOpen = true;
     return true;
 }
 
 void audioStart() {
     if (!outputOpen) return;
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
+    mix->Mix_Resume(-1);
+    mix->Mix_ResumeMusic();
 }
 
 Music* audioOpenMusic(const std::string& path) {
     if (!outputOpen || !isReadableRegularFile(path.c_str())) return nullptr;
-    Mix_Music* mix = Mix_LoadMUS(path.c_str());
-    if (mix == nullptr) return nullptr;
+    Mix_Music* music = mix->Mix_LoadMUS(path.c_str());
+    if (music == nullptr) return nullptr;
     ++openMusicCount;
-    return new Music{mix};
+    return new Music{music};
 }
 
 bool audioPlayMusic(Music* music) {
     if (!outputOpen || music == nullptr) return false;
-    return Mix_PlayMusic(music->mix, 0) == 0;
+    return mix->Mix_PlayMusic(music->mix, 0) == 0;
 }
 
 void audioStop() {
-    if (outputOpen) Mix_HaltMusic();
+    if (outputOpen) mix->Mix_HaltMusic();
 }
 
 void audioFreeMusic(Music* music) {
     if (music == nullptr) return;
-    Mix_FreeMusic(music->mix);  // halts it first when it is playing
+    mix->Mix_FreeMusic(music->mix);  // halts it first when it is playing
     --openMusicCount;
     delete music;
 }
 
 void audioClose() {
     if (!outputOpen) return;
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->Mix_HaltMusic();
+    mix->Mix_CloseAudio();
+    mix->Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     outputOpen = false;
 }
@@ -121,15 +173,22 @@ std::string audioDriverName() {
 
 int audioOpenMusicCount() { return openMusicCount; }
 
-bool audioMusicPlaying() { return outputOpen && Mix_PlayingMusic() != 0; }
+bool audioMusicPlaying() { return outputOpen && mix->Mix_PlayingMusic() != 0; }
 
-double audioMusicPosition(Music* music) { return music != nullptr ? Mix_GetMusicPosition(music->mix) : -1.0; }
+double audioMusicPosition(Music* music) {
+    return music != nullptr ? mix->Mix_GetMusicPosition(music->mix) : -1.0;
+}
 
-double audioMusicDuration(Music* music) { return music != nullptr ? Mix_MusicDuration(music->mix) : -1.0; }
+double audioMusicDuration(Music* music) {
+    return music != nullptr ? mix->Mix_MusicDuration(music->mix) : -1.0;
+}
 
 std::vector<std::string> audioMusicDecoders() {
     std::vector<std::string> decoders;
-    for (int i = 0; i < Mix_GetNumMusicDecoders(); ++i) decoders.push_back(Mix_GetMusicDecoder(i));
+    std::string reason;
+    const Mixer* loaded = mixer(reason);
+    if (loaded == nullptr) return decoders;
+    for (int i = 0; i < loaded->Mix_GetNumMusicDecoders(); ++i) decoders.push_back(loaded->Mix_GetMusicDecoder(i));
     return decoders;
 }
 
