@@ -28,7 +28,7 @@ BENCHMARK(ClearAndFlip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void AnimatedMeshFrame(benchmark::State& state) {
     auto show = openHeadless(640, 480);
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     const int side = static_cast<int>(state.range(0));
     for (int y = 0; y <= side; ++y)
         for (int x = 0; x <= side; ++x) {
@@ -44,8 +44,8 @@ void AnimatedMeshFrame(benchmark::State& state) {
                                            std::uint16_t(v), std::uint16_t(v + side + 2), std::uint16_t(v + side + 1)};
             for (std::uint16_t index : quad) mesh->setIndex(i++, index);
         }
-    show->lightsOn(false);
-    show->setTwoSided(true);
+    show->parts().lights().lightsOn(false);
+    show->parts().states().setTwoSided(true);
     std::uint32_t frame = 0;
     for (auto _ : state) {
         show->clear(true, true);

@@ -82,7 +82,7 @@ std::unique_ptr<render::Warpper> openBenchShow() {
 // The scene, written once to a temporary file and loaded on a headless show.
 struct BenchScene {
     std::unique_ptr<render::Warpper> show = openBenchShow();
-    scene::Scene scene{show.get()};
+    scene::Scene scene{&show->parts()};
     scene::SkinnedMesh* skinned = nullptr;
 
     BenchScene() {

@@ -135,7 +135,7 @@ struct DrawBench {
         file.materials = {solid, glass};
         const std::string path = (folder / (tag + ".vkx")).string();
         sw::saveScene(file, path);
-        scene = std::make_unique<scene::Scene>(show.get());
+        scene = std::make_unique<scene::Scene>(&show->parts());
         scene->load(path.c_str());
         std::filesystem::remove(path);
         // Loaded with the scene; headless, no device reset reads it again.

@@ -115,7 +115,7 @@ void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& 
     enterShowDir(options);
     openArchive();
     warpper.create(kWindowTitle, options.width, options.height, kAspect, render::kPlayerModeWord);
-    show.scenePrototype = std::make_unique<scene::Scene>(&warpper);
+    show.scenePrototype = std::make_unique<scene::Scene>(&warpper.parts());
     show.interpreter->registerClass(show.scenePrototype.get());
     show.interpreter->registerObject("warpper", &warpper);
     show.interpreter->registerObject("timer", show.timer.get());

@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "platform/gfx/device.h"
+#include "render/lights.h"
 #include "render/packed_color.h"
-#include "render/warpper.h"
+#include "render/render_states.h"
 
 namespace render {
 
@@ -48,8 +49,8 @@ int letterWeight(char c) {
 }
 constexpr float kWeightSum = 17;  // A + B + C: a pattern of A's fills the bar from scale 1.7
 
-// Identity transforms, view first: positions are clip space. The application
-// object's copies stay as they were.
+// Identity transforms, view first: positions are clip space. The transforms
+// part's copies stay as they were.
 void identityTransforms(gfx::Device& device) {
     device.setTransform(gfx::TransformType::View, gfx::Matrix::identity());
     device.setTransform(gfx::TransformType::Projection, gfx::Matrix::identity());
@@ -57,50 +58,51 @@ void identityTransforms(gfx::Device& device) {
 }
 
 // A forced wireframe does not reach the shapes: they are filled.
-void fillSolidWhenForced(const Warpper& show, gfx::Device& device) {
-    if (show.forceWireFlag) device.setRenderState(RenderState::FillMode, gfx::fill::Solid);
+void fillSolidWhenForced(const ShapeTarget& target) {
+    if (target.states.wireForced()) target.device.setRenderState(RenderState::FillMode, gfx::fill::Solid);
 }
 
 // Depth on again, no blending, the script's lighting and forced wireframe back.
-void restoreAfterShape(const Warpper& show, gfx::Device& device) {
+void restoreAfterShape(const ShapeTarget& target) {
+    gfx::Device& device = target.device;
     device.setRenderState(RenderState::ZEnable, gfx::zbuffer::True);
     device.setRenderState(RenderState::ZWriteEnable, 1);
     device.setRenderState(RenderState::AlphaBlendEnable, 0);
-    device.setRenderState(RenderState::Lighting, show.lightsEnabled ? 1 : 0);
-    if (show.forceWireFlag) device.setRenderState(RenderState::FillMode, gfx::fill::Wireframe);
+    device.setRenderState(RenderState::Lighting, target.lights.on() ? 1 : 0);
+    if (target.states.wireForced()) device.setRenderState(RenderState::FillMode, gfx::fill::Wireframe);
 }
 
 // The plain fan in the vertex colour alone, blended when a < 0.95.
-void drawPlainFan(Warpper& show, const PlainVertex (&fan)[4], float a) {
-    gfx::Device* device = show.gfxDevice();
-    identityTransforms(*device);
-    device->setVertexShader(kPlainVertexFormat);
-    device->setRenderState(RenderState::Lighting, 0);
-    fillSolidWhenForced(show, *device);
-    device->setRenderState(RenderState::ZEnable, gfx::zbuffer::False);
-    device->setRenderState(RenderState::ZWriteEnable, 0);
-    if (a < kOpaqueAlpha) device->setRenderState(RenderState::AlphaBlendEnable, 1);
-    device->setRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
-    device->setRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
-    device->setTextureStageState(0, StageState::ColorOp, gfx::top::SelectArg2);
-    device->setTextureStageState(0, StageState::AlphaOp, gfx::top::SelectArg2);
-    device->drawPrimitiveUP(gfx::PrimitiveType::TriangleFan, 2, fan, sizeof(PlainVertex));
-    restoreAfterShape(show, *device);
+void drawPlainFan(const ShapeTarget& target, const PlainVertex (&fan)[4], float a) {
+    gfx::Device& device = target.device;
+    identityTransforms(device);
+    device.setVertexShader(kPlainVertexFormat);
+    device.setRenderState(RenderState::Lighting, 0);
+    fillSolidWhenForced(target);
+    device.setRenderState(RenderState::ZEnable, gfx::zbuffer::False);
+    device.setRenderState(RenderState::ZWriteEnable, 0);
+    if (a < kOpaqueAlpha) device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    device.setRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
+    device.setRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    device.setTextureStageState(0, StageState::ColorOp, gfx::top::SelectArg2);
+    device.setTextureStageState(0, StageState::AlphaOp, gfx::top::SelectArg2);
+    device.drawPrimitiveUP(gfx::PrimitiveType::TriangleFan, 2, fan, sizeof(PlainVertex));
+    restoreAfterShape(target);
 }
 
 }  // namespace
 
-void drawRectangle(Warpper& show, float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+void drawRectangle(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     const float X1 = clipX(x1), Y1 = clipY(y1), X2 = clipX(x2), Y2 = clipY(y2);
     const std::uint32_t color = packColor(r, g, b, a);
     const PlainVertex fan[4] = {{X2, Y1, kShapeDepth, color},
                                 {X1, Y1, kShapeDepth, color},
                                 {X1, Y2, kShapeDepth, color},
                                 {X2, Y2, kShapeDepth, color}};
-    drawPlainFan(show, fan, a);
+    drawPlainFan(target, fan, a);
 }
 
-void drawSlantedBar(Warpper& show, float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+void drawSlantedBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     const float X1 = clipX(x1), Y1 = clipY(y1), X2 = clipX(x2), Y2 = clipY(y2);
     const float D = kSlant * (Y1 - Y2);
     const std::uint32_t color = packColor(r, g, b, a);
@@ -108,34 +110,34 @@ void drawSlantedBar(Warpper& show, float x1, float y1, float x2, float y2, float
                                 {X1, Y1, kShapeDepth, color},
                                 {X1 + D, Y2, kShapeDepth, color},
                                 {X2, Y2, kShapeDepth, color}};
-    drawPlainFan(show, fan, a);
+    drawPlainFan(target, fan, a);
 }
 
 // Texture times vertex colour, always blended. Lighting is switched off only
 // when the script has it on: right after device creation, before any plain
 // shape, the device's own lighting is still on and the rectangle draws lit.
-void drawTRectangle(Warpper& show, float x1, float y1, float tu1, float tv1, float x2, float y2, float tu2,
+void drawTRectangle(const ShapeTarget& target, float x1, float y1, float tu1, float tv1, float x2, float y2, float tu2,
                     float tv2, float r, float g, float b, float a) {
-    gfx::Device* device = show.gfxDevice();
+    gfx::Device& device = target.device;
     const float X1 = clipX(x1), Y1 = clipY(y1), X2 = clipX(x2), Y2 = clipY(y2);
     const std::uint32_t color = packColor(r, g, b, a);
     const TexturedVertex fan[4] = {{X2, Y1, kShapeDepth, color, tu2, tv1},
                                    {X1, Y1, kShapeDepth, color, tu1, tv1},
                                    {X1, Y2, kShapeDepth, color, tu1, tv2},
                                    {X2, Y2, kShapeDepth, color, tu2, tv2}};
-    identityTransforms(*device);
-    device->setVertexShader(kTexturedVertexFormat);
-    fillSolidWhenForced(show, *device);
-    device->setRenderState(RenderState::ZEnable, gfx::zbuffer::False);
-    device->setRenderState(RenderState::ZWriteEnable, 0);
-    device->setTextureStageState(0, StageState::ColorOp, gfx::top::Modulate);
-    device->setTextureStageState(0, StageState::AlphaOp, gfx::top::Modulate);
-    device->setRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
-    device->setRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
-    device->setRenderState(RenderState::AlphaBlendEnable, 1);
-    if (show.lightsEnabled) device->setRenderState(RenderState::Lighting, 0);
-    device->drawPrimitiveUP(gfx::PrimitiveType::TriangleFan, 2, fan, sizeof(TexturedVertex));
-    restoreAfterShape(show, *device);
+    identityTransforms(device);
+    device.setVertexShader(kTexturedVertexFormat);
+    fillSolidWhenForced(target);
+    device.setRenderState(RenderState::ZEnable, gfx::zbuffer::False);
+    device.setRenderState(RenderState::ZWriteEnable, 0);
+    device.setTextureStageState(0, StageState::ColorOp, gfx::top::Modulate);
+    device.setTextureStageState(0, StageState::AlphaOp, gfx::top::Modulate);
+    device.setRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
+    device.setRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    device.setRenderState(RenderState::AlphaBlendEnable, 1);
+    if (target.lights.on()) device.setRenderState(RenderState::Lighting, 0);
+    device.drawPrimitiveUP(gfx::PrimitiveType::TriangleFan, 2, fan, sizeof(TexturedVertex));
+    restoreAfterShape(target);
 }
 
 // A count of 0 takes no character; a negative one never reaches 0 and takes them all.
@@ -154,13 +156,13 @@ std::optional<float> barFill(float score, float scale, const char* pattern) {
     return fill > 1 ? 1.0f : fill;
 }
 
-float drawBar(Warpper& show, float x1, float y1, float x2, float y2, float r, float g, float b, float a,
+float drawBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a,
               std::int32_t count, float fraction, const char* pattern, float scale) {
     const float score = barScore(count, fraction, pattern);
     const std::optional<float> fill = barFill(score, scale, pattern);
-    drawSlantedBar(show, x1, y1, x2, y2, kBarBackground[0], kBarBackground[1], kBarBackground[2],
+    drawSlantedBar(target, x1, y1, x2, y2, kBarBackground[0], kBarBackground[1], kBarBackground[2],
                    kBarBackground[3]);
-    if (fill) drawSlantedBar(show, x1, y1, x1 + (x2 - x1) * *fill, y2, r, g, b, a);
+    if (fill) drawSlantedBar(target, x1, y1, x1 + (x2 - x1) * *fill, y2, r, g, b, a);
     return score;
 }
 

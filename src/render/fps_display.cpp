@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "render/text_renderer.h"
+#include "render/viewports.h"
 #include "script/timer.h"
-#include "render/warpper.h"
 
 namespace render {
 
@@ -36,22 +37,17 @@ std::optional<float> FrameRateCounter::record(std::int32_t now) {
 
 void FrameRateCounter::reset() { *this = FrameRateCounter(); }
 
-FrameRateCounter& frameRateCounter() {
-    static FrameRateCounter counter;
-    return counter;
-}
-
-void presentFPS(Warpper& show, FrameRateCounter& counter) {
+void presentFPS(platform::gfx::Device& device, const Viewports& viewports, FontTexture* font,
+                FrameRateCounter& counter) {
     const std::int32_t now = script::globalTimer != nullptr ? script::globalTimer->elapsed() : 0;
     const std::optional<float> rate = counter.record(now);
-    if (!rate || !show.font) return;
+    if (!rate || font == nullptr) return;
     char text[64];
     std::snprintf(text, sizeof text, "FPS: %.2f", static_cast<double>(*rate));
-    show.setViewport(0, 0, 1, 1);  // the text is not cut by a letterbox
-    show.font->drawTextAt(kShadowX, kShadowY, kTextDepth, kTextScale, kTextScale,
-                          kShadowColor, text);
-    show.font->drawTextAt(kTextX, kTextY, kTextDepth, kTextScale, kTextScale, kTextColor, text);
-    show.setDefaultViewport();
+    viewports.set(device, 0, 0, 1, 1);  // the text is not cut by a letterbox
+    font->drawTextAt(kShadowX, kShadowY, kTextDepth, kTextScale, kTextScale, kShadowColor, text);
+    font->drawTextAt(kTextX, kTextY, kTextDepth, kTextScale, kTextScale, kTextColor, text);
+    viewports.setDefault(device);
 }
 
 }  // namespace render

@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <optional>
 
+namespace platform::gfx {
+class Device;
+}  // namespace platform::gfx
+
 namespace render {
 
-class Warpper;
+class FontTexture;
+class Viewports;
 
 inline constexpr int kFrameTimeSlots = 256;
 
@@ -27,12 +32,11 @@ private:
     std::int32_t frameCount_ = 0;
 };
 
-// The process-wide counter that presentFPS uses.
-FrameRateCounter& frameRateCounter();
-
 // Records the call at the global timer's elapsed time (0 without a timer); from
-// the third call on draws the rate over the whole drawable area (viewport 0, 0,
-// 1, 1, then the default viewport again).
-void presentFPS(Warpper& show, FrameRateCounter& counter = frameRateCounter());
+// the third call on draws the rate with the font over the whole drawable area
+// (viewport 0, 0, 1, 1, then the default viewport again). Without a font it
+// only records.
+void presentFPS(platform::gfx::Device& device, const Viewports& viewports, FontTexture* font,
+                FrameRateCounter& counter);
 
 }  // namespace render

@@ -1,10 +1,9 @@
-// Lights: scenes install theirs as they update, one index after the other, and
-// switch them all off after drawing.
+#include "render/lights.h"
+
 #include "base/error.h"
 #include "platform/gfx/device.h"
 #include "render/light_attenuation.h"
 #include "render/render_messages.h"
-#include "render/warpper.h"
 
 namespace render {
 
@@ -22,13 +21,12 @@ gfx::LightType lightTypeOf(int type) {
 
 }  // namespace
 
-void Warpper::lightsOn(bool on) {
-    renderState(gfx::RenderState::Lighting, on ? 1 : 0);
-    lightsEnabled = on;
+void Lights::lightsOn(bool on) {
+    device_.setRenderState(gfx::RenderState::Lighting, on ? 1 : 0);
+    on_ = on;
 }
 
-// type 0 point, 1 spot, 2 directional; hotspot and falloff are full cone angles in degrees.
-void Warpper::setLight(int type, const anim::Vec4& color, const anim::Vec4& position, const anim::Vec4& direction,
+void Lights::setLight(int type, const anim::Vec4& color, const anim::Vec4& position, const anim::Vec4& direction,
                        float multiplier, float hotspot, float falloff) {
     gfx::Light light;
     light.type = lightTypeOf(type);
@@ -44,15 +42,15 @@ void Warpper::setLight(int type, const anim::Vec4& color, const anim::Vec4& posi
     light.attenuation2 = kLightAttenuationQuadratic;
     light.theta = hotspot * kDegreesToRadians;
     light.phi = falloff * kDegreesToRadians;
-    if (gfx::failed(device->setLight(static_cast<std::uint32_t>(lightCount), light))) base::raiseError(kSetLightMessage);
-    device->lightEnable(static_cast<std::uint32_t>(lightCount), true);
-    ++lightCount;
+    if (gfx::failed(device_.setLight(static_cast<std::uint32_t>(count_), light))) base::raiseError(kSetLightMessage);
+    device_.lightEnable(static_cast<std::uint32_t>(count_), true);
+    ++count_;
 }
 
-void Warpper::disableLights() {
-    while (lightCount > 0) {
-        --lightCount;
-        device->lightEnable(static_cast<std::uint32_t>(lightCount), false);
+void Lights::disableLights() {
+    while (count_ > 0) {
+        --count_;
+        device_.lightEnable(static_cast<std::uint32_t>(count_), false);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "render/warpper.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "base/error.h"
 #include "platform/gfx/device.h"
@@ -22,7 +24,7 @@ std::intptr_t showWindowProcedure(void* context, const win::Message& message) {
 }
 
 // Minimising loses the device; the restore after it leaves the device to be
-// reset. The window may come and go before the device is made.
+// reset. The window is there before the device is made and after it has gone.
 void windowSizeChanged(void* context, bool minimized) {
     gfx::Device* device = static_cast<Warpper*>(context)->gfxDevice();
     if (device == nullptr) return;
@@ -30,31 +32,22 @@ void windowSizeChanged(void* context, bool minimized) {
     else device->markRestored();
 }
 
-gfx::Rect toRect(const win::ScreenRect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
 }  // namespace
 
 Warpper::Warpper(const RenderSettings& settings) : settings_(settings) {}
 
-Warpper::~Warpper() {
-    shutdown();
-    // Meshes that outlive the object keep their memory lists but no device.
-    for (std::int32_t i = 0; i < meshCount_; ++i)
-        if (WarpperMesh* mesh = meshes.at(i)) {
-            mesh->releaseBuffers();
-            mesh->detachFromDevice();
-        }
-}
+Warpper::~Warpper() { shutdown(); }
 
 // --- creation -------------------------------------------------------------------
 
 void Warpper::create(const char* windowTitle, int width, int height, float aspectRatio, int modeWord) {
-    title = windowTitle;
-    modeWidth = area_.width = width;
-    modeHeight = area_.height = height;
-    aspect = aspectRatio;
-    wantMultisample = (modeWord & 0x40) != 0;
-    bitsPerPixel = modeWord & 0x3F;
+    title_ = windowTitle;
+    modeWidth_ = width;
+    modeHeight_ = height;
+    viewports_.setArea({0, 0, width, height});
+    viewports_.setAspect(aspectRatio);
+    wantMultisample_ = (modeWord & 0x40) != 0;
+    bitsPerPixel_ = modeWord & 0x3F;
     initialize();
     // Every buffer of the swap chain starts black. These frames are the player's, not the script's.
     for (int i = 0; i < 3; ++i) {
@@ -69,45 +62,54 @@ void Warpper::initialize() {
     if (!win::startVideo(settings_.headless)) base::raiseError(kNoDirect3DMessage);
     prepareFontImage();
     gfx::SystemOptions systemOptions;
-    systemOptions.extraModeWidth = static_cast<std::uint32_t>(modeWidth);
-    systemOptions.extraModeHeight = static_cast<std::uint32_t>(modeHeight);
-    d3d = gfx::GraphicsSystem::create(systemOptions);
-    if (!d3d) base::raiseError(kNoDirect3DMessage);
-    if (!window) openWindow();
+    systemOptions.extraModeWidth = static_cast<std::uint32_t>(modeWidth_);
+    systemOptions.extraModeHeight = static_cast<std::uint32_t>(modeHeight_);
+    d3d_ = gfx::GraphicsSystem::create(systemOptions);
+    if (!d3d_) base::raiseError(kNoDirect3DMessage);
+    if (!window_) openWindow();
     showLoadingBox();
-    focusWindow = window.get();
-    windowRect = toRect(window->windowRect());
-    clientRect = toRect(window->clientRect());
 
-    const ChoiceRequest request{modeWidth, modeHeight, bitsPerPixel, wantMultisample,
-                                useDepthBuffer, minDepthBits, minStencilBits,
+    const ChoiceRequest request{modeWidth_, modeHeight_, bitsPerPixel_, wantMultisample_,
+                                useDepthBuffer_, minDepthBits_, minStencilBits_,
                                 static_cast<gfx::MultisampleType>(std::max(settings_.samples, 0))};
-    if (!enumerateDevices(SystemAdapterQueries(*d3d), request, choice)) {
-        d3d.reset();
+    if (!enumerateDevices(SystemAdapterQueries(*d3d_), request, choice_)) {
+        d3d_.reset();
         base::raiseError(kDeviceListMessage);
     }
     loadingBox_.reset();
-    window->show();
+    window_->show();
     if (!createDevice()) {
-        d3d.reset();
+        d3d_.reset();
         base::raiseError(kCreateEnvironmentMessage);
     }
-    window->setKeyboardFocus();
-    window->show();
-    ready = true;
+    window_->setKeyboardFocus();
+    window_->show();
+    ready_ = true;
+}
+
+// The glyph picture needs no device: it is drawn on a worker thread while the
+// device is chosen and created, and the font only uploads it. Without a thread
+// the font draws it itself.
+void Warpper::prepareFontImage() {
+    try {
+        fontImage_ = std::async(std::launch::async,
+                                [] { return buildFontTextureImage(kShowFontFace, kShowFontHeight, 0, 0); });
+    } catch (const std::system_error&) {
+        fontImage_ = {};
+    }
 }
 
 void Warpper::openWindow() {
     win::WindowSettings settings;
-    settings.title = title.c_str();
-    settings.width = modeWidth;
-    settings.height = modeHeight;
+    settings.title = title_.c_str();
+    settings.width = modeWidth_;
+    settings.height = modeHeight_;
     settings.windowed = settings_.windowed;
-    window.reset(win::Window::create(settings, showWindowProcedure, this));
-    if (!window) base::raiseError(kCreateWindowMessage, title.c_str());
-    window->setSizeListener(windowSizeChanged, this);
-    window->setTopmost();
-    window->bringToForeground();
+    window_.reset(win::Window::create(settings, showWindowProcedure, this));
+    if (!window_) base::raiseError(kCreateWindowMessage, title_.c_str());
+    window_->setSizeListener(windowSizeChanged, this);
+    window_->setTopmost();
+    window_->bringToForeground();
     dispatchPending();
 }
 
@@ -121,86 +123,95 @@ void Warpper::showLoadingBox() {
 // Takes the window's waiting messages and dispatches each, without waiting.
 void Warpper::dispatchPending() {
     win::Message message;
-    while (window && win::peekMessage(message, window.get())) {
+    while (window_ && win::peekMessage(message, window_.get())) {
         win::translateMessage(message);
         win::dispatchMessage(message);
     }
 }
 
 void Warpper::applyWindowStyle() {
-    if (window) window->setPopupStyle();
+    if (window_) window_->setPopupStyle();
 }
 
 bool Warpper::createDevice() {
-    const DeviceRecord& deviceRecord = choice.chosenDevice();
-    const ModeRecord& mode = choice.chosenMode();
+    const DeviceRecord& deviceRecord = choice_.chosenDevice();
+    const ModeRecord& mode = choice_.chosenMode();
     applyWindowStyle();
-    presentParams = gfx::PresentParams{};
-    presentParams.backBufferWidth = mode.width;
-    presentParams.backBufferHeight = mode.height;
-    presentParams.backBufferFormat = mode.format;
-    presentParams.backBufferCount = 2;
-    presentParams.multiSampleType = deviceRecord.multisampleType;
-    presentParams.swapEffect = gfx::SwapEffect::Discard;
-    presentParams.windowed = false;
-    presentParams.enableAutoDepthStencil = useDepthBuffer;
-    presentParams.autoDepthStencilFormat = mode.depthFormat;
-    area_ = {0, 0, static_cast<std::int32_t>(mode.width), static_cast<std::int32_t>(mode.height)};
+    presentParams_ = gfx::PresentParams{};
+    presentParams_.backBufferWidth = mode.width;
+    presentParams_.backBufferHeight = mode.height;
+    presentParams_.backBufferFormat = mode.format;
+    presentParams_.backBufferCount = 2;
+    presentParams_.multiSampleType = deviceRecord.multisampleType;
+    presentParams_.swapEffect = gfx::SwapEffect::Discard;
+    presentParams_.windowed = false;
+    presentParams_.enableAutoDepthStencil = useDepthBuffer_;
+    presentParams_.autoDepthStencilFormat = mode.depthFormat;
+    viewports_.setArea({0, 0, static_cast<std::int32_t>(mode.width), static_cast<std::int32_t>(mode.height)});
 
-    const gfx::Result result = d3d->createDevice(choice.chosenAdapterNumber(), deviceRecord.deviceType,
-                                                 focusWindow->sdlWindow(), mode.behaviorFlags, presentParams, device);
-    if (gfx::failed(result) || !device) {
+    const gfx::Result result = d3d_->createDevice(choice_.chosenAdapterNumber(), deviceRecord.deviceType,
+                                                  window_->sdlWindow(), mode.behaviorFlags, presentParams_, device_);
+    if (gfx::failed(result) || !device_) {
         if (deviceRecord.deviceType == gfx::DeviceType::Hardware) base::raiseError(kForcedRefMessage);
         return false;
     }
-    caps = device->caps();
-    behaviorFlags = device->behaviorFlags();
-    device->backBufferDesc(backBufferDesc);
-    createFont();
-    rebuildDeviceResources();
-    active = true;
+    device_->backBufferDesc(backBufferDesc_);
+    makeDeviceParts();
+    active_ = true;
     setRenderDefaults();
     return true;
 }
 
+// A texture or font that cannot be made is not reported: text then draws nothing.
+void Warpper::makeDeviceParts() {
+    parts_ = std::make_unique<DeviceParts>(*device_, viewports_);
+    std::optional<FontTextureImage> prepared;
+    if (fontImage_.valid()) prepared = fontImage_.get();
+    parts_->resources().createFont(std::move(prepared));
+    parts_->resources().rebuildAll();
+}
+
+// The parts release what they made on the device before it goes.
+void Warpper::endDeviceParts() {
+    parts_.reset();
+    device_.reset();
+    d3d_.reset();
+    inScene_ = false;
+}
+
+void Warpper::setRenderDefaults() {
+    parts_->states().applyDefaults();
+    setDefaultViewport();
+    parts_->states().resetFillAndCulling();
+    parts_->lights().forgetInstalled();
+}
+
 bool Warpper::resetDevice() {
-    releaseDeviceResources();
-    if (gfx::failed(device->reset(presentParams))) return false;
-    device->backBufferDesc(backBufferDesc);
-    inScene = device->inScene();
-    rebuildDeviceResources();
-    area_ = {0, 0, static_cast<std::int32_t>(presentParams.backBufferWidth),
-             static_cast<std::int32_t>(presentParams.backBufferHeight)};
+    parts_->resources().releaseAll();
+    if (gfx::failed(device_->reset(presentParams_))) return false;
+    device_->backBufferDesc(backBufferDesc_);
+    inScene_ = device_->inScene();
+    parts_->resources().rebuildAll();
+    viewports_.setArea({0, 0, static_cast<std::int32_t>(presentParams_.backBufferWidth),
+                        static_cast<std::int32_t>(presentParams_.backBufferHeight)});
     setRenderDefaults();
     return true;
 }
 
 void Warpper::closeDevice() {
-    active = ready = false;
-    if (!device) return;
-    releaseDeviceResources();
-    deleteFont();
-    device.reset();
-    d3d.reset();
-    inScene = false;
+    active_ = ready_ = false;
+    if (!device_) return;
+    endDeviceParts();
 }
 
 // Safe to call again: the second call finds nothing left but the cursor to show.
 void Warpper::shutdown() {
     freeSound();
-    textures.releaseAll();
     // The device goes before its window, so the GL context never outlives the window it draws on.
-    if (device) {
-        releaseDeviceResources();
-        deleteFont();
-        device.reset();
-        d3d.reset();
-        inScene = false;
-    }
+    if (device_) endDeviceParts();
     win::setCursorVisible(true);
     loadingBox_.reset();
-    window.reset();
-    focusWindow = nullptr;
+    window_.reset();
 }
 
 }  // namespace render

@@ -1,5 +1,6 @@
 // The frame loop's primitives: flip presents a frame after processing the
-// window's messages, surviving a lost device on the way.
+// window's messages, surviving a lost device on the way; clear and the
+// viewports it leaves.
 #include "base/error.h"
 #include "base/show_clock.h"
 #include "platform/gfx/device.h"
@@ -16,11 +17,11 @@ namespace win = platform::window;
 // Between two flips a scene is always open, so drawing may be issued at any time after create.
 void Warpper::flip() {
     pumpMessages();
-    if (!ready) base::raiseError(kQuietEndMessage);
-    if (inScene) device->endScene();
+    if (!ready_) base::raiseError(kQuietEndMessage);
+    if (inScene_) device_->endScene();
     present();
-    device->beginScene();
-    inScene = true;
+    device_->beginScene();
+    inScene_ = true;
     // --frames N: the show ends quietly right after the script's N-th frame.
     if (countFrames_ && settings_.frameLimit > 0 && presentedFrames_ >= settings_.frameLimit)
         base::raiseError(kQuietEndMessage);
@@ -28,10 +29,10 @@ void Warpper::flip() {
 
 // The frame the script presents is captured as the device shows it, then counted on the show clock.
 void Warpper::present() {
-    if (countFrames_ && frameOutput_ && device->rasterizing())
-        frameOutput_->frame(*device, presentParams.backBufferWidth, presentParams.backBufferHeight,
+    if (countFrames_ && frameOutput_ && device_->rasterizing())
+        frameOutput_->frame(*device_, presentParams_.backBufferWidth, presentParams_.backBufferHeight,
                             presentedFrames_ + 1);
-    device->present();  // its result is not looked at
+    device_->present();  // its result is not looked at
     if (countFrames_) countPresentedFrame();
 }
 
@@ -44,7 +45,7 @@ void Warpper::countPresentedFrame() {
 // --from-frame A: the script's frames before A run with every value they compute,
 // but draw nothing, so a range of a show costs little more than its own frames.
 void Warpper::rasterizeFromFirstFrame() {
-    device->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
+    device_->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
 }
 
 // Drains the window's messages without waiting while the show is active and the
@@ -53,24 +54,47 @@ void Warpper::rasterizeFromFirstFrame() {
 void Warpper::pumpMessages() {
     gfx::Result status = gfx::result::Ok;
     for (;;) {
-        if (!window) base::raiseError(kWindowGoneMessage);
+        if (!window_) base::raiseError(kWindowGoneMessage);
         win::Message message;
-        if (status != gfx::result::DeviceLost && active) {
+        if (status != gfx::result::DeviceLost && active_) {
             // The filter is read again before each call: the procedure may destroy the window.
-            while (win::peekMessage(message, window.get())) {
+            while (win::peekMessage(message, window_.get())) {
                 win::translateMessage(message);
                 win::dispatchMessage(message);
             }
         } else {
-            if (!win::getMessage(message, window.get())) base::raiseError(kQuitMessage);
+            if (!win::getMessage(message, window_.get())) base::raiseError(kQuitMessage);
             win::translateMessage(message);
             win::dispatchMessage(message);
         }
-        if (!ready) return;
-        status = device->testCooperativeLevel();
+        if (!ready_) return;
+        status = device_->testCooperativeLevel();
         if (status == gfx::result::Ok) return;
         if (status == gfx::result::DeviceNotReset) resetDevice();  // a failure is tried again next pass
     }
+}
+
+// Clears the whole drawable area, then leaves the default (letterboxed) viewport.
+void Warpper::clear(bool target, bool depth) {
+    if (!inScene_) {
+        device_->beginScene();
+        inScene_ = true;
+    }
+    setViewport(0, 0, 1, 1);
+    const std::uint32_t flags = (target ? gfx::clearflag::Target : 0) | (depth ? gfx::clearflag::ZBuffer : 0);
+    if (gfx::failed(device_->clear(0, nullptr, flags, 0x00000000, 1.0f, 0))) base::raiseError(kClearMessage);
+    setDefaultViewport();
+}
+
+void Warpper::setViewport(float x, float y, float width, float height) {
+    viewports_.set(*device_, x, y, width, height);
+}
+
+void Warpper::setDefaultViewport() { viewports_.setDefault(*device_); }
+
+void Warpper::setViewAspect(float aspect) {
+    viewports_.setAspect(aspect);
+    setDefaultViewport();
 }
 
 }  // namespace render

@@ -27,6 +27,12 @@ using script::textArgument;
 
 float number(const ScriptValue* arguments, int position) { return script::numberArgument(arguments, position); }
 
+// The shapes draw on the device with the script's wireframe and lighting.
+ShapeTarget shapesOf(Warpper& show) {
+    DeviceParts& parts = show.parts();
+    return {parts.device(), parts.states(), parts.lights()};
+}
+
 // printf: a format and at most one number. The text is formatted so that the
 // format can never reach memory (script_printf.h), then drawn at the text cursor.
 void printfMember(Warpper& show, ScriptValue&, int argumentCount, const ScriptValue* arguments, std::int32_t line) {
@@ -38,7 +44,7 @@ void printfMember(Warpper& show, ScriptValue&, int argumentCount, const ScriptVa
     const double value = argumentCount == 2 ? static_cast<double>(arguments[1].number()) : 0.0;
     char text[kPrintfBufferSize];
     formatScriptText(text, textArgument(arguments, 0), argumentCount == 2 ? &value : nullptr);
-    if (show.font) show.font->drawText(text);
+    if (FontTexture* font = show.font()) font->drawText(text);
 }
 
 // ORDER: the names are compared in this order. printf checks its own arguments.
@@ -48,37 +54,41 @@ constexpr Row kMembers[] = {
     {"createStream", "S", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.createStream(textArgument(a, 0)); }},
     {"clear", "NN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.clear(flagArgument(a, 0), flagArgument(a, 1)); }},
-    {"forceWire", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.forceWire(flagArgument(a, 0)); }},
+    {"forceWire", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.parts().states().forceWire(flagArgument(a, 0)); }},
     {"flip", "",
      [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) {
          w.flip();
-         if (!w.ready) base::raiseError(kQuietEndMessage);
+         if (!w.ready()) base::raiseError(kQuietEndMessage);
      }},
-    {"presentFPS", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) { presentFPS(w); }},
+    {"presentFPS", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) {
+         presentFPS(w.device(), w.viewports(), w.font(), w.frameRate());
+     }},
     {"drawRectangle", "NNNNNNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         drawRectangle(w, number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4), number(a, 5),
+         drawRectangle(shapesOf(w), number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4), number(a, 5),
                        number(a, 6), number(a, 7));
      }},
     {"drawTRectangle", "NNNNNNNNNNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         drawTRectangle(w, number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4), number(a, 5),
+         drawTRectangle(shapesOf(w), number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4), number(a, 5),
                         number(a, 6), number(a, 7), number(a, 8), number(a, 9), number(a, 10), number(a, 11));
      }},
-    {"uploadTexture", "S", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.addTexture(textArgument(a, 0)); }},
+    {"uploadTexture", "S", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
+         w.parts().resources().addTexture(textArgument(a, 0));
+     }},
     {"getTexture", "S",
      [](Warpper& w, ScriptValue& result, int, const ScriptValue* a, std::int32_t) {
-         result.makeNumber(static_cast<float>(w.findTexture(textArgument(a, 0))));
+         result.makeNumber(static_cast<float>(w.parts().resources().findTexture(textArgument(a, 0))));
      }},
     {"setDiffuseTexture", "N",
-     [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.setTexture(integerArgument(a, 0)); }},
+     [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.parts().states().setTexture(integerArgument(a, 0)); }},
     {"setViewAspect", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.setViewAspect(number(a, 0)); }},
     {"setViewport", "NNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
          w.setViewport(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
      }},
     {"setDefaultViewport", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) { w.setDefaultViewport(); }},
-    {"lightsOn", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.lightsOn(flagArgument(a, 0)); }},
+    {"lightsOn", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.parts().lights().lightsOn(flagArgument(a, 0)); }},
     {"keyPressed", "N",
      [](Warpper& w, ScriptValue& result, int, const ScriptValue* a, std::int32_t) {
          result.makeNumber(w.keyPressed(integerArgument(a, 0)) ? 1.0f : 0.0f);
@@ -86,19 +96,19 @@ constexpr Row kMembers[] = {
     {"printf", nullptr, printfMember},
     {"setTextColor", "NNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         if (w.font) w.font->setTextColor(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
+         if (FontTexture* font = w.font()) font->setTextColor(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
      }},
     {"setTextPos", "NN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         if (w.font) w.font->setTextPos(number(a, 0), number(a, 1));
+         if (FontTexture* font = w.font()) font->setTextPos(number(a, 0), number(a, 1));
      }},
     {"setTextScale", "NN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         if (w.font) w.font->setTextScale(number(a, 0), number(a, 1));
+         if (FontTexture* font = w.font()) font->setTextScale(number(a, 0), number(a, 1));
      }},
     {"drawBar", "NNNNNNNNNNSN",
      [](Warpper& w, ScriptValue& result, int, const ScriptValue* a, std::int32_t) {
-         result.makeNumber(drawBar(w, number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4),
+         result.makeNumber(drawBar(shapesOf(w), number(a, 0), number(a, 1), number(a, 2), number(a, 3), number(a, 4),
                                    number(a, 5), number(a, 6), number(a, 7), integerArgument(a, 8), number(a, 9),
                                    textArgument(a, 10), number(a, 11)));
      }},

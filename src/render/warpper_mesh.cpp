@@ -7,8 +7,8 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/index_buffer.h"
 #include "platform/gfx/vertex_buffer.h"
+#include "render/mesh_list.h"
 #include "render/render_messages.h"
-#include "render/warpper.h"
 
 namespace render {
 
@@ -30,12 +30,12 @@ void markForUpload(std::int32_t& state) {
 
 }  // namespace
 
-WarpperMesh::WarpperMesh(Warpper* owner, std::int32_t index) : listIndex(index), owner_(owner) {}
+WarpperMesh::WarpperMesh(MeshList* list, std::int32_t index) : listIndex(index), list_(list) {}
 
 WarpperMesh::~WarpperMesh() {
     releaseVertexBuffer();
     releaseIndexBuffer();
-    if (owner_ != nullptr) owner_->forgetMesh(this);
+    if (list_ != nullptr) list_->forget(this);
 }
 
 // --- the element setters: memory only ------------------------------------------------
@@ -122,8 +122,8 @@ void WarpperMesh::commit() {
 void WarpperMesh::uploadVertices() {
     if (vertexCount() == 0) base::raiseError(kNoVerticesMessage);
     const std::uint32_t format = currentVertexFormat();
-    if (owner_ == nullptr) return;
-    gfx::Device& device = *owner_->gfxDevice();
+    if (list_ == nullptr) return;
+    gfx::Device& device = list_->device();
     const std::int32_t bytes = vertexCount() * strideOf(format);
     // A buffer keeps the size and layout it was made with: more vertices or
     // another component set need a new one.
@@ -147,8 +147,8 @@ void WarpperMesh::uploadVertices() {
 }
 
 void WarpperMesh::uploadIndices() {
-    if (owner_ == nullptr) return;
-    gfx::Device& device = *owner_->gfxDevice();
+    if (list_ == nullptr) return;
+    gfx::Device& device = list_->device();
     const std::int32_t count = indexCount();
     if (indexBuffer != nullptr && count > indexBufferCount_) releaseIndexBuffer();
     if (indexBuffer == nullptr) {
@@ -176,7 +176,7 @@ void WarpperMesh::render() {
     const std::int32_t triangles = indexCount() / 3;
     if (triangles == 0) return;
     if (highestIndex_ >= vertexCount()) base::raiseError(kDrawMessage);
-    gfx::Device& device = *owner_->gfxDevice();
+    gfx::Device& device = list_->device();
     if (gfx::failed(device.setVertexShader(vertexFormat)) ||
         gfx::failed(device.setStreamSource(0, vertexBuffer.get(), static_cast<std::uint32_t>(stride))) ||
         gfx::failed(device.setIndices(indexBuffer.get(), 0)))

@@ -2,11 +2,11 @@
 // list kept in memory element by element and mirrored into one vertex buffer
 // and one index buffer, drawn as a triangle list.
 //
-// The setters only write memory, so meshes can be filled (and tested) without
-// a device; the device sees the changes at the next commit or render, and only
-// the lists that changed are uploaded (all vertex components together when any
-// of them changed). The device keeps a list of its meshes so that their buffers
-// go through the release-and-rebuild cycle of a device reset.
+// The setters only write memory; the device sees the changes at the next
+// commit or render, and only the lists that changed are uploaded (all vertex
+// components together when any of them changed). The mesh list of the device
+// (mesh_list.h) keeps every mesh so that their buffers go through the
+// release-and-rebuild cycle of a device reset.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class IndexBuffer;
 
 namespace render {
 
-class Warpper;
+class MeshList;
 
 // The state of each element list.
 inline constexpr std::int32_t kListNeverSet = 0;
@@ -43,9 +43,9 @@ struct MeshTexCoord {
 
 class WarpperMesh {
 public:
-    // Made by Warpper::createMesh, which enters it in the device's list at listIndex.
-    WarpperMesh(Warpper* owner, std::int32_t listIndex);
-    // Releases both buffers and leaves the device's list (its place becomes empty).
+    // Made by MeshList::createMesh, which enters it in the list at listIndex.
+    WarpperMesh(MeshList* list, std::int32_t listIndex);
+    // Releases both buffers and leaves the list (its place becomes empty).
     ~WarpperMesh();
     WarpperMesh(const WarpperMesh&) = delete;
     WarpperMesh& operator=(const WarpperMesh&) = delete;
@@ -77,8 +77,8 @@ public:
     // The layout the next vertex upload uses, from the lists whose count equals the vertex count.
     std::uint32_t currentVertexFormat() const;
     static std::int32_t strideOf(std::uint32_t vertexFormat);
-    // Called by the device when it goes away before its meshes.
-    void detachFromDevice() { owner_ = nullptr; }
+    // Called by the list when it goes away, with the device, before its meshes.
+    void detachFromDevice() { list_ = nullptr; }
 
     // The record, in its order.
     std::int32_t stride = 0;                          // bytes per vertex of vertexFormat
@@ -105,7 +105,7 @@ private:
     void releaseVertexBuffer();
     void releaseIndexBuffer();
 
-    Warpper* owner_;                    // the device that made it; null once it is gone
+    MeshList* list_;                      // the list of the device that made it; null once it is gone
     std::int32_t vertexBufferBytes_ = 0;  // size the vertex buffer was created with
     std::int32_t indexBufferCount_ = 0;   // indices the index buffer was created for
     std::int32_t highestIndex_ = 0;       // the highest vertex number uploaded

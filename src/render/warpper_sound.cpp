@@ -17,23 +17,23 @@ sound::MusicPlayer& playerOf(std::unique_ptr<sound::MusicPlayer>& music, const R
 
 }  // namespace
 
-void Warpper::initSound() { playerOf(music, settings()).initSound(); }
+void Warpper::initSound() { playerOf(music_, settings()).initSound(); }
 
 // Before initSound the player has no output, and the stream is "not found".
 // A recording hears the music calls that succeeded, at the show time they were made.
 void Warpper::createStream(const char* name) {
-    playerOf(music, settings()).createStream(name);
+    playerOf(music_, settings()).createStream(name);
     if (frameOutput_) frameOutput_->streamCreated(name, presentedFrames_);
 }
 
 void Warpper::playStream() {
-    if (!music) return;
-    music->playStream();
-    if (frameOutput_ && music->hasStream()) frameOutput_->streamPlayed(presentedFrames_);
+    if (!music_) return;
+    music_->playStream();
+    if (frameOutput_ && music_->hasStream()) frameOutput_->streamPlayed(presentedFrames_);
 }
 
 void Warpper::freeSound() {
-    if (music) music->freeSound();
+    if (music_) music_->freeSound();
 }
 
 }  // namespace render

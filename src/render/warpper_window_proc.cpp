@@ -1,4 +1,4 @@
-// The window procedure's table, the key table and the menu-loop pause.
+// The window procedure's table and the menu-loop pause.
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
 #include "render/warpper.h"
@@ -29,16 +29,15 @@ bool ignoredSystemCommand(std::uint32_t command) {
 std::intptr_t Warpper::windowProcedure(const win::Message& message) {
     switch (message.id) {
     case win::kWmSize:
-        active = !(message.wParam == win::kSizeMinimized || message.wParam == win::kSizeMaxHide);
+        active_ = !(message.wParam == win::kSizeMinimized || message.wParam == win::kSizeMaxHide);
         break;
     case win::kWmClose:
         closeDevice();
-        window.reset();  // destroys the window and drops its waiting messages
-        focusWindow = nullptr;
+        window_.reset();  // destroys the window and drops its waiting messages
         win::postQuitMessage(0);
         return 0;
     case win::kWmSetCursor:
-        if (active && ready) {
+        if (active_ && ready_) {
             win::setCursorVisible(false);
             return 1;
         }
@@ -51,14 +50,14 @@ std::intptr_t Warpper::windowProcedure(const win::Message& message) {
         break;
     case win::kWmNcHitTest: return win::kHtClient;  // no frame to drag or size
     case win::kWmKeyDown:
-        if (message.wParam < 256) keyState[message.wParam] = 1.0f;
+        keys_.keyDown(message.wParam);
         if (message.wParam == win::kVkEscape) {
             win::sendMessage(message.window, win::kWmClose);
             return 0;  // the window is gone: nothing is left for the default procedure
         }
         break;
     case win::kWmKeyUp:
-        if (message.wParam < 256) keyState[message.wParam] = 0.0f;
+        keys_.keyUp(message.wParam);
         break;
     case win::kWmSysCommand:
         if (ignoredSystemCommand(message.wParam)) return 1;
@@ -73,17 +72,9 @@ std::intptr_t Warpper::windowProcedure(const win::Message& message) {
     return win::defaultProcedure(message);
 }
 
-// Asking clears the entry, so each key-down is reported once.
-bool Warpper::keyPressed(int code) {
-    if (code < 0 || code >= 256) return false;
-    const bool down = keyState[code] != 0.0f;
-    keyState[code] = 0.0f;
-    return down;
-}
-
 void Warpper::pause(bool flag) {
-    pauseCount += flag ? 1 : -1;
-    ready = pauseCount == 0;
+    pauseCount_ += flag ? 1 : -1;
+    ready_ = pauseCount_ == 0;
 }
 
 }  // namespace render

@@ -1,6 +1,6 @@
 #include "scene/camera.h"
 
-#include "render/warpper.h"
+#include "render/device_parts.h"
 #include "io/chunk_reader.h"
 #include "scene/scene.h"
 
@@ -21,6 +21,6 @@ anim::Matrix4 Camera::update(std::int32_t time) {
     return world;
 }
 
-void Camera::apply() { scene->warpper().setViewFromCamera(world, nearPlane, farPlane, fov); }
+void Camera::apply() { scene->device().transforms().setViewFromCamera(world, nearPlane, farPlane, fov); }
 
 }  // namespace scene

@@ -1,7 +1,7 @@
 #include "scene/light.h"
 
 #include "anim/track_chunk.h"
-#include "render/warpper.h"
+#include "render/device_parts.h"
 #include "scene/scene.h"
 
 namespace scene {
@@ -30,8 +30,8 @@ anim::Matrix4 Light::update(std::int32_t time) {
     settings_.multiplier = multiplier;
     settings_.hotspot = hotspot;
     settings_.falloff = falloff;
-    scene->warpper().setLight(settings_.type, settings_.color, settings_.position, settings_.direction,
-                              settings_.multiplier, settings_.hotspot, settings_.falloff);
+    scene->device().lights().setLight(settings_.type, settings_.color, settings_.position, settings_.direction,
+                                      settings_.multiplier, settings_.hotspot, settings_.falloff);
     return world;
 }
 

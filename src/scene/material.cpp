@@ -3,7 +3,8 @@
 #include <cctype>
 
 #include "base/error.h"
-#include "render/warpper.h"
+#include "render/device_resources.h"
+#include "render/render_states.h"
 #include "scene/scene_messages.h"
 
 namespace scene {
@@ -47,31 +48,31 @@ void Material::read(io::ChunkInput& input, std::int32_t materialNumber) {
     io::closeChunk(input, io::chunkId("Mtl "), end);
 }
 
-void Material::prepare(render::Warpper& warpper) {
+void Material::prepare(render::DeviceResources& resources) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (MaterialMap& map : maps) {
-        warpper.addTexture(map.fileName);
-        map.textureId = warpper.findTexture(map.fileName);
+        resources.addTexture(map.fileName);
+        map.textureId = resources.findTexture(map.fileName);
     }
 }
 
-bool Material::isTransparent(const render::Warpper& warpper) const {
-    return warpper.textureHasAlpha(maps[kBaseMapSlot].textureId);
+bool Material::isTransparent(const render::DeviceResources& resources) const {
+    return resources.textureHasAlpha(maps[kBaseMapSlot].textureId);
 }
 
-void Material::apply(render::Warpper& warpper) const {
+void Material::apply(render::RenderStates& states) const {
     const MaterialMap& base = maps[kBaseMapSlot];
-    warpper.setTexture(base.textureId);
-    warpper.setReflectionTexture(maps[kReflectionMapSlot].textureId);
+    states.setTexture(base.textureId);
+    states.setReflectionTexture(maps[kReflectionMapSlot].textureId);
     const anim::Vec4 black{0, 0, 0, 1};
     // A textured material is lit white so that the texture shows its own colours.
     if (base.fileName[0] != '\0' && base.amount > 0.005f)
-        warpper.setMaterial(anim::Vec4{1, 1, 1, 1}, black, black, 0);
+        states.setMaterial(anim::Vec4{1, 1, 1, 1}, black, black, 0);
     else
-        warpper.setMaterial(diffuse, ambient, black, 0);
-    if (static_cast<double>(transparency) > 0.001) warpper.setBlendMode(blendMode);
-    warpper.setWireframe(wireframe);
-    warpper.setTwoSided(twoSided);
+        states.setMaterial(diffuse, ambient, black, 0);
+    if (static_cast<double>(transparency) > 0.001) states.setBlendMode(blendMode);
+    states.setWireframe(wireframe);
+    states.setTwoSided(twoSided);
 }
 
 }  // namespace scene

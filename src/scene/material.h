@@ -10,7 +10,8 @@
 #include "io/chunk_reader.h"
 
 namespace render {
-class Warpper;
+class DeviceResources;
+class RenderStates;
 }
 
 namespace scene {
@@ -46,12 +47,12 @@ struct Material {
     void read(io::ChunkInput& input, std::int32_t materialNumber);
     // After the file is closed: the name in upper case, and every map's file
     // registered in the texture table (which loads it) and its id taken.
-    void prepare(render::Warpper& warpper);
+    void prepare(render::DeviceResources& resources);
     // Whether the base map's texture carries alpha (false without one).
-    bool isTransparent(const render::Warpper& warpper) const;
+    bool isTransparent(const render::DeviceResources& resources) const;
     // The device states of the material: textures, material colours, blend
     // mode, fill and culling.
-    void apply(render::Warpper& warpper) const;
+    void apply(render::RenderStates& states) const;
 };
 
 }  // namespace scene

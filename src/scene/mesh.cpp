@@ -1,6 +1,6 @@
 #include "scene/mesh.h"
 
-#include "render/warpper.h"
+#include "render/device_parts.h"
 #include "io/chunk_reader.h"
 #include "scene/scene.h"
 
@@ -38,10 +38,10 @@ void Mesh::computeBox() {
 void Mesh::link(Scene& owner) {
     scene = &owner;
     computeBox();
-    render::Warpper& warpper = owner.warpper();
-    litBuffer = warpper.createMesh();
-    colorBuffer = warpper.createMesh();
-    unlitBuffer = warpper.createMesh();
+    render::DeviceResources& resources = owner.device().resources();
+    litBuffer = resources.createMesh();
+    colorBuffer = resources.createMesh();
+    unlitBuffer = resources.createMesh();
     if (mesh.normalCount > 0) vertexCount = weldLit(mesh, name, vertices, cornerVertices, *litBuffer);
     if (mesh.colorCount > 0)
         colorVertexCount = weldColored(mesh, name, colorVertices, colorCornerVertices, *colorBuffer);
@@ -59,9 +59,9 @@ render::WarpperMesh& Mesh::drawnBuffer() const {
 
 bool Mesh::draw(std::int32_t pass) {
     if (mesh.materialId >= 0 && scene->isTransparent(mesh.materialId) != (pass == kTransparentPass)) return false;
-    render::Warpper& warpper = scene->warpper();
-    warpper.setWorld(geometry);
-    if (warpper.boxOutsideView(boxMax, boxMin)) return true;
+    render::Transforms& transforms = scene->device().transforms();
+    transforms.setWorld(geometry);
+    if (transforms.boxOutsideView(boxMax, boxMin)) return true;
     scene->applyMaterial(mesh.materialId);
     drawnBuffer().render();
     return true;

@@ -5,7 +5,7 @@
 #include "io/chunk_input.h"
 #include "io/chunk_reader.h"
 #include "io/file_reader.h"
-#include "render/warpper.h"
+#include "render/device_parts.h"
 #include "scene/bone.h"
 #include "scene/camera.h"
 #include "scene/light.h"
@@ -46,13 +46,13 @@ bool isKnownKind(io::ChunkId id) {
 
 }  // namespace
 
-Scene::Scene(render::Warpper* warpper) : warpper_(warpper) {}
+Scene::Scene(render::DeviceParts* device) : device_(device) {}
 
 Scene::~Scene() = default;
 
-render::Warpper& Scene::warpper() const {
-    if (warpper_ == nullptr) base::raiseError(kNoDeviceMessage);
-    return *warpper_;
+render::DeviceParts& Scene::device() const {
+    if (device_ == nullptr) base::raiseError(kNoDeviceMessage);
+    return *device_;
 }
 
 void Scene::clear() {
@@ -137,8 +137,8 @@ void Scene::chooseFirstCamera() {
 }
 
 void Scene::postLoad() {
-    render::Warpper& device = warpper();
-    for (std::int32_t i = 0; i < materialCount; ++i) materials.at(i).prepare(device);
+    render::DeviceResources& resources = device().resources();
+    for (std::int32_t i = 0; i < materialCount; ++i) materials.at(i).prepare(resources);
     for (std::int32_t i = 0; i < nodeCount; ++i) node(i)->link(*this);
     checkTargetCycles();
 }
@@ -161,13 +161,13 @@ void Scene::updateNodes(std::int32_t time) {
 // An id outside the list is opaque here; drawing it raises through applyMaterial.
 bool Scene::isTransparent(std::int32_t materialId) const {
     if (materialId < 0 || materialId >= materialCount) return false;
-    return materials.at(materialId).isTransparent(warpper());
+    return materials.at(materialId).isTransparent(device().resources());
 }
 
 void Scene::applyMaterial(std::int32_t materialId) {
     if (materialId == -1) return;
     if (materialId < 0 || materialId >= materialCount) base::raiseError(kMaterialIdMessage);
-    materials.at(materialId).apply(warpper());
+    materials.at(materialId).apply(device().states());
 }
 
 }  // namespace scene

@@ -8,8 +8,10 @@
 // and an "MLst" chunk with the materials. Object chunks of unknown kind
 // become plain nodes and are skipped by their size.
 //
-// The scene reaches the graphics device through a Warpper (the global one
-// unless another is given); everything it computes works without a device.
+// The scene reaches the graphics device through the parts of the show that
+// live with it (render/device_parts.h): its resources, transforms, lights and
+// render states. Everything it computes works without them; loading and
+// drawing need them.
 //
 // It is also the script class "Scene" (members in scene_members.cpp) and
 // draws itself at a time (scene_drawing.cpp): every node's matrix, the
@@ -27,7 +29,7 @@
 #include "script/script_object.h"
 
 namespace render {
-class Warpper;
+class DeviceParts;
 }
 
 namespace scene {
@@ -36,7 +38,7 @@ class Camera;
 
 class Scene : public script::ScriptObject {
 public:
-    explicit Scene(render::Warpper* warpper = nullptr);
+    explicit Scene(render::DeviceParts* device = nullptr);
     ~Scene() override;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -62,7 +64,7 @@ public:
 
     // --- the script class "Scene" ------------------------------------------
 
-    // A new empty scene on the global Warpper; null when out of memory.
+    // A new empty scene on the same device; null when out of memory.
     script::ScriptObject* createInstance() override;
     // "load"(name), "setCamera"(name), "draw"(ms) giving 0, "getEndTime"() giving endTime.
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
@@ -79,7 +81,7 @@ public:
 
     SceneNode* node(std::int32_t index) const { return nodes.at(index).get(); }
     // The device the scene draws on; raises when there is none.
-    render::Warpper& warpper() const;
+    render::DeviceParts& device() const;
 
     std::int32_t startTime = 0;  // ms; kept, used by nothing
     std::int32_t endTime = 0;    // ms
@@ -103,7 +105,7 @@ private:
     std::int32_t opaquePass();
     void sortDeferred(std::int32_t count);
 
-    render::Warpper* warpper_;
+    render::DeviceParts* device_;
 };
 
 // Scene header times are ticks of 1/4800 s: (ticks × 10) / 48 ms, in 32 bits.

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/error.h"
-#include "render/warpper.h"
+#include "render/device_parts.h"
 #include "scene/camera.h"
 #include "scene/scene.h"
 #include "scene/scene_messages.h"
@@ -31,18 +31,18 @@ void Scene::drawScene(std::int32_t time) {
     const std::int32_t deferred = opaquePass();
     sortDeferred(deferred);
     for (std::int32_t k = 0; k < deferred; ++k) deferredNodes.at(k)->draw(kTransparentPass);
-    warpper().disableLights();
+    device().lights().disableLights();
 }
 
 // Draws every node for the opaque pass and keeps those that decline, with the
 // view depth of their origin. Returns how many were kept.
 std::int32_t Scene::opaquePass() {
-    render::Warpper& device = warpper();
+    const render::Transforms& transforms = device().transforms();
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < nodeCount; ++i) {
         SceneNode* drawn = node(i);
         if (drawn->draw(kOpaquePass)) continue;
-        deferredDepths[count] = device.viewDepth(drawn->world);
+        deferredDepths[count] = transforms.viewDepth(drawn->world);
         deferredNodes[count] = drawn;
         ++count;
     }

@@ -27,7 +27,7 @@ constexpr script::Member<Scene> kMembers[] = {
 }  // namespace
 
 // A declared scene draws on the device of the prototype it is made from.
-script::ScriptObject* Scene::createInstance() { return new (std::nothrow) Scene(warpper_); }
+script::ScriptObject* Scene::createInstance() { return new (std::nothrow) Scene(device_); }
 
 ScriptValue& Scene::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments,
                                std::int32_t line) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/error.h"
-#include "render/warpper.h"
+#include "render/device_parts.h"
 #include "io/chunk_reader.h"
 #include "scene/field_reading.h"
 #include "scene/scene.h"
@@ -54,7 +54,7 @@ void SkinnedMesh::link(Scene& owner) {
     for (const SkinInfluence& influence : skin.influences)
         if (influence.bone < 0 || influence.bone >= owner.nodeCount)
             base::raiseError(kBoneIndexMessage, name, influence.bone);
-    buffer = owner.warpper().createMesh();
+    buffer = owner.device().resources().createMesh();
     weld();
     normalSums.assign(mesh.positions.size(), Float3{});
     buffer->commit();
@@ -142,8 +142,7 @@ bool SkinnedMesh::draw(std::int32_t pass) {
     if (mesh.materialId >= 0 && scene->isTransparent(mesh.materialId) != (pass == kTransparentPass)) return false;
     deform(scene->matrices.get());
     buffer->commit();
-    render::Warpper& warpper = scene->warpper();
-    warpper.setWorld(geometry);
+    scene->device().transforms().setWorld(geometry);
     scene->applyMaterial(mesh.materialId);
     buffer->render();
     return true;

@@ -83,7 +83,7 @@ protected:
     Pixels frame() {
         show->flip();
         show->clear(true, true);
-        render::presentFPS(*show, counter);
+        render::presentFPS(show->device(), show->viewports(), show->font(), counter);
         return readBack(*show);
     }
     std::unique_ptr<render::Warpper> show;
@@ -110,8 +110,8 @@ TEST_F(FpsDisplay, DrawnFromTheThirdCallOverTheWholeScreen) {
     // then text, over the whole drawable area (above the letterbox's top at row 120).
     show->clear(true, true);
     show->setViewport(0, 0, 1, 1);
-    show->font->drawTextAt(0.051f, 0.151f, 0.5f, 0.05f, 0.05f, 0x80000000, "FPS: 50.00");
-    show->font->drawTextAt(0.05f, 0.15f, 0.5f, 0.05f, 0.05f, 0x80FFFFFF, "FPS: 50.00");
+    show->font()->drawTextAt(0.051f, 0.151f, 0.5f, 0.05f, 0.05f, 0x80000000, "FPS: 50.00");
+    show->font()->drawTextAt(0.05f, 0.15f, 0.5f, 0.05f, 0.05f, 0x80FFFFFF, "FPS: 50.00");
     EXPECT_EQ(readBack(*show).rgba, third.rgba);
     // The text lies above row 120, outside the letterbox.
     bool litAbove = false;
@@ -121,11 +121,11 @@ TEST_F(FpsDisplay, DrawnFromTheThirdCallOverTheWholeScreen) {
 }
 
 TEST_F(FpsDisplay, TheTextLeavesTheCursorAndTheTextState) {
-    show->font->setTextPos(0.5f, 0.5f);
-    show->font->setTextColor(1, 0, 0, 1);
+    show->font()->setTextPos(0.5f, 0.5f);
+    show->font()->setTextColor(1, 0, 0, 1);
     for (int i = 0; i < 4; ++i) frame();
-    EXPECT_EQ(show->font->cursorX, 320.0f);
-    EXPECT_EQ(show->font->cursorY, 240.0f);
-    EXPECT_EQ(show->font->textColor, 0xFFFF0000u);
+    EXPECT_EQ(show->font()->cursorX, 320.0f);
+    EXPECT_EQ(show->font()->cursorY, 240.0f);
+    EXPECT_EQ(show->font()->textColor, 0xFFFF0000u);
     EXPECT_EQ(counter.frameCount(), 4);
 }

@@ -61,8 +61,8 @@ void writeHalvesPng(const std::string& path, int w, int h, std::uint32_t left, s
 }  // namespace
 
 TEST_F(Shapes, AFullRectangleCoversTheViewportAndLeavesDepthOn) {
-    drawRectangle(*show, 0, 0, 1, 1, 1, 1, 1, 1);
-    drawRectangle(*show, 0, 0, 1, 1, 0, 0, 0, 1);
+    drawRectangle(shapesOn(*show), 0, 0, 1, 1, 1, 1, 1, 1);
+    drawRectangle(shapesOn(*show), 0, 0, 1, 1, 0, 0, 0, 1);
     const Pixels p = pixels();
     for (int y = 0; y < 480; y += 7)
         for (int x = 0; x < 640; x += 7) ASSERT_EQ(p.rgb(x, y), 0u) << x << "," << y;
@@ -73,7 +73,7 @@ TEST_F(Shapes, AFullRectangleCoversTheViewportAndLeavesDepthOn) {
 }
 
 TEST_F(Shapes, ARectangleFillsThePixelsOfItsFractions) {
-    drawRectangle(*show, 0.25f, 0.25f, 0.75f, 0.5f, 0.2f, 0.4f, 0.6f, 1);
+    drawRectangle(shapesOn(*show), 0.25f, 0.25f, 0.75f, 0.5f, 0.2f, 0.4f, 0.6f, 1);
     const Pixels p = pixels();
     const std::uint32_t color = 0x336699;
     struct Probe {
@@ -87,7 +87,7 @@ TEST_F(Shapes, ARectangleFillsThePixelsOfItsFractions) {
 
 TEST_F(Shapes, PositionsAreFractionsOfTheCurrentViewport) {
     show->setViewAspect(2.6666667f);  // letterbox: rows 120 to 359
-    drawRectangle(*show, 0, 0, 1, 1, 1, 1, 1, 1);
+    drawRectangle(shapesOn(*show), 0, 0, 1, 1, 1, 1, 1, 1);
     const Pixels p = pixels();
     EXPECT_EQ(p.rgb(0, 120), 0xFFFFFFu);
     EXPECT_EQ(p.rgb(639, 359), 0xFFFFFFu);
@@ -109,8 +109,8 @@ TEST_F(Shapes, ColoursAreClampedAndBlendedBelowNinetyFivePercent) {
         {0, 0, 0, -1.0f, 0xFFFFFF, 0},   // alpha 0: the white stays
     };
     for (const Case& c : cases) {
-        drawRectangle(*show, 0, 0, 1, 1, 1, 1, 1, 1);
-        drawRectangle(*show, 0.25f, 0.25f, 0.75f, 0.75f, c.r, c.g, c.b, c.a);
+        drawRectangle(shapesOn(*show), 0, 0, 1, 1, 1, 1, 1, 1);
+        drawRectangle(shapesOn(*show), 0.25f, 0.25f, 0.75f, 0.75f, c.r, c.g, c.b, c.a);
         const std::uint32_t got = pixels().rgb(320, 240);
         EXPECT_TRUE(near(got, c.expected, c.tolerance)) << c.a << ": " << std::hex << got;
         EXPECT_EQ(rs(RS::AlphaBlendEnable), 0u);
@@ -120,47 +120,47 @@ TEST_F(Shapes, ColoursAreClampedAndBlendedBelowNinetyFivePercent) {
 TEST_F(Shapes, TheDeviceTransformsBecomeTheIdentityButTheCopiesStay) {
     anim::Matrix4 camera = anim::identity();
     camera.m[14] = -10;
-    show->setViewFromCamera(camera, 1, 100, 1.0f);
+    show->parts().transforms().setViewFromCamera(camera, 1, 100, 1.0f);
     anim::Matrix4 world = anim::identity();
     world.m[12] = 3;
-    show->setWorld(world);
-    const anim::Matrix4 view = show->view, projection = show->projection;
-    drawRectangle(*show, 0, 0, 0.5f, 0.5f, 1, 0, 0, 1);
+    show->parts().transforms().setWorld(world);
+    const anim::Matrix4 view = show->parts().transforms().view(), projection = show->parts().transforms().projection();
+    drawRectangle(shapesOn(*show), 0, 0, 0.5f, 0.5f, 1, 0, 0, 1);
     expectRestored(device(), false);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(show->world.m[i], world.m[i]);
-        EXPECT_EQ(show->view.m[i], view.m[i]);
-        EXPECT_EQ(show->projection.m[i], projection.m[i]);
+        EXPECT_EQ(show->parts().transforms().world().m[i], world.m[i]);
+        EXPECT_EQ(show->parts().transforms().view().m[i], view.m[i]);
+        EXPECT_EQ(show->parts().transforms().projection().m[i], projection.m[i]);
     }
 }
 
 TEST_F(Shapes, LightingIsLeftAsTheScriptSetIt) {
     EXPECT_EQ(rs(RS::Lighting), 1u);  // the device's own default after creation
-    drawRectangle(*show, 0, 0, 1, 1, 1, 1, 1, 1);
+    drawRectangle(shapesOn(*show), 0, 0, 1, 1, 1, 1, 1, 1);
     EXPECT_EQ(rs(RS::Lighting), 0u);
-    show->lightsOn(true);
-    drawSlantedBar(*show, 0, 0, 1, 0.1f, 1, 1, 1, 1);
+    show->parts().lights().lightsOn(true);
+    drawSlantedBar(shapesOn(*show), 0, 0, 1, 0.1f, 1, 1, 1, 1);
     EXPECT_EQ(rs(RS::Lighting), 1u);
-    drawTRectangle(*show, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    drawTRectangle(shapesOn(*show), 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
     EXPECT_EQ(rs(RS::Lighting), 1u);
 }
 
 TEST_F(Shapes, AForcedWireframeStillFillsTheShapeAndComesBackAfterIt) {
-    show->forceWire(true);
-    drawRectangle(*show, 0.25f, 0.25f, 0.75f, 0.75f, 0, 1, 0, 1);
+    show->parts().states().forceWire(true);
+    drawRectangle(shapesOn(*show), 0.25f, 0.25f, 0.75f, 0.75f, 0, 1, 0, 1);
     EXPECT_EQ(pixels().rgb(320, 240), 0x00FF00u);
     EXPECT_EQ(rs(RS::FillMode), gfx::fill::Wireframe);
-    drawTRectangle(*show, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    drawTRectangle(shapesOn(*show), 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
     EXPECT_EQ(rs(RS::FillMode), gfx::fill::Wireframe);
 
     // The next mesh is drawn as lines: the middle of a quad stays as it was.
     show->clear(true, true);
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -0.5f, -0.5f, 0.5f, 0.5f, 0xFFFF0000);
     mesh->commit();
     useClipSpace(*show);
-    show->setTexture(-1);
-    show->setWireframe(false);  // a material asking for solid: forced wireframe wins
+    show->parts().states().setTexture(-1);
+    show->parts().states().setWireframe(false);  // a material asking for solid: forced wireframe wins
     mesh->render();
     const Pixels p = pixels();
     EXPECT_EQ(p.rgb(250, 300), 0u);         // inside a triangle, away from every edge
@@ -170,9 +170,9 @@ TEST_F(Shapes, AForcedWireframeStillFillsTheShapeAndComesBackAfterIt) {
 TEST_F(Shapes, TheTexturedRectangleMapsItsCornersAndModulates) {
     TempFolder dir;
     writeHalvesPng(dir.file("halves.png"), 64, 64, 0xFFFF0000, 0xFF0000FF);
-    show->addTexture(dir.file("halves.png").c_str());
-    show->setTexture(show->findTexture(dir.file("halves.png").c_str()));
-    show->lightsOn(false);
+    show->parts().resources().addTexture(dir.file("halves.png").c_str());
+    show->parts().states().setTexture(show->parts().resources().findTexture(dir.file("halves.png").c_str()));
+    show->parts().lights().lightsOn(false);
     struct Case {
         float tu1, tu2;
         float r, g, b, a;
@@ -185,7 +185,7 @@ TEST_F(Shapes, TheTexturedRectangleMapsItsCornersAndModulates) {
     };
     for (const Case& c : cases) {
         show->clear(true, true);
-        drawTRectangle(*show, 0, 0, c.tu1, 0, 1, 1, c.tu2, 1, c.r, c.g, c.b, c.a);
+        drawTRectangle(shapesOn(*show), 0, 0, c.tu1, 0, 1, 1, c.tu2, 1, c.r, c.g, c.b, c.a);
         const Pixels p = pixels();
         EXPECT_TRUE(near(p.rgb(100, 240), c.left, 2)) << std::hex << p.rgb(100, 240);
         EXPECT_TRUE(near(p.rgb(540, 240), c.right, 2)) << std::hex << p.rgb(540, 240);
@@ -202,19 +202,19 @@ TEST_F(Shapes, ATexturedRectangleBeforeAnyLightingChoiceIsDrawnLit) {
     // a normal under black ambient light comes out black.
     TempFolder dir;
     writeSolidPng(dir.file("white.png"), 8, 8, 0xFFFFFFFF);
-    show->addTexture(dir.file("white.png").c_str());
-    show->setTexture(0);
-    drawTRectangle(*show, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    show->parts().resources().addTexture(dir.file("white.png").c_str());
+    show->parts().states().setTexture(0);
+    drawTRectangle(shapesOn(*show), 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
     EXPECT_EQ(pixels().rgb(320, 240), 0u);
-    drawRectangle(*show, 0, 0, 0.1f, 0.1f, 0, 0, 0, 1);  // a plain shape switches lighting off
-    drawTRectangle(*show, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+    drawRectangle(shapesOn(*show), 0, 0, 0.1f, 0.1f, 0, 0, 0, 1);  // a plain shape switches lighting off
+    drawTRectangle(shapesOn(*show), 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
     EXPECT_EQ(pixels().rgb(320, 240), 0xFFFFFFu);
 }
 
 TEST_F(Shapes, TheSlantedBarLeansRightAsItGoesDown) {
     // Clip y 0.1 to -0.1, so D = 0.3: the top edge runs over x 160 to 384, the
     // bottom edge over 256 to 480, rows 216 to 263.
-    drawSlantedBar(*show, 0.25f, 0.45f, 0.75f, 0.55f, 1, 1, 1, 1);
+    drawSlantedBar(shapesOn(*show), 0.25f, 0.45f, 0.75f, 0.55f, 1, 1, 1, 1);
     const Pixels p = pixels();
     auto lit = [&](int x, int y) { return p.rgb(x, y) == 0xFFFFFFu; };
     EXPECT_TRUE(lit(165, 217));
@@ -260,7 +260,7 @@ TEST(BarScore, TheFillIsTheScoreOverSeventeenPerLetter) {
 
 TEST_F(Shapes, TheBarDrawsItsBackgroundAndTheFilledPartFromTheLeft) {
     // "aaaa", all taken: score 40, fill 0.85 × 40 / 68 = 0.5.
-    const float score = drawBar(*show, 0.1f, 0.45f, 0.9f, 0.55f, 1, 0, 0, 1, -1, 0, "aaaa", 0.85f);
+    const float score = drawBar(shapesOn(*show), 0.1f, 0.45f, 0.9f, 0.55f, 1, 0, 0, 1, -1, 0, "aaaa", 0.85f);
     EXPECT_FLOAT_EQ(score, 40);
     const Pixels p = pixels();
     const std::uint32_t background = 0x20809A;  // 0.129, 0.505, 0.607 truncated to bytes
@@ -272,7 +272,7 @@ TEST_F(Shapes, TheBarDrawsItsBackgroundAndTheFilledPartFromTheLeft) {
 }
 
 TEST_F(Shapes, ABarWithAnEmptyPatternDrawsOnlyItsBackground) {
-    const float score = drawBar(*show, 0.1f, 0.45f, 0.9f, 0.55f, 1, 0, 0, 1, 3, 0.5f, "", 1);
+    const float score = drawBar(shapesOn(*show), 0.1f, 0.45f, 0.9f, 0.55f, 1, 0, 0, 1, 3, 0.5f, "", 1);
     EXPECT_EQ(score, 0.0f);
     const Pixels p = pixels();
     EXPECT_EQ(p.rgb(200, 240), 0x20809Au);

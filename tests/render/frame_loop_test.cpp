@@ -46,7 +46,7 @@ TEST_F(FrameLoop, ClearAndFlipAgainAndAgain) {
     }
     EXPECT_EQ(show->presentedFrames(), 20);
     EXPECT_EQ(base::presentedFrames() - before, 20);
-    EXPECT_TRUE(show->inScene);
+    EXPECT_TRUE(show->inScene());
 }
 
 TEST_F(FrameLoop, EscapeClosesTheWindowAndTheFlipEndsQuietly) {
@@ -54,11 +54,11 @@ TEST_F(FrameLoop, EscapeClosesTheWindowAndTheFlipEndsQuietly) {
     const std::string text = flip();
     EXPECT_EQ(text, "ok");
     EXPECT_TRUE(base::isQuietEnd(text.c_str()));
-    EXPECT_EQ(show->keyState[27], 1.0f);
+    EXPECT_TRUE(show->keys().pressed(27));
     EXPECT_EQ(show->showWindow(), nullptr);
     EXPECT_EQ(show->gfxDevice(), nullptr);
-    EXPECT_FALSE(show->ready);
-    EXPECT_FALSE(show->active);
+    EXPECT_FALSE(show->ready());
+    EXPECT_FALSE(show->active());
     // The window is gone: a further flip has nothing to pump.
     EXPECT_EQ(flip(), "Ventana eliminada");
 }
@@ -70,7 +70,7 @@ TEST_F(FrameLoop, ACloseRequestAndAltF4EndTheShowTheSameWay) {
     show = openShow(64, 48);
     win::injectKeyDown(window(), win::kVkF4, true);
     EXPECT_EQ(flip(), "ok");
-    EXPECT_EQ(show->keyState[win::kVkF4], 0.0f);  // a system key
+    EXPECT_FALSE(show->keys().pressed(win::kVkF4));  // a system key
 }
 
 TEST_F(FrameLoop, SystemKeysAreNotRecordedAndOpenNoMenu) {
@@ -81,7 +81,7 @@ TEST_F(FrameLoop, SystemKeysAreNotRecordedAndOpenNoMenu) {
     win::injectKeyDown(window(), win::kVkF10);
     win::injectKeyUp(window(), win::kVkF10);
     ASSERT_EQ(flip(), test_support::kNothingRaised);
-    EXPECT_TRUE(show->ready);
+    EXPECT_TRUE(show->ready());
     for (int code : {int(win::kVkMenu), int('X'), int(win::kVkSpace), int(win::kVkF10)})
         EXPECT_FALSE(show->keyPressed(code)) << code;
 }
@@ -129,12 +129,12 @@ TEST_F(FrameLoop, KeysArriveWithTheirVirtualKeyCodes) {
 TEST_F(FrameLoop, MinimisingAndRestoringResetsTheDeviceAndRebuildsItsResources) {
     TempFolder dir;
     writeSolidPng(dir.file("t.png"), 4, 4, 0xFFFFFFFF);
-    show->addTexture(dir.file("t.png").c_str());
-    auto mesh = show->createMesh();
+    show->parts().resources().addTexture(dir.file("t.png").c_str());
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -1, -1, 1, 1, 0xFF4080C0);
     mesh->commit();
-    show->lightsOn(false);
-    show->forceWire(true);
+    show->parts().lights().lightsOn(false);
+    show->parts().states().forceWire(true);
     show->gfxDevice()->setRenderState(gfx::RenderState::FogEnable, 1);  // forgotten by a reset
 
     win::injectMinimize(window());
@@ -143,17 +143,17 @@ TEST_F(FrameLoop, MinimisingAndRestoringResetsTheDeviceAndRebuildsItsResources) 
     gfx::Device& device = *show->gfxDevice();
     EXPECT_EQ(device.testCooperativeLevel(), gfx::result::Ok);
     EXPECT_EQ(device.renderState(gfx::RenderState::FogEnable), 0u);
-    EXPECT_EQ(device.renderState(gfx::RenderState::Lighting), 1u);  // on again, whatever lightsEnabled says
-    EXPECT_FALSE(show->lightsEnabled);
+    EXPECT_EQ(device.renderState(gfx::RenderState::Lighting), 1u);  // on again, whatever lightsOn last said
+    EXPECT_FALSE(show->parts().lights().on());
     EXPECT_EQ(device.renderState(gfx::RenderState::FillMode), gfx::fill::Solid);
-    EXPECT_FALSE(show->forceWireFlag);
-    EXPECT_TRUE(show->active);
-    ASSERT_NE(show->textureTable().entry(0).texture, nullptr);
+    EXPECT_FALSE(show->parts().states().wireForced());
+    EXPECT_TRUE(show->active());
+    ASSERT_NE(show->parts().resources().textures().entry(0).texture, nullptr);
     ASSERT_NE(mesh->vertexBuffer, nullptr);
 
     // The mesh draws as before with no action from its owner.
     useClipSpace(*show);
-    show->setTexture(-1);
+    show->parts().states().setTexture(-1);
     show->clear(true, true);
     mesh->render();
     EXPECT_EQ(readBack(*show).rgb(32, 24), 0x4080C0u);
@@ -170,19 +170,19 @@ TEST_F(FrameLoop, WhileMinimisedTheFlipWaitsForTheRestore) {
     const std::string text = flip();
     restorer.join();
     EXPECT_EQ(text, test_support::kNothingRaised);
-    EXPECT_TRUE(show->active);
+    EXPECT_TRUE(show->active());
     EXPECT_EQ(show->gfxDevice()->testCooperativeLevel(), gfx::result::Ok);
     EXPECT_EQ(show->presentedFrames(), 1);
 }
 
 TEST_F(FrameLoop, APauseEndsTheNextFlip) {
     show->windowProcedure({show->showWindow(), win::kWmEnterMenuLoop, 0, 0});
-    EXPECT_FALSE(show->ready);
-    EXPECT_EQ(show->pauseCount, 1);
+    EXPECT_FALSE(show->ready());
+    EXPECT_EQ(show->pauseCount(), 1);
     EXPECT_EQ(flip(), "ok");
     show->windowProcedure({show->showWindow(), win::kWmExitMenuLoop, 0, 0});
-    EXPECT_EQ(show->pauseCount, 0);
-    EXPECT_TRUE(show->ready);
+    EXPECT_EQ(show->pauseCount(), 0);
+    EXPECT_TRUE(show->ready());
 }
 
 TEST_F(FrameLoop, TheWindowProcedureTable) {
@@ -205,12 +205,12 @@ TEST_F(FrameLoop, TheWindowProcedureTable) {
                                                     {win::kSizeMaxShow, true}};
     for (auto [type, active] : sizes) {
         show->windowProcedure({w, win::kWmSize, type, 0});
-        EXPECT_EQ(show->active, active) << type;
+        EXPECT_EQ(show->active(), active) << type;
     }
     show->windowProcedure({w, win::kWmKeyDown, 'Q', 1});
-    EXPECT_EQ(show->keyState['Q'], 1.0f);
+    EXPECT_TRUE(show->keys().pressed('Q'));
     show->windowProcedure({w, win::kWmKeyUp, 'Q', 1});
-    EXPECT_EQ(show->keyState['Q'], 0.0f);
+    EXPECT_FALSE(show->keys().pressed('Q'));
     show->windowProcedure({w, win::kWmKeyDown, 300, 1});  // beyond the table: ignored
 }
 
@@ -243,24 +243,24 @@ TEST(FrameLimit, TheShowEndsRightAfterTheNthFrame) {
 
 TEST(DeviceCreation, TheRealSystemGivesTheHardwareDeviceInTheAskedMode) {
     auto show = openShow(640, 480, headlessOptions(), 1.3333334f, 96);
-    EXPECT_GE(show->choice.adapterCount, 1);
-    const render::DeviceRecord& device = show->choice.chosenDevice();
+    EXPECT_GE(show->choice().adapterCount, 1);
+    const render::DeviceRecord& device = show->choice().chosenDevice();
     EXPECT_EQ(device.deviceType, gfx::DeviceType::Hardware);
-    EXPECT_EQ(show->choice.chosenMode().width, 640u);
-    EXPECT_EQ(show->choice.chosenMode().height, 480u);
-    EXPECT_EQ(show->choice.chosenMode().format, gfx::Format::X8R8G8B8);
-    EXPECT_EQ(show->presentParams.multiSampleType, device.multisampleType);
+    EXPECT_EQ(show->choice().chosenMode().width, 640u);
+    EXPECT_EQ(show->choice().chosenMode().height, 480u);
+    EXPECT_EQ(show->choice().chosenMode().format, gfx::Format::X8R8G8B8);
+    EXPECT_EQ(show->presentParams().multiSampleType, device.multisampleType);
     EXPECT_LE(device.multisampleType, 8u);
-    EXPECT_TRUE(show->wantMultisample);
-    EXPECT_EQ(show->bitsPerPixel, 32);
-    EXPECT_EQ(show->backBufferDesc.width, 640u);
-    EXPECT_EQ(show->backBufferDesc.height, 480u);
+    EXPECT_TRUE(show->multisampleWanted());
+    EXPECT_EQ(show->bitsPerPixel(), 32);
+    EXPECT_EQ(show->backBufferDesc().width, 640u);
+    EXPECT_EQ(show->backBufferDesc().height, 480u);
 }
 
 TEST(DeviceCreation, AnAskedSizeOutsideTheCommonOnesIsOffered) {
     auto show = openShow(200, 150);
-    EXPECT_EQ(show->presentParams.backBufferWidth, 200u);
-    EXPECT_EQ(show->presentParams.backBufferHeight, 150u);
+    EXPECT_EQ(show->presentParams().backBufferWidth, 200u);
+    EXPECT_EQ(show->presentParams().backBufferHeight, 150u);
     EXPECT_EQ(show->drawableArea().width, 200);
     EXPECT_EQ(show->drawableArea().height, 150);
 }
@@ -271,10 +271,10 @@ TEST(FrameLoopSamples, TheSampleCountAskedForIsTheBackBuffersUpToTheDevicesMost)
         render::RenderSettings settings = headlessOptions();
         settings.samples = samples;
         auto show = openShow(64, 48, settings, 1.3333334f, render::kPlayerModeWord);
-        ASSERT_NE(show->d3d, nullptr);
-        const std::uint32_t most = show->d3d->maxSamples();
+        ASSERT_NE(show->graphicsSystem(), nullptr);
+        const std::uint32_t most = show->graphicsSystem()->maxSamples();
         const std::uint32_t expected = samples < 2 || most < 2 ? 0 : std::min<std::uint32_t>(std::uint32_t(samples), most);
-        EXPECT_EQ(show->presentParams.multiSampleType, expected) << samples;
-        EXPECT_EQ(show->backBufferDesc.multiSampleType, expected) << samples;
+        EXPECT_EQ(show->presentParams().multiSampleType, expected) << samples;
+        EXPECT_EQ(show->backBufferDesc().multiSampleType, expected) << samples;
     }
 }

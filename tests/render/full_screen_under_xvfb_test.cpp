@@ -53,11 +53,11 @@ TEST(UnderXvfb, FullScreenFillsTheScreen) {
     auto show = openShow(160, 120, options);
     ASSERT_NE(show->showWindow(), nullptr);
     useClipSpace(*show);
-    show->setTexture(-1);
+    show->parts().states().setTexture(-1);
     std::vector<std::unique_ptr<render::WarpperMesh>> quarters;
     const float corners[4][2] = {{-1, 0}, {0, 0}, {-1, -1}, {0, -1}};  // left and bottom edges in clip space
     for (int i = 0; i < 4; ++i) {
-        quarters.push_back(show->createMesh());
+        quarters.push_back(show->parts().resources().createMesh());
         fillQuad(*quarters.back(), corners[i][0], corners[i][1], corners[i][0] + 1, corners[i][1] + 1,
                  0xFF000000u | kQuarters[i].rgb);
     }

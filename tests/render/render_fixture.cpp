@@ -29,8 +29,8 @@ std::uint32_t Pixels::rgb(int x, int y) const {
 
 Pixels readBack(render::Warpper& show) {
     Pixels pixels;
-    pixels.width = static_cast<int>(show.presentParams.backBufferWidth);
-    pixels.height = static_cast<int>(show.presentParams.backBufferHeight);
+    pixels.width = static_cast<int>(show.presentParams().backBufferWidth);
+    pixels.height = static_cast<int>(show.presentParams().backBufferHeight);
     pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 4);
     EXPECT_EQ(show.gfxDevice()->readBackBuffer(pixels.rgba.data(), static_cast<std::uint32_t>(pixels.rgba.size())),
               platform::gfx::result::Ok);
@@ -52,13 +52,18 @@ void fillQuad(render::WarpperMesh& mesh, float x0, float y0, float x1, float y1,
     for (int i = 0; i < 6; ++i) mesh.setIndex(i, corners[i]);
 }
 
+render::ShapeTarget shapesOn(render::Warpper& show) {
+    render::DeviceParts& parts = show.parts();
+    return {parts.device(), parts.states(), parts.lights()};
+}
+
 void useClipSpace(render::Warpper& show) {
     using platform::gfx::Matrix;
     using platform::gfx::TransformType;
-    show.setWorld(anim::identity());
+    show.parts().transforms().setWorld(anim::identity());
     show.gfxDevice()->setTransform(TransformType::View, Matrix::identity());
     show.gfxDevice()->setTransform(TransformType::Projection, Matrix::identity());
-    show.lightsOn(false);
+    show.parts().lights().lightsOn(false);
 }
 
 bool near(std::uint32_t rgb, std::uint32_t expected, int tolerance) {

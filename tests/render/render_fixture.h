@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "render/drawing_2d.h"
 #include "render/render_settings.h"
 #include "render/warpper.h"
 #include "support/raised_text.h"
@@ -46,6 +47,9 @@ using test_support::writeSolidPng;
 // (y up), one colour, with or without texture coordinates (0,0 top-left).
 void fillQuad(render::WarpperMesh& mesh, float x0, float y0, float x1, float y1, std::uint32_t argb,
               bool withTexCoords = false);
+
+// What the 2D shapes draw on: the show's device, render states and lights.
+render::ShapeTarget shapesOn(render::Warpper& show);
 
 // Identity world, view and projection: positions are clip space.
 void useClipSpace(render::Warpper& show);

@@ -18,11 +18,11 @@ protected:
         show.reset();  // one device at a time: the old one's context goes first
         show = openShow(w, h, headlessOptions(), aspect);
         useClipSpace(*show);
-        show->setTexture(-1);
+        show->parts().states().setTexture(-1);
     }
     // A quad over the whole current viewport.
     void fillViewport(std::uint32_t argb, bool withTexCoords = false) {
-        auto mesh = show->createMesh();
+        auto mesh = show->parts().resources().createMesh();
         fillQuad(*mesh, -1, -1, 1, 1, argb, withTexCoords);
         mesh->render();
     }
@@ -72,8 +72,8 @@ TEST_F(RenderPixels, BlendModesMixWithWhatIsThere) {
         open(64, 48);
         show->clear(true, true);
         fillViewport(0xFF404040);
-        show->setTexture(-1);
-        show->setBlendMode(c.mode);
+        show->parts().states().setTexture(-1);
+        show->parts().states().setBlendMode(c.mode);
         fillViewport(c.source);
         const std::uint32_t got = readBack(*show).rgb(32, 24);
         EXPECT_TRUE(near(got, c.expected)) << "mode " << c.mode << ": " << std::hex << got;
@@ -85,8 +85,8 @@ TEST_F(RenderPixels, ATextureIsModulatedByTheVertexColour) {
     writeSolidPng(dir.file("green.png"), 8, 8, 0xFF00FF00);
     open(64, 48);
     show->clear(true, true);
-    show->addTexture(dir.file("green.png").c_str());
-    show->setTexture(show->findTexture(dir.file("green.png").c_str()));
+    show->parts().resources().addTexture(dir.file("green.png").c_str());
+    show->parts().states().setTexture(show->parts().resources().findTexture(dir.file("green.png").c_str()));
     fillViewport(0xFFFF8080, true);
     EXPECT_TRUE(near(readBack(*show).rgb(32, 24), 0x008000)) << std::hex << readBack(*show).rgb(32, 24);
 }
@@ -97,16 +97,16 @@ TEST_F(RenderPixels, ATextureWithAlphaIsBlended) {
     open(64, 48);
     show->clear(true, true);
     fillViewport(0xFF000000);
-    show->addTexture(dir.file("veil.png").c_str());
-    ASSERT_TRUE(show->textureHasAlpha(0));
-    show->setTexture(0);
+    show->parts().resources().addTexture(dir.file("veil.png").c_str());
+    ASSERT_TRUE(show->parts().resources().textureHasAlpha(0));
+    show->parts().states().setTexture(0);
     fillViewport(0xFFFFFFFF, true);
     EXPECT_TRUE(near(readBack(*show).rgb(32, 24), 0x808080)) << std::hex << readBack(*show).rgb(32, 24);
 }
 
 TEST_F(RenderPixels, ClockwiseTrianglesAreCulledUnlessTwoSided) {
     open(64, 48);
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     const float xs[4] = {-1, 1, 1, -1}, ys[4] = {1, 1, -1, -1};
     for (int i = 0; i < 4; ++i) mesh->setPosition(i, xs[i], ys[i], 0.5f);
     const std::uint16_t clockwise[6] = {0, 1, 2, 0, 2, 3};
@@ -114,7 +114,7 @@ TEST_F(RenderPixels, ClockwiseTrianglesAreCulledUnlessTwoSided) {
     show->clear(true, true);
     mesh->render();
     EXPECT_EQ(readBack(*show).rgb(32, 24), 0u);
-    show->setTwoSided(true);
+    show->parts().states().setTwoSided(true);
     mesh->render();
     EXPECT_EQ(readBack(*show).rgb(32, 24), 0xFFFFFFu);
 }
@@ -122,8 +122,8 @@ TEST_F(RenderPixels, ClockwiseTrianglesAreCulledUnlessTwoSided) {
 TEST_F(RenderPixels, ForcedWireframeDrawsOnlyEdges) {
     open(64, 48);
     show->clear(true, true);
-    show->forceWire(true);
-    auto mesh = show->createMesh();
+    show->parts().states().forceWire(true);
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -0.5f, -0.5f, 0.5f, 0.5f, 0xFFFFFFFF);
     mesh->render();
     const rendertest::Pixels p = readBack(*show);

@@ -69,18 +69,18 @@ TEST_F(RenderStateTest, CreationLeavesTheDefaults) {
         EXPECT_EQ(ts(stage, StageState::MipFilter), texf::Linear);
     }
     expectViewport(viewport(), 0, 0, 640, 480);
-    EXPECT_FALSE(show->lightsEnabled);
-    EXPECT_FALSE(show->wireCurrent);
-    EXPECT_FALSE(show->twoSidedCurrent);
-    EXPECT_EQ(show->lightCount, 0);
-    EXPECT_TRUE(show->ready);
-    EXPECT_TRUE(show->active);
-    EXPECT_TRUE(show->inScene);  // between two flips a scene is always open
+    EXPECT_FALSE(show->parts().lights().on());
+    EXPECT_FALSE(show->parts().states().wireframe());
+    EXPECT_FALSE(show->parts().states().twoSided());
+    EXPECT_EQ(show->parts().lights().count(), 0);
+    EXPECT_TRUE(show->ready());
+    EXPECT_TRUE(show->active());
+    EXPECT_TRUE(show->inScene());  // between two flips a scene is always open
     EXPECT_EQ(show->presentedFrames(), 0);  // the three start-up frames are the player's
-    EXPECT_EQ(show->presentParams.backBufferCount, 2u);
-    EXPECT_EQ(show->presentParams.backBufferFormat, Format::X8R8G8B8);
-    EXPECT_TRUE(show->presentParams.enableAutoDepthStencil);
-    EXPECT_EQ(show->presentParams.autoDepthStencilFormat, Format::D16);
+    EXPECT_EQ(show->presentParams().backBufferCount, 2u);
+    EXPECT_EQ(show->presentParams().backBufferFormat, Format::X8R8G8B8);
+    EXPECT_TRUE(show->presentParams().enableAutoDepthStencil);
+    EXPECT_EQ(show->presentParams().autoDepthStencilFormat, Format::D16);
 }
 
 TEST_F(RenderStateTest, ViewportsAreFractionsOfTheDrawableArea) {
@@ -101,7 +101,7 @@ TEST_F(RenderStateTest, ViewportsAreFractionsOfTheDrawableArea) {
 }
 
 TEST_F(RenderStateTest, AViewportPastTheEdgeIsComputedAndTheRefusalIsNotReported) {
-    const Viewport v = show->viewportFor(0.5f, 0.5f, 1, 1);
+    const Viewport v = show->viewports().viewportFor(0.5f, 0.5f, 1, 1);
     EXPECT_EQ(v.x, 320u);
     EXPECT_EQ(v.y, 240u);
     EXPECT_EQ(v.width, 640u);
@@ -127,7 +127,7 @@ TEST_F(RenderStateTest, ViewportNumbersBeyondTheIntegersSaturate) {
         {-kInfinity, kInfinity, -kInfinity, 0.5f, 0, 2147483647u, 2147483648u, 240},
     };
     for (const Case& c : cases) {
-        const Viewport v = show->viewportFor(c.x, c.y, c.w, c.h);
+        const Viewport v = show->viewports().viewportFor(c.x, c.y, c.w, c.h);
         EXPECT_EQ(v.x, c.vx) << c.x;
         EXPECT_EQ(v.y, c.vy) << c.y;
         EXPECT_EQ(v.width, c.vw) << c.w;
@@ -146,7 +146,7 @@ TEST_F(RenderStateTest, TheDefaultViewportLetterboxesWideAspects) {
     const Case cases[] = {{1.3333334f, 0, 480}, {2.6666667f, 120, 240}, {16.0f / 9.0f, 60, 360}, {1.0f, 0, 480}};
     for (const Case& c : cases) {
         show->setViewAspect(c.aspect);
-        EXPECT_EQ(show->aspect, c.aspect);
+        EXPECT_EQ(show->viewports().aspect(), c.aspect);
         expectViewport(viewport(), 0, c.y, 640, c.height);
     }
 }
@@ -165,36 +165,36 @@ TEST_F(RenderStateTest, CameraGivesViewAndProjection) {
     camera.m[13] = 2;
     camera.m[14] = 3;
     show->setViewAspect(1.5f);
-    show->setViewFromCamera(camera, 2.0f, 100.0f, 1.2f);
+    show->parts().transforms().setViewFromCamera(camera, 2.0f, 100.0f, 1.2f);
     // The camera frame times the view is the z mirror.
-    expectMatrixNear(anim::multiply(camera, show->view), anim::fromRows3x3(1, 0, 0, 0, 1, 0, 0, 0, -1));
+    expectMatrixNear(anim::multiply(camera, show->parts().transforms().view()), anim::fromRows3x3(1, 0, 0, 0, 1, 0, 0, 0, -1));
     const float c = 1.0f / std::tan(0.6f), q = 1.0f / (1.0f - 2.0f / 100.0f);
-    expectMatrixNear(show->projection, anim::fromValues(c, 0, 0, 0, 0, c * 1.5f, 0, 0, 0, 0, q, 1, 0, 0, -q * 2, 0));
+    expectMatrixNear(show->parts().transforms().projection(), anim::fromValues(c, 0, 0, 0, 0, c * 1.5f, 0, 0, 0, 0, q, 1, 0, 0, -q * 2, 0));
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(device().transform(TransformType::View).m[i], show->view.m[i]) << i;
-        EXPECT_EQ(device().transform(TransformType::Projection).m[i], show->projection.m[i]) << i;
+        EXPECT_EQ(device().transform(TransformType::View).m[i], show->parts().transforms().view().m[i]) << i;
+        EXPECT_EQ(device().transform(TransformType::Projection).m[i], show->parts().transforms().projection().m[i]) << i;
     }
 }
 
 TEST_F(RenderStateTest, ASingularCameraGivesAZeroRotation) {
     anim::Matrix4 flat = anim::fromRows3x3(1, 0, 0, 0, 0, 0, 0, 0, 1);
-    show->setViewFromCamera(flat, 1, 10, 1);
+    show->parts().transforms().setViewFromCamera(flat, 1, 10, 1);
     for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col) EXPECT_EQ(show->view(r, col), 0.0f) << r << col;
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(show->parts().transforms().view()(r, col), 0.0f) << r << col;
 }
 
 TEST_F(RenderStateTest, WorldIsKeptAndSet) {
     const anim::Matrix4 m = anim::translation(4, 5, 6);
-    show->setWorld(m);
-    EXPECT_EQ(show->world, m);
+    show->parts().transforms().setWorld(m);
+    EXPECT_EQ(show->parts().transforms().world(), m);
     EXPECT_EQ(device().transform(TransformType::World).m[13], 5.0f);
 }
 
 TEST_F(RenderStateTest, LightsInstallOneAfterAnotherAndGoOffTogether) {
     const anim::Vec4 color{0.5f, 0.25f, 1.0f, 1.0f}, position{1, 2, 3}, direction{0, -1, 0};
     const std::pair<int, LightType> kinds[] = {{1, LightType::Spot}, {2, LightType::Directional}, {0, LightType::Point}};
-    for (auto [type, kind] : kinds) show->setLight(type, color, position, direction, 2.0f, 30.0f, 60.0f);
-    EXPECT_EQ(show->lightCount, 3);
+    for (auto [type, kind] : kinds) show->parts().lights().setLight(type, color, position, direction, 2.0f, 30.0f, 60.0f);
+    EXPECT_EQ(show->parts().lights().count(), 3);
     for (std::uint32_t i = 0; i < 3; ++i) {
         Light light;
         ASSERT_EQ(device().light(i, light), result::Ok);
@@ -213,41 +213,41 @@ TEST_F(RenderStateTest, LightsInstallOneAfterAnotherAndGoOffTogether) {
         EXPECT_FLOAT_EQ(light.theta, 30.0f * 0.017453294f);
         EXPECT_FLOAT_EQ(light.phi, 60.0f * 0.017453294f);
     }
-    show->disableLights();
-    EXPECT_EQ(show->lightCount, 0);
+    show->parts().lights().disableLights();
+    EXPECT_EQ(show->parts().lights().count(), 0);
     for (std::uint32_t i = 0; i < 3; ++i) EXPECT_FALSE(device().lightEnabled(i));
-    show->setLight(0, color, position, direction, 1.0f, 0, 0);
+    show->parts().lights().setLight(0, color, position, direction, 1.0f, 0, 0);
     EXPECT_TRUE(device().lightEnabled(0));
     EXPECT_FALSE(device().lightEnabled(1));
 }
 
 TEST_F(RenderStateTest, LightingFollowsLightsOn) {
-    show->lightsOn(false);
+    show->parts().lights().lightsOn(false);
     EXPECT_EQ(rs(RS::Lighting), 0u);
-    EXPECT_FALSE(show->lightsEnabled);
-    show->lightsOn(true);
+    EXPECT_FALSE(show->parts().lights().on());
+    show->parts().lights().lightsOn(true);
     EXPECT_EQ(rs(RS::Lighting), 1u);
-    EXPECT_TRUE(show->lightsEnabled);
+    EXPECT_TRUE(show->parts().lights().on());
 }
 
 TEST_F(RenderStateTest, ForcedWireframeOutlastsMaterialsAskingForSolid) {
-    show->forceWire(true);
+    show->parts().states().forceWire(true);
     EXPECT_EQ(rs(RS::FillMode), fill::Wireframe);
-    EXPECT_TRUE(show->setWireframe(false));
+    EXPECT_TRUE(show->parts().states().setWireframe(false));
     EXPECT_EQ(rs(RS::FillMode), fill::Wireframe);
-    show->forceWire(false);
+    show->parts().states().forceWire(false);
     EXPECT_EQ(rs(RS::FillMode), fill::Solid);
-    EXPECT_TRUE(show->setWireframe(true));
+    EXPECT_TRUE(show->parts().states().setWireframe(true));
     EXPECT_EQ(rs(RS::FillMode), fill::Wireframe);
-    EXPECT_FALSE(show->setWireframe(false));
+    EXPECT_FALSE(show->parts().states().setWireframe(false));
     EXPECT_EQ(rs(RS::FillMode), fill::Solid);
 }
 
 TEST_F(RenderStateTest, TwoSidedSwitchesCulling) {
-    show->setTwoSided(true);
+    show->parts().states().setTwoSided(true);
     EXPECT_EQ(rs(RS::CullMode), cull::None);
-    EXPECT_TRUE(show->twoSidedCurrent);
-    show->setTwoSided(false);
+    EXPECT_TRUE(show->parts().states().twoSided());
+    show->parts().states().setTwoSided(false);
     EXPECT_EQ(rs(RS::CullMode), cull::Clockwise);
 }
 
@@ -255,15 +255,15 @@ TEST_F(RenderStateTest, TheCachedSwitchesSkipTheDeviceWhenNothingChanges) {
     // Someone else changed the fill mode behind the cache: a request that matches
     // the cache does not touch the device.
     device().setRenderState(RS::FillMode, fill::Point);
-    show->setWireframe(false);
+    show->parts().states().setWireframe(false);
     EXPECT_EQ(rs(RS::FillMode), fill::Point);
     device().setRenderState(RS::CullMode, cull::CounterClockwise);
-    show->setTwoSided(false);
+    show->parts().states().setTwoSided(false);
     EXPECT_EQ(rs(RS::CullMode), cull::CounterClockwise);
 }
 
 TEST_F(RenderStateTest, MaterialTakesTheColoursAndABlackEmissive) {
-    show->setMaterial({0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}, {0.9f, 1.0f, 0.0f, 0.5f}, 7.0f);
+    show->parts().states().setMaterial({0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}, {0.9f, 1.0f, 0.0f, 0.5f}, 7.0f);
     const Material& m = device().material();
     EXPECT_EQ(m.diffuse, (ColorValue{0.1f, 0.2f, 0.3f, 0.4f}));
     EXPECT_EQ(m.ambient, (ColorValue{0.5f, 0.6f, 0.7f, 0.8f}));
@@ -283,8 +283,8 @@ TEST_F(RenderStateTest, BlendModes) {
         {2, top::Modulate, blend::SrcAlpha, blend::InvSrcAlpha},
     };
     for (const Case& c : cases) {
-        show->setTexture(-1);  // blending off, depth writing on
-        show->setBlendMode(c.mode);
+        show->parts().states().setTexture(-1);  // blending off, depth writing on
+        show->parts().states().setBlendMode(c.mode);
         EXPECT_EQ(ts(0, StageState::ColorOp), c.colorOp) << c.mode;
         EXPECT_EQ(rs(RS::SrcBlend), c.source) << c.mode;
         EXPECT_EQ(rs(RS::DestBlend), c.destination) << c.mode;
@@ -292,8 +292,8 @@ TEST_F(RenderStateTest, BlendModes) {
         EXPECT_EQ(rs(RS::ZWriteEnable), 0u) << c.mode;
     }
     for (int other : {-1, 3, 100}) {
-        show->setTexture(-1);
-        show->setBlendMode(other);
+        show->parts().states().setTexture(-1);
+        show->parts().states().setBlendMode(other);
         EXPECT_EQ(ts(0, StageState::ColorOp), top::SelectArg2) << other;
         EXPECT_EQ(rs(RS::AlphaBlendEnable), 0u) << other;
         EXPECT_EQ(rs(RS::ZWriteEnable), 1u) << other;
@@ -303,13 +303,13 @@ TEST_F(RenderStateTest, BlendModes) {
 TEST_F(RenderStateTest, TexturesOnStageZeroAndTheReflectionStage) {
     TempFolder dir;
     writeSolidPng(dir.file("opaque.png"), 8, 8, 0xFF00FF00);
-    show->addTexture(dir.file("opaque.png").c_str());
-    const int id = show->findTexture(dir.file("opaque.png").c_str());
+    show->parts().resources().addTexture(dir.file("opaque.png").c_str());
+    const int id = show->parts().resources().findTexture(dir.file("opaque.png").c_str());
     ASSERT_EQ(id, 0);
-    Texture* texture = show->textureTable().entry(id).texture.get();
+    Texture* texture = show->parts().resources().textures().entry(id).texture.get();
     ASSERT_NE(texture, nullptr);
 
-    show->setTexture(id);
+    show->parts().states().setTexture(id);
     EXPECT_EQ(device().texture(0), texture);
     EXPECT_EQ(ts(0, StageState::ColorArg1), ta::Texture);
     EXPECT_EQ(ts(0, StageState::ColorArg2), ta::Diffuse);
@@ -324,8 +324,8 @@ TEST_F(RenderStateTest, TexturesOnStageZeroAndTheReflectionStage) {
     EXPECT_EQ(rs(RS::ZEnable), zbuffer::True);
 
     for (int invalid : {-1, 1, 99}) {
-        show->setBlendMode(2);
-        show->setTexture(invalid);
+        show->parts().states().setBlendMode(2);
+        show->parts().states().setTexture(invalid);
         EXPECT_EQ(device().texture(0), nullptr) << invalid;
         EXPECT_EQ(ts(0, StageState::ColorOp), top::SelectArg2) << invalid;
         EXPECT_EQ(ts(0, StageState::AlphaOp), top::SelectArg2) << invalid;
@@ -333,14 +333,14 @@ TEST_F(RenderStateTest, TexturesOnStageZeroAndTheReflectionStage) {
         EXPECT_EQ(rs(RS::ZWriteEnable), 1u) << invalid;
     }
 
-    show->setReflectionTexture(id);
+    show->parts().states().setReflectionTexture(id);
     EXPECT_EQ(device().texture(1), texture);
     EXPECT_EQ(ts(1, StageState::TextureTransformFlags), ttff::Count2);
     EXPECT_EQ(ts(1, StageState::TexCoordIndex), tci::CameraSpaceNormal);
     EXPECT_EQ(ts(1, StageState::ColorArg1), ta::Texture);
     EXPECT_EQ(ts(1, StageState::ColorArg2), ta::Current);
     EXPECT_EQ(ts(1, StageState::ColorOp), top::Add);
-    show->setReflectionTexture(-1);
+    show->parts().states().setReflectionTexture(-1);
     EXPECT_EQ(device().texture(1), nullptr);
     EXPECT_EQ(ts(1, StageState::ColorOp), top::Disable);
     EXPECT_EQ(ts(1, StageState::AlphaOp), top::Disable);

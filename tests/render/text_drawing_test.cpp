@@ -70,10 +70,10 @@ class TextDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         show = openShow(640, 480);
-        ASSERT_NE(show->font, nullptr);
-        ASSERT_NE(show->font->texture(), nullptr) << "no font could be made";
+        ASSERT_NE(show->font(), nullptr);
+        ASSERT_NE(show->font()->texture(), nullptr) << "no font could be made";
     }
-    FontTexture& font() { return *show->font; }
+    FontTexture& font() { return *show->font(); }
     gfx::Device& device() { return *show->gfxDevice(); }
     // The width a character takes on the screen at scale sx.
     float advance(unsigned char c, float sx) {
@@ -390,5 +390,5 @@ TEST_F(TextDrawing, WithoutItsTextureNothingIsDrawn) {
     EXPECT_EQ(loose.cursorX, 0.0f);
     // A closed show deletes its font.
     show->closeDevice();
-    EXPECT_EQ(show->font, nullptr);
+    EXPECT_EQ(show->font(), nullptr);
 }

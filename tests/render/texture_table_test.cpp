@@ -33,24 +33,24 @@ TEST(TextureTable, NamesInOtherLetterCaseShareOneEntry) {
     TempFolder dir;
     writeSolidPng(dir.file("Wall.png"), 4, 4, 0xFF336699);
     auto show = openShow(64, 48);
-    show->addTexture(dir.file("Wall.png").c_str());
-    show->addTexture(upper(dir.file("Wall.png")).c_str());
-    ASSERT_EQ(show->textureTable().count(), 1);
-    const TextureEntry& entry = show->textureTable().entry(0);
+    show->parts().resources().addTexture(dir.file("Wall.png").c_str());
+    show->parts().resources().addTexture(upper(dir.file("Wall.png")).c_str());
+    ASSERT_EQ(show->parts().resources().textures().count(), 1);
+    const TextureEntry& entry = show->parts().resources().textures().entry(0);
     EXPECT_EQ(entry.references, 2);
     EXPECT_EQ(std::string(entry.fileName), dir.file("Wall.png"));  // the case it was first registered in
-    EXPECT_EQ(show->findTexture(upper(dir.file("wall.png")).c_str()), 0);
+    EXPECT_EQ(show->parts().resources().findTexture(upper(dir.file("wall.png")).c_str()), 0);
 }
 
 TEST(TextureTable, EmptyAndUnknownNames) {
     auto show = openShow(64, 48);
-    show->addTexture("");
-    show->addTexture(nullptr);
-    EXPECT_EQ(show->textureTable().count(), 0);
-    EXPECT_EQ(show->findTexture(""), -1);
-    EXPECT_EQ(show->findTexture(nullptr), -1);
-    EXPECT_EQ(show->findTexture("never.png"), -1);
-    for (int id : {-1, 0, 1, 1000}) EXPECT_FALSE(show->textureHasAlpha(id)) << id;
+    show->parts().resources().addTexture("");
+    show->parts().resources().addTexture(nullptr);
+    EXPECT_EQ(show->parts().resources().textures().count(), 0);
+    EXPECT_EQ(show->parts().resources().findTexture(""), -1);
+    EXPECT_EQ(show->parts().resources().findTexture(nullptr), -1);
+    EXPECT_EQ(show->parts().resources().findTexture("never.png"), -1);
+    for (int id : {-1, 0, 1, 1000}) EXPECT_FALSE(show->parts().resources().textureHasAlpha(id)) << id;
 }
 
 TEST(TextureTable, GrowsPastItsFirstTenEntries) {
@@ -59,10 +59,10 @@ TEST(TextureTable, GrowsPastItsFirstTenEntries) {
     for (int i = 0; i < 25; ++i) {
         const std::string name = dir.file("t" + std::to_string(i) + ".png");
         writeSolidPng(name, 2, 2, 0xFF000000u | static_cast<std::uint32_t>(i));
-        show->addTexture(name.c_str());
+        show->parts().resources().addTexture(name.c_str());
     }
-    ASSERT_EQ(show->textureTable().count(), 25);
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(show->findTexture(dir.file("t" + std::to_string(i) + ".png").c_str()), i);
+    ASSERT_EQ(show->parts().resources().textures().count(), 25);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(show->parts().resources().findTexture(dir.file("t" + std::to_string(i) + ".png").c_str()), i);
 }
 
 TEST(TextureTable, MissingAndDamagedFiles) {
@@ -71,15 +71,15 @@ TEST(TextureTable, MissingAndDamagedFiles) {
         std::ofstream(dir.file("notes.png")) << "this is not an image";
     }
     auto show = openShow(64, 48);
-    EXPECT_EQ(raisedText([&] { show->addTexture("no-such-texture.png"); }),
+    EXPECT_EQ(raisedText([&] { show->parts().resources().addTexture("no-such-texture.png"); }),
               "Archivo 'no-such-texture.png' no encontrado!");
-    EXPECT_EQ(raisedText([&] { show->addTexture(dir.file("notes.png").c_str()); }),
+    EXPECT_EQ(raisedText([&] { show->parts().resources().addTexture(dir.file("notes.png").c_str()); }),
               "Error intentando leer la textura '" + dir.file("notes.png") + "'.");
     VK_REQUIRE_TEST_DATA("images/pngsuite/basn6a08.png");
     for (const char* broken : {"png-corrupt/pillow_broken.png", "png-corrupt/truncated_mid_IDAT_basn6a08.png",
                                "jpeg/pillow_truncated_jpeg.jpg", "bmp/bmpsuite_shortfile.bmp"}) {
         const std::string name = kImages + broken;
-        EXPECT_EQ(raisedText([&] { show->addTexture(name.c_str()); }),
+        EXPECT_EQ(raisedText([&] { show->parts().resources().addTexture(name.c_str()); }),
                   "Error intentando leer la textura '" + name + "'.")
             << broken;
     }
@@ -89,7 +89,7 @@ TEST(TextureTable, ANameLongerThanTheFieldIsCut) {
     auto show = openShow(64, 48);
     const std::string name(400, 'x');
     const std::string cut(TextureEntry::kFileNameSize - 1, 'x');
-    EXPECT_EQ(raisedText([&] { show->addTexture(name.c_str()); }), "Archivo '" + cut + "' no encontrado!");
+    EXPECT_EQ(raisedText([&] { show->parts().resources().addTexture(name.c_str()); }), "Archivo '" + cut + "' no encontrado!");
 }
 
 TEST(TextureTable, HasAlphaFollowsTheImageFormat) {
@@ -112,8 +112,8 @@ TEST(TextureTable, HasAlphaFollowsTheImageFormat) {
     auto show = openShow(64, 48);
     for (auto [file, alpha] : files) {
         const std::string name = kImages + file;
-        show->addTexture(name.c_str());
-        EXPECT_EQ(show->textureHasAlpha(show->findTexture(name.c_str())), alpha) << file;
+        show->parts().resources().addTexture(name.c_str());
+        EXPECT_EQ(show->parts().resources().textureHasAlpha(show->parts().resources().findTexture(name.c_str())), alpha) << file;
     }
 }
 
@@ -130,8 +130,8 @@ TEST(TextureTable, TheDeviceMakesFullMipChainsInTheImageFormat) {
     auto show = openShow(64, 48);
     for (auto [file, format] : files) {
         const std::string name = kImages + file;
-        show->addTexture(name.c_str());
-        const TextureEntry& entry = show->textureTable().entry(show->findTexture(name.c_str()));
+        show->parts().resources().addTexture(name.c_str());
+        const TextureEntry& entry = show->parts().resources().textures().entry(show->parts().resources().findTexture(name.c_str()));
         ASSERT_NE(entry.texture, nullptr) << file;
         EXPECT_EQ(entry.texture->format(), format) << file;
         const std::uint32_t w = entry.texture->width(), h = entry.texture->height();
@@ -140,22 +140,22 @@ TEST(TextureTable, TheDeviceMakesFullMipChainsInTheImageFormat) {
         EXPECT_EQ(entry.texture->pool(), platform::gfx::Pool::Managed) << file;
     }
     // The sizes stay as the image has them.
-    EXPECT_EQ(show->textureTable().entry(4).texture->width(), 200u);
-    EXPECT_EQ(show->textureTable().entry(4).texture->height(), 32u);
+    EXPECT_EQ(show->parts().resources().textures().entry(4).texture->width(), 200u);
+    EXPECT_EQ(show->parts().resources().textures().entry(4).texture->height(), 32u);
 }
 
 TEST(TextureTable, EntriesAreReleasedAndLoadedAgainAroundAReset) {
     TempFolder dir;
     writeSolidPng(dir.file("a.png"), 4, 4, 0xFFFF0000);
     auto show = openShow(64, 48);
-    show->addTexture(dir.file("a.png").c_str());
-    ASSERT_NE(show->textureTable().entry(0).texture, nullptr);
-    show->releaseDeviceResources();
-    EXPECT_EQ(show->textureTable().entry(0).texture, nullptr);
-    EXPECT_EQ(show->textureTable().entry(0).references, 1);
-    EXPECT_TRUE(show->textureHasAlpha(0));
-    show->rebuildDeviceResources();
-    EXPECT_NE(show->textureTable().entry(0).texture, nullptr);
+    show->parts().resources().addTexture(dir.file("a.png").c_str());
+    ASSERT_NE(show->parts().resources().textures().entry(0).texture, nullptr);
+    show->parts().resources().releaseAll();
+    EXPECT_EQ(show->parts().resources().textures().entry(0).texture, nullptr);
+    EXPECT_EQ(show->parts().resources().textures().entry(0).references, 1);
+    EXPECT_TRUE(show->parts().resources().textureHasAlpha(0));
+    show->parts().resources().rebuildAll();
+    EXPECT_NE(show->parts().resources().textures().entry(0).texture, nullptr);
 }
 
 TEST(TextureTable, ATextureMissingOnDiskComesFromTheArchive) {
@@ -175,10 +175,10 @@ TEST(TextureTable, ATextureMissingOnDiskComesFromTheArchive) {
 
     ASSERT_TRUE(io::globalArchive().open(dir.file("data.vkz")));
     auto show = openShow(64, 48);
-    const std::string text = raisedText([&] { show->addTexture("textures/packed.png"); });
+    const std::string text = raisedText([&] { show->parts().resources().addTexture("textures/packed.png"); });
     io::globalArchive().close();
     ASSERT_EQ(text, test_support::kNothingRaised);
-    const TextureEntry& entry = show->textureTable().entry(0);
+    const TextureEntry& entry = show->parts().resources().textures().entry(0);
     ASSERT_NE(entry.texture, nullptr);
     EXPECT_EQ(entry.texture->width(), 4u);
     EXPECT_EQ(entry.texture->height(), 2u);

@@ -10,8 +10,8 @@ namespace {
 
 // A camera at the origin looking down its −z, 90° wide, near 1 and far 100.
 void lookDownMinusZ(Warpper& show) {
-    show.setViewFromCamera(anim::identity(), 1.0f, 100.0f, 1.5707964f);
-    show.setWorld(anim::identity());
+    show.parts().transforms().setViewFromCamera(anim::identity(), 1.0f, 100.0f, 1.5707964f);
+    show.parts().transforms().setWorld(anim::identity());
 }
 
 }  // namespace
@@ -36,34 +36,34 @@ TEST(ViewVolume, BoxesAgainstTheSixPlanes) {
         {"across the left edge", {1, 1, -5}, {-30, -1, -6}, false},
         {"round the whole view", {1000, 1000, -5}, {-1000, -1000, -6}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(show->boxOutsideView(c.max, c.min), c.outside) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(show->parts().transforms().boxOutsideView(c.max, c.min), c.outside) << c.what;
 }
 
 TEST(ViewVolume, TheWorldTransformMovesTheBox) {
     auto show = rendertest::openShow(64, 48);
     lookDownMinusZ(*show);
     const anim::Vec4 max{1, 1, 1}, min{-1, -1, -1};
-    show->setWorld(anim::translation(0, 0, 10));  // behind
-    EXPECT_TRUE(show->boxOutsideView(max, min));
-    show->setWorld(anim::translation(0, 0, -10));  // in front
-    EXPECT_FALSE(show->boxOutsideView(max, min));
+    show->parts().transforms().setWorld(anim::translation(0, 0, 10));  // behind
+    EXPECT_TRUE(show->parts().transforms().boxOutsideView(max, min));
+    show->parts().transforms().setWorld(anim::translation(0, 0, -10));  // in front
+    EXPECT_FALSE(show->parts().transforms().boxOutsideView(max, min));
 }
 
 TEST(ViewVolume, NotANumberCountsAsBehind) {
     auto show = rendertest::openShow(64, 48);
     lookDownMinusZ(*show);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_TRUE(show->boxOutsideView({nan, nan, nan}, {nan, nan, nan}));
+    EXPECT_TRUE(show->parts().transforms().boxOutsideView({nan, nan, nan}, {nan, nan, nan}));
 }
 
 TEST(ViewVolume, ViewDepthIsTheViewSpaceZOfTheFourthRow) {
     auto show = rendertest::openShow(64, 48);
     anim::Matrix4 camera = anim::translation(0, 0, 10);
-    show->setViewFromCamera(camera, 1.0f, 100.0f, 1.0f);
-    EXPECT_FLOAT_EQ(show->viewDepth(anim::translation(3, 4, 2)), 8.0f);
-    EXPECT_FLOAT_EQ(show->viewDepth(anim::translation(0, 0, 12)), -2.0f);
+    show->parts().transforms().setViewFromCamera(camera, 1.0f, 100.0f, 1.0f);
+    EXPECT_FLOAT_EQ(show->parts().transforms().viewDepth(anim::translation(3, 4, 2)), 8.0f);
+    EXPECT_FLOAT_EQ(show->parts().transforms().viewDepth(anim::translation(0, 0, 12)), -2.0f);
     // A fourth-row w other than 1 scales the view's translation in.
     anim::Matrix4 m = anim::translation(0, 0, 2);
     m.m[15] = 2;
-    EXPECT_FLOAT_EQ(show->viewDepth(m), 18.0f);
+    EXPECT_FLOAT_EQ(show->parts().transforms().viewDepth(m), 18.0f);
 }

@@ -24,7 +24,7 @@ namespace {
 
 // A mesh of one quad over the whole screen at depth z, in clip space.
 std::unique_ptr<render::WarpperMesh> screenQuad(render::Warpper& show, float z, std::uint32_t argb) {
-    auto mesh = show.createMesh();
+    auto mesh = show.parts().resources().createMesh();
     fillQuad(*mesh, -1, -1, 1, 1, argb);
     for (int i = 0; i < 4; ++i) {
         float x = (i == 1 || i == 2) ? 1.0f : -1.0f, y = i < 2 ? 1.0f : -1.0f;
@@ -65,7 +65,7 @@ TEST_F(WarpperMembers, TexturesAreFoundByNameInAnyLetterCase) {
               test_support::kNothingRaised);
     EXPECT_EQ(number("a"), -1.0f);
     EXPECT_EQ(number("b"), 0.0f);
-    EXPECT_EQ(show->gfxDevice()->texture(0), show->textureTable().entry(0).texture.get());  // 0.9 truncated to 0
+    EXPECT_EQ(show->gfxDevice()->texture(0), show->parts().resources().textures().entry(0).texture.get());  // 0.9 truncated to 0
     EXPECT_EQ(run("warpper.setDiffuseTexture(-1);"), test_support::kNothingRaised);
     EXPECT_EQ(show->gfxDevice()->texture(0), nullptr);
     EXPECT_EQ(show->gfxDevice()->textureStageState(0, gfx::StageState::ColorOp), gfx::top::SelectArg2);
@@ -73,7 +73,7 @@ TEST_F(WarpperMembers, TexturesAreFoundByNameInAnyLetterCase) {
 
 TEST_F(WarpperMembers, ClearTakesItsFlagsAboveOneHalf) {
     useClipSpace(*show);
-    show->setTexture(-1);
+    show->parts().states().setTexture(-1);
     auto nearQuad = screenQuad(*show, 0.2f, 0xFFFF0000);
     auto farQuad = screenQuad(*show, 0.8f, 0xFF0000FF);
     ASSERT_EQ(run("warpper.clear(1, 1);"), test_support::kNothingRaised);
@@ -96,13 +96,13 @@ TEST_F(WarpperMembers, ClearTakesItsFlagsAboveOneHalf) {
 TEST_F(WarpperMembers, FlagsViewportsAndLighting) {
     gfx::Device& device = *show->gfxDevice();
     ASSERT_EQ(run("warpper.forceWire(0.7); warpper.lightsOn(0.5);"), test_support::kNothingRaised);
-    EXPECT_TRUE(show->forceWireFlag);
+    EXPECT_TRUE(show->parts().states().wireForced());
     EXPECT_EQ(device.renderState(RS::FillMode), gfx::fill::Wireframe);
-    EXPECT_FALSE(show->lightsEnabled);
+    EXPECT_FALSE(show->parts().lights().on());
     EXPECT_EQ(device.renderState(RS::Lighting), 0u);
     ASSERT_EQ(run("warpper.forceWire(0); warpper.lightsOn(1);"), test_support::kNothingRaised);
-    EXPECT_FALSE(show->forceWireFlag);
-    EXPECT_TRUE(show->lightsEnabled);
+    EXPECT_FALSE(show->parts().states().wireForced());
+    EXPECT_TRUE(show->parts().lights().on());
     ASSERT_EQ(run("warpper.setViewAspect(2.6666667);"), test_support::kNothingRaised);
     EXPECT_EQ(device.viewport().y, 120u);
     EXPECT_EQ(device.viewport().height, 240u);
@@ -135,25 +135,25 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
                   "warpper.setTextScale(0.1, 0.08);\n"
                   "warpper.setTextPos(0.25, 0.5);"),
               test_support::kNothingRaised);
-    EXPECT_EQ(show->font->textColor, 0xFFFF007Fu);
-    EXPECT_EQ(show->font->scaleX, 0.1f);
-    EXPECT_EQ(show->font->scaleY, 0.08f);
-    EXPECT_EQ(show->font->cursorX, 160.0f);
-    EXPECT_EQ(show->font->cursorY, 240.0f);
+    EXPECT_EQ(show->font()->textColor, 0xFFFF007Fu);
+    EXPECT_EQ(show->font()->scaleX, 0.1f);
+    EXPECT_EQ(show->font()->scaleY, 0.08f);
+    EXPECT_EQ(show->font()->cursorX, 160.0f);
+    EXPECT_EQ(show->font()->cursorY, 240.0f);
 
     // One decimal of 2.25 is drawn as the C library renders it; a newline starts
     // the next line at the line start.
     ASSERT_EQ(run("warpper.clear(1, 1); warpper.printf(\"v = %.1f\\nok\", 2.25);"), test_support::kNothingRaised);
     const Pixels printed = readBack(*show);
-    const float cursorX = show->font->cursorX, cursorY = show->font->cursorY;
+    const float cursorX = show->font()->cursorX, cursorY = show->font()->cursorY;
     char expected[64];
     std::snprintf(expected, sizeof expected, "v = %.1f\nok", 2.25);
     show->clear(true, true);
-    show->font->setTextPos(0.25f, 0.5f);
-    show->font->drawText(expected);
+    show->font()->setTextPos(0.25f, 0.5f);
+    show->font()->drawText(expected);
     EXPECT_EQ(readBack(*show).rgba, printed.rgba);
-    EXPECT_EQ(show->font->cursorX, cursorX);
-    EXPECT_EQ(show->font->cursorY, cursorY);
+    EXPECT_EQ(show->font()->cursorX, cursorX);
+    EXPECT_EQ(show->font()->cursorY, cursorY);
     EXPECT_EQ(cursorY, 240.0f + 480.0f * 0.08f);
 
     // A format without conversions is drawn unchanged; %d and %s as written.
@@ -166,18 +166,18 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
         {"warpper.printf(\"%s\");", "%s"},
     };
     for (const Case& c : cases) {
-        show->font->setTextPos(0.1f, 0.1f);
+        show->font()->setTextPos(0.1f, 0.1f);
         ASSERT_EQ(run(std::string("warpper.clear(1, 1);") + c.script), test_support::kNothingRaised) << c.script;
         const Pixels got = readBack(*show);
         show->clear(true, true);
-        show->font->setTextPos(0.1f, 0.1f);
-        show->font->drawText(c.drawn);
+        show->font()->setTextPos(0.1f, 0.1f);
+        show->font()->drawText(c.drawn);
         EXPECT_EQ(readBack(*show).rgba, got.rgba) << c.script;
     }
 }
 
 TEST_F(WarpperMembers, PresentFpsDrawsFromItsThirdCall) {
-    render::frameRateCounter().reset();
+    show->frameRate().reset();
     script::Timer timer;
     timer.globalStart();
     auto frame = [&] {
@@ -190,7 +190,7 @@ TEST_F(WarpperMembers, PresentFpsDrawsFromItsThirdCall) {
     EXPECT_FALSE(frame());
     EXPECT_FALSE(frame());
     EXPECT_TRUE(frame());
-    EXPECT_EQ(render::frameRateCounter().frameCount(), 3);
+    EXPECT_EQ(show->frameRate().frameCount(), 3);
 }
 
 TEST_F(WarpperMembers, KeyPressedAnswersOncePerKeyDown) {
@@ -240,14 +240,14 @@ TEST_F(WarpperMembers, MusicOnTheSilentOutput) {
     EXPECT_EQ(run("warpper.createStream(\"missing.ogg\");"), "Error 'missing.ogg' no encontrado.");
     EXPECT_EQ(run("warpper.initSound();"), test_support::kNothingRaised);
     EXPECT_TRUE(show->soundReady());
-    EXPECT_EQ(show->music->stream(), nullptr);
+    EXPECT_EQ(show->music()->stream(), nullptr);
     EXPECT_EQ(run("warpper.initSound();"), "Can't initialize digital sound system");
     EXPECT_EQ(run("warpper.createStream(\"missing.ogg\");"), "Error 'missing.ogg' no encontrado.");
     VK_REQUIRE_TEST_DATA("audio/raylib_target.ogg");
     const std::string first = (kAudioDir / "raylib_target.ogg").string();
     const std::string second = (kAudioDir / "raylib_target.flac").string();
     ASSERT_EQ(run("warpper.createStream(\"" + first + "\"); warpper.playStream();"), test_support::kNothingRaised);
-    EXPECT_NE(show->music->stream(), nullptr);
+    EXPECT_NE(show->music()->stream(), nullptr);
     EXPECT_TRUE(platform::audioMusicPlaying());
     ASSERT_EQ(run("warpper.createStream(\"" + second + "\"); warpper.playStream();"), test_support::kNothingRaised);
     EXPECT_EQ(platform::audioOpenMusicCount(), 1);  // the first stream was freed

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(MeshLists, SettersGrowTheListsAndMarkThemChanged) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     EXPECT_EQ(mesh->positionState, kListNeverSet);
     mesh->setPosition(15, 1, 2, 3);
     EXPECT_EQ(mesh->positions.capacity(), 30);
@@ -41,7 +41,7 @@ TEST_F(MeshLists, SettersGrowTheListsAndMarkThemChanged) {
 }
 
 TEST_F(MeshLists, ANegativePositionIsRefused) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     const std::function<void()> setters[] = {
         [&] { mesh->setIndex(-1, 0); },       [&] { mesh->setPosition(-1, 0, 0, 0); },
         [&] { mesh->setNormal(-2, 0, 0, 0); }, [&] { mesh->setColor(-1, 0); },
@@ -62,7 +62,7 @@ TEST_F(MeshLists, OnlyListsAsLongAsThePositionsTakePart) {
         {5, 3, 4, 0x102, 20},
     };
     for (const Case& c : cases) {
-        auto mesh = show->createMesh();
+        auto mesh = show->parts().resources().createMesh();
         for (int i = 0; i < 4; ++i) mesh->setPosition(i, 0, 0, 0);
         for (int i = 0; i < c.normals; ++i) mesh->setNormal(i, 0, 0, 1);
         for (int i = 0; i < c.colors; ++i) mesh->setColor(i, 0);
@@ -73,31 +73,31 @@ TEST_F(MeshLists, OnlyListsAsLongAsThePositionsTakePart) {
 }
 
 TEST_F(MeshLists, ACommitWithoutVerticesIsRefused) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     mesh->setNormal(0, 0, 0, 1);
     EXPECT_EQ(raisedText([&] { mesh->commit(); }), kNoVerticesMessage);
-    auto onlyIndices = show->createMesh();
+    auto onlyIndices = show->parts().resources().createMesh();
     onlyIndices->setIndex(0, 0);
     EXPECT_EQ(raisedText([&] { onlyIndices->render(); }), test_support::kNothingRaised);
 }
 
 TEST_F(MeshLists, TheDeviceListForgetsAMeshThatGoesAway) {
-    auto first = show->createMesh();
-    auto second = show->createMesh();
+    auto first = show->parts().resources().createMesh();
+    auto second = show->parts().resources().createMesh();
     EXPECT_EQ(first->listIndex, 0);
     EXPECT_EQ(second->listIndex, 1);
-    EXPECT_EQ(show->meshCount(), 2);
+    EXPECT_EQ(show->parts().resources().meshes().count(), 2);
     first.reset();
-    EXPECT_EQ(show->meshAt(0), nullptr);
-    EXPECT_EQ(show->meshAt(1), second.get());
+    EXPECT_EQ(show->parts().resources().meshes().at(0), nullptr);
+    EXPECT_EQ(show->parts().resources().meshes().at(1), second.get());
     // The reset passes skip the empty place.
-    show->releaseDeviceResources();
-    show->rebuildDeviceResources();
-    EXPECT_EQ(show->meshCount(), 2);
+    show->parts().resources().releaseAll();
+    show->parts().resources().rebuildAll();
+    EXPECT_EQ(show->parts().resources().meshes().count(), 2);
 }
 
 TEST_F(MeshLists, AMeshMayOutliveItsDevice) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     mesh->setPosition(0, 1, 2, 3);
     show.reset();
     mesh->setPosition(1, 4, 5, 6);
@@ -111,14 +111,14 @@ protected:
     void SetUp() override {
         show = openShow(64, 48);
         useClipSpace(*show);
-        show->setTexture(-1);
+        show->parts().states().setTexture(-1);
         show->clear(true, true);
     }
     std::unique_ptr<Warpper> show;
 };
 
 TEST_F(MeshOnDevice, UploadMarksTheListsAndBuildsTheBuffers) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -1, -1, 1, 1, 0xFF0000FF, true);
     mesh->commit();
     EXPECT_EQ(mesh->positionState, kListUploaded);
@@ -149,7 +149,7 @@ TEST_F(MeshOnDevice, UploadMarksTheListsAndBuildsTheBuffers) {
 }
 
 TEST_F(MeshOnDevice, RenderDrawsTheTrianglesWithTheirColours) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -1, 0, 0, 1, 0xFF20C040);  // the top-left quarter
     mesh->render();
     const Pixels p = readBack(*show);
@@ -161,7 +161,7 @@ TEST_F(MeshOnDevice, RenderDrawsTheTrianglesWithTheirColours) {
 }
 
 TEST_F(MeshOnDevice, FiveIndicesDrawOneTriangle) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     // The corners of the whole target: top-left, top-right, bottom-right, bottom-left.
     const float xs[4] = {-1, 1, 1, -1}, ys[4] = {1, 1, -1, -1};
     for (int i = 0; i < 4; ++i) mesh->setPosition(i, xs[i], ys[i], 0.5f);
@@ -175,7 +175,7 @@ TEST_F(MeshOnDevice, FiveIndicesDrawOneTriangle) {
 }
 
 TEST_F(MeshOnDevice, FewerThanThreeIndicesDrawNothingAndAStrayIndexIsRefused) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     for (int i = 0; i < 3; ++i) mesh->setPosition(i, static_cast<float>(i) - 1, 1, 0.5f);
     mesh->setIndex(0, 0);
     mesh->setIndex(1, 1);
@@ -189,7 +189,7 @@ TEST_F(MeshOnDevice, FewerThanThreeIndicesDrawNothingAndAStrayIndexIsRefused) {
 }
 
 TEST_F(MeshOnDevice, ALaterCommitWithMoreVerticesOrAnotherLayoutMakesNewBuffers) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -1, 0, 0, 1, 0xFFFF0000);  // four vertices, six indices
     mesh->commit();
     const std::uint32_t firstLength = mesh->vertexBuffer->length();
@@ -216,18 +216,18 @@ TEST_F(MeshOnDevice, ALaterCommitWithMoreVerticesOrAnotherLayoutMakesNewBuffers)
 }
 
 TEST_F(MeshOnDevice, TheResetCycleReleasesAndRebuildsEverything) {
-    auto mesh = show->createMesh();
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -1, -1, 1, 1, 0xFF808080);
     mesh->setNormal(0, 0, 0, 1);  // a short list: not in the buffer, state kept
     mesh->commit();
-    show->releaseDeviceResources();
+    show->parts().resources().releaseAll();
     EXPECT_EQ(mesh->vertexBuffer, nullptr);
     EXPECT_EQ(mesh->indexBuffer, nullptr);
     EXPECT_EQ(mesh->positionState, kListChanged);
     EXPECT_EQ(mesh->indexState, kListChanged);
     EXPECT_EQ(mesh->colorState, kListUploaded);
     EXPECT_EQ(mesh->normalState, kListUploaded);  // marked with the rest, though it does not take part
-    show->rebuildDeviceResources();
+    show->parts().resources().rebuildAll();
     EXPECT_NE(mesh->vertexBuffer, nullptr);
     EXPECT_NE(mesh->indexBuffer, nullptr);
     EXPECT_EQ(mesh->positionState, kListUploaded);

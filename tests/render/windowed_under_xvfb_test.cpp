@@ -25,8 +25,8 @@ void playUntilEscape(bool windowed) {
     ASSERT_NE(show->showWindow(), nullptr);
     EXPECT_EQ(show->showWindow()->windowed(), windowed);
     useClipSpace(*show);
-    show->setTexture(-1);
-    auto mesh = show->createMesh();
+    show->parts().states().setTexture(-1);
+    auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -1, 0, 1, 1, 0xFF00C0FF);
     for (int i = 0; i < 5; ++i) {
         show->clear(true, true);

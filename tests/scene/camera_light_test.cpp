@@ -109,7 +109,7 @@ TEST_F(Cameras, ApplyPassesTheFieldOfViewOfTheLastUpdate) {
     scene_.updateNodes(1000);
     EXPECT_NEAR(loaded.fov, 1.0f, 1e-6);
     loaded.apply();
-    EXPECT_NEAR(warpper_.projection(0, 0), 1 / std::tan(0.5f), 1e-5);
+    EXPECT_NEAR(warpper_.parts().transforms().projection()(0, 0), 1 / std::tan(0.5f), 1e-5);
 }
 
 TEST_F(Cameras, TargetIndexNamingNothingIsRejected) {
@@ -200,10 +200,10 @@ TEST_F(Lights, EveryUpdateInstallsOneLight) {
     file.nodes.push_back(pointAt({0, 0, 0}));
     load(file);
     scene_.updateNodes(0);
-    EXPECT_EQ(warpper_.lightCount, 4);
-    warpper_.disableLights();
+    EXPECT_EQ(warpper_.parts().lights().count(), 4);
+    warpper_.parts().lights().disableLights();
     scene_.updateNodes(40);
-    EXPECT_EQ(warpper_.lightCount, 4);
+    EXPECT_EQ(warpper_.parts().lights().count(), 4);
 }
 
 TEST_F(Lights, TargetIndexNamingNothingIsRejected) {

@@ -66,7 +66,7 @@ std::string DrawTest::solidBmp(const std::string& name, std::uint32_t rgb, int w
 
 std::unique_ptr<scene::Scene> DrawTest::loadScene(const sw::SceneFile& file, const std::string& name) {
     const std::string saved = save(file, name);
-    auto loaded = std::make_unique<scene::Scene>(show_.get());
+    auto loaded = std::make_unique<scene::Scene>(&show_->parts());
     loaded->load(saved.c_str());
     return loaded;
 }

@@ -30,7 +30,7 @@ protected:
 
     // Loads the scene and draws it every 1.25 s of its length.
     void expectPicturesThroughout(const char* name) {
-        scene::Scene scene(show_.get());
+        scene::Scene scene(&show_->parts());
         scene.load(name);
         EXPECT_EQ(scene.endTime, 10000) << name;
         for (std::int32_t t = 0; t <= scene.endTime; t += 1250) {

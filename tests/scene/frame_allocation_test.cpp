@@ -53,13 +53,13 @@ TEST_F(FrameAllocations, UpdatingAndSkinningAllocateNothing) {
     auto& mesh = nodeAs<scene::SkinnedMesh>(4);
     scene_.updateNodes(0);
     mesh.deform(scene_.matrices.get());
-    warpper_.disableLights();
+    warpper_.parts().lights().disableLights();
 
     const long before = test_support::allocationCount();
     for (std::int32_t t = 0; t <= 1200; t += 7) {
         scene_.updateNodes(t);
         mesh.deform(scene_.matrices.get());
-        warpper_.disableLights();
+        warpper_.parts().lights().disableLights();
     }
     EXPECT_EQ(test_support::allocationCount() - before, 0);
 }

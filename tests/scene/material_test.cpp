@@ -95,10 +95,10 @@ TEST_F(Materials, NamesDifferingInCaseShareOneEntry) {
     const scene::Material& m = scene_.materials.at(0);
     EXPECT_EQ(m.maps[1].textureId, m.maps[5].textureId);
     ASSERT_GE(m.maps[1].textureId, 0);
-    const render::TextureEntry& entry = warpper_.textureTable().entry(m.maps[1].textureId);
+    const render::TextureEntry& entry = warpper_.parts().resources().textures().entry(m.maps[1].textureId);
     EXPECT_EQ(entry.references, 2);
     EXPECT_EQ(std::string(entry.fileName), path("opaco.bmp"));
-    EXPECT_EQ(warpper_.textureTable().count(), 1);
+    EXPECT_EQ(warpper_.parts().resources().textures().count(), 1);
 }
 
 TEST_F(Materials, TransparencyFollowsTheBaseTexture) {

@@ -88,7 +88,7 @@ protected:
 
     std::unique_ptr<render::Warpper> show_;  // the test's own show; null on the suite's
     render::Warpper& warpper_;                // the show the scenes load onto
-    scene::Scene scene_{&warpper_};
+    scene::Scene scene_{&warpper_.parts()};
 
 private:
     std::filesystem::path folder_;

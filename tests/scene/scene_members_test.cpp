@@ -82,7 +82,7 @@ protected:
     // Where the node Reloj was at the last time drawn.
     float clockX(const char* name) { return sceneIn(name).matrices[0](3, 0); }
 
-    scene::Scene prototype_{show_.get()};
+    scene::Scene prototype_{&show_->parts()};
     // Declared last, so the scenes its declarations made go first, while the
     // show whose meshes they hold is still there.
     script::Interpreter interpreter_;

@@ -106,7 +106,7 @@ TEST_F(ScenePictures, MeshDrawsFromTheBufferItsListsChoose) {
         {"normals only", {true, false, false}, 0xFFFFFF},
         {"neither", {false, false, false}, 0xFFFFFF},
     };
-    show_->lightsOn(false);
+    show_->parts().lights().lightsOn(false);
     for (const Case& c : cases) {
         auto scene = loadScene(sceneWith(freeCamera(), {squareNode("Cuadro", -1, 2, {0, 0, 0}, c.lists, {1, 0, 0})}));
         auto& mesh = dynamic_cast<scene::Mesh&>(*scene->node(2));
@@ -161,7 +161,7 @@ TEST_F(ScenePictures, LightsOfOneSceneDoNotLightTheNext) {
     const Picture shown = picture();
     EXPECT_GT(red(shown.at(3, 0)), 150) << "the first scene's square";
     EXPECT_EQ(shown.at(0, 0), 0u) << "the second scene's square";
-    EXPECT_EQ(show_->lightCount, 0);
+    EXPECT_EQ(show_->parts().lights().count(), 0);
 }
 
 TEST_F(ScenePictures, LightsAreNumberedInNodeOrderAndSwitchedOffAfterTheScene) {
@@ -175,7 +175,7 @@ TEST_F(ScenePictures, LightsAreNumberedInNodeOrderAndSwitchedOffAfterTheScene) {
         EXPECT_FLOAT_EQ(light.position.x, static_cast<float>(i + 1)) << i;
         EXPECT_FALSE(device().lightEnabled(i)) << i;
     }
-    EXPECT_EQ(show_->lightCount, 0);
+    EXPECT_EQ(show_->parts().lights().count(), 0);
     // The next frame installs them from index 0 again.
     scene->drawScene(0);
     platform::gfx::Light light;

@@ -33,7 +33,7 @@ protected:
                       transparent("VERDE", solidPng("verde.png", 0x8000FF00)),
                       transparent("AZUL", solidPng("azul.png", 0x800000FF)),
                       texturedMaterial("OPACO", solidBmp("opaco.bmp", 0x00FF00))};
-        show_->lightsOn(false);  // the textures' own colours
+        show_->parts().lights().lightsOn(false);  // the textures' own colours
     }
 
     static sw::Material transparent(const std::string& name, const std::string& file) {

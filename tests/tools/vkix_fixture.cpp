@@ -140,7 +140,7 @@ scene::Scene& VkixTest::load(const fs::path& sceneFile) {
     scene_.reset();
     warpper_.reset();  // the old show closes before the next opens: the player never holds two
     warpper_ = test_support::openHeadlessShow(kLoadShowWidth, kLoadShowHeight);
-    scene_ = std::make_unique<scene::Scene>(warpper_.get());
+    scene_ = std::make_unique<scene::Scene>(&warpper_->parts());
     WorkingFolder inFolder(sceneFile.parent_path());
     scene_->load(sceneFile.string().c_str());
     return *scene_;

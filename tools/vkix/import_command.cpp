@@ -43,7 +43,7 @@ void loadAsPlayer(const fs::path& sceneFile) {
     if (chdir(sceneFile.parent_path().c_str()) != 0)
         base::raiseError(kShowFolderMessage, sceneFile.parent_path().c_str());
     const std::unique_ptr<render::Warpper> show = openHeadlessShow();
-    scene::Scene loaded(show.get());
+    scene::Scene loaded(&show->parts());
     loaded.load(sceneFile.c_str());
 }
 

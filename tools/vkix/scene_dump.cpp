@@ -285,10 +285,10 @@ void loadAsPlayer(const std::string& name, const std::string& showDir) {
         showDir.empty() ? std::filesystem::absolute(name).parent_path().string() : showDir;
     if (chdir(folder.c_str()) != 0) base::raiseError(kShowFolderMessage, folder.c_str());
     const std::unique_ptr<render::Warpper> show = openHeadlessShow();
-    scene::Scene loaded(show.get());
+    scene::Scene loaded(&show->parts());
     loaded.load(absolute.c_str());
     std::printf("loaded by the player: %d nodes, %d materials, %d textures, camera %s, end time %d ms\n",
-                loaded.nodeCount, loaded.materialCount, show->textureTable().count(),
+                loaded.nodeCount, loaded.materialCount, show->parts().resources().textures().count(),
                 loaded.camera ? ("'" + std::string(loaded.camera->name) + "'").c_str() : "none", loaded.endTime);
 }
 

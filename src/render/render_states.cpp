@@ -1,14 +1,10 @@
-// The device-state layer: the defaults applied after every creation and reset,
-// clearing, viewports as fractions of the drawable area with a letterbox for
-// wide aspects, fill, culling, blending, material and the texture stages.
+#include "render/render_states.h"
+
 #include <bit>
 
-#include "base/error.h"
-#include "base/saturating_cast.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
-#include "render/render_messages.h"
-#include "render/warpper.h"
+#include "render/texture_table.h"
 
 namespace render {
 
@@ -18,7 +14,6 @@ using gfx::StageState;
 
 namespace {
 
-constexpr float kPictureAspect = 1.3333334f;  // the aspect the letterbox keeps the picture at
 constexpr float kLodBias = -0.4f;
 
 // Float-valued stage states travel as the float's 32 bits.
@@ -28,20 +23,20 @@ gfx::ColorValue colorOf(const anim::Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 }  // namespace
 
-void Warpper::renderState(RenderState state, std::uint32_t value) { device->setRenderState(state, value); }
+void RenderStates::renderState(RenderState state, std::uint32_t value) { device_.setRenderState(state, value); }
 
-void Warpper::stageState(std::uint32_t stage, StageState state, std::uint32_t value) {
-    device->setTextureStageState(stage, state, value);
+void RenderStates::stageState(std::uint32_t stage, StageState state, std::uint32_t value) {
+    device_.setTextureStageState(stage, state, value);
 }
 
-void Warpper::setRenderDefaults() {
+void RenderStates::applyDefaults() {
     gfx::Material material;
     material.diffuse = {1, 1, 0, 1};  // the diffuse blue is 0
     material.ambient = {0, 0, 0, 1};
     material.specular = {0, 0, 0, 1};
     material.emissive = {0, 0, 0, 1};
     material.power = 0;
-    device->setMaterial(material);
+    device_.setMaterial(material);
 
     renderState(RenderState::Ambient, 0xFF000000);
     renderState(RenderState::FillMode, gfx::fill::Solid);
@@ -63,84 +58,35 @@ void Warpper::setRenderDefaults() {
         stageState(stage, StageState::MinFilter, filter);
         stageState(stage, StageState::MipFilter, gfx::texf::Linear);
     }
+}
 
-    setDefaultViewport();
+void RenderStates::resetFillAndCulling() {
     renderState(RenderState::CullMode, gfx::cull::Clockwise);
     forceWire(false);
     setWireframe(false);
     setTwoSided(false);
-    lightCount = 0;
-}
-
-// Clears the whole drawable area, then leaves the default (letterboxed) viewport.
-void Warpper::clear(bool target, bool depth) {
-    if (!inScene) {
-        device->beginScene();
-        inScene = true;
-    }
-    setViewport(0, 0, 1, 1);
-    const std::uint32_t flags = (target ? gfx::clearflag::Target : 0) | (depth ? gfx::clearflag::ZBuffer : 0);
-    if (gfx::failed(device->clear(0, nullptr, flags, 0x00000000, 1.0f, 0))) base::raiseError(kClearMessage);
-    setDefaultViewport();
-}
-
-// Width and height are clamped to the whole drawable area, not to what is left
-// after x and y: the device may refuse such a viewport, and that is not reported.
-gfx::Viewport Warpper::viewportFor(float x, float y, float width, float height) const {
-    using base::saturatingCast;
-    std::int32_t left = saturatingCast<std::int32_t>(static_cast<float>(area_.width) * x + static_cast<float>(area_.x));
-    std::int32_t top = saturatingCast<std::int32_t>(static_cast<float>(area_.height) * y + static_cast<float>(area_.y));
-    std::int32_t w = saturatingCast<std::int32_t>(static_cast<float>(area_.width) * width);
-    std::int32_t h = saturatingCast<std::int32_t>(static_cast<float>(area_.height) * height);
-    if (left < area_.x) left = area_.x;
-    if (top < area_.y) top = area_.y;
-    if (w > area_.x + area_.width) w = area_.x + area_.width;
-    if (h > area_.y + area_.height) h = area_.y + area_.height;
-    gfx::Viewport viewport;
-    viewport.x = static_cast<std::uint32_t>(left);
-    viewport.y = static_cast<std::uint32_t>(top);
-    viewport.width = static_cast<std::uint32_t>(w);
-    viewport.height = static_cast<std::uint32_t>(h);
-    viewport.minZ = 0;
-    viewport.maxZ = 1;
-    return viewport;
-}
-
-void Warpper::setViewport(float x, float y, float width, float height) {
-    device->setViewport(viewportFor(x, y, width, height));
-}
-
-// The picture keeps 4:3 inside a wider aspect, centred between black bands.
-void Warpper::setDefaultViewport() {
-    const float k = 1.0f - kPictureAspect / aspect;
-    setViewport(0, k / 2, 1, 1 - k);
-}
-
-void Warpper::setViewAspect(float a) {
-    aspect = a;
-    setDefaultViewport();
 }
 
 // Compared with the cached state first: materials call this for every mesh drawn.
-bool Warpper::setWireframe(bool on) {
-    const bool want = on || forceWireFlag;
-    if (want != wireCurrent) renderState(RenderState::FillMode, want ? gfx::fill::Wireframe : gfx::fill::Solid);
-    wireCurrent = want;
+bool RenderStates::setWireframe(bool on) {
+    const bool want = on || forceWire_;
+    if (want != wireCurrent_) renderState(RenderState::FillMode, want ? gfx::fill::Wireframe : gfx::fill::Solid);
+    wireCurrent_ = want;
     return want;
 }
 
-void Warpper::forceWire(bool on) {
-    forceWireFlag = on;
+void RenderStates::forceWire(bool on) {
+    forceWire_ = on;
     setWireframe(on);
 }
 
-void Warpper::setTwoSided(bool on) {
-    if (on == twoSidedCurrent) return;
+void RenderStates::setTwoSided(bool on) {
+    if (on == twoSidedCurrent_) return;
     renderState(RenderState::CullMode, on ? gfx::cull::None : gfx::cull::Clockwise);
-    twoSidedCurrent = on;
+    twoSidedCurrent_ = on;
 }
 
-void Warpper::setMaterial(const anim::Vec4& diffuse, const anim::Vec4& ambient, const anim::Vec4& specular,
+void RenderStates::setMaterial(const anim::Vec4& diffuse, const anim::Vec4& ambient, const anim::Vec4& specular,
                           float power) {
     gfx::Material material;
     material.diffuse = colorOf(diffuse);
@@ -148,10 +94,10 @@ void Warpper::setMaterial(const anim::Vec4& diffuse, const anim::Vec4& ambient, 
     material.specular = colorOf(specular);
     material.emissive = {0, 0, 0, 0};
     material.power = power;
-    device->setMaterial(material);
+    device_.setMaterial(material);
 }
 
-void Warpper::setBlendMode(int mode) {
+void RenderStates::setBlendMode(int mode) {
     struct Blend {
         std::uint32_t colorOp, source, destination;
     };
@@ -170,9 +116,9 @@ void Warpper::setBlendMode(int mode) {
 
 // Stage 0: the texture modulated by the vertex colour, alpha blended when the
 // texture has alpha; without a valid id the vertex colour alone.
-void Warpper::setTexture(int id) {
-    const bool valid = textures.validId(id);
-    device->setTexture(0, valid ? textures.entry(id).texture.get() : nullptr);
+void RenderStates::setTexture(int id) {
+    const bool valid = textures_.validId(id);
+    device_.setTexture(0, valid ? textures_.entry(id).texture.get() : nullptr);
     stageState(0, StageState::ColorArg1, gfx::ta::Texture);
     stageState(0, StageState::ColorArg2, gfx::ta::Diffuse);
     stageState(0, StageState::AlphaArg1, gfx::ta::Texture);
@@ -182,7 +128,7 @@ void Warpper::setTexture(int id) {
         stageState(0, StageState::AlphaOp, gfx::top::SelectArg1);
         renderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
         renderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
-        renderState(RenderState::AlphaBlendEnable, textures.entry(id).hasAlpha ? 1 : 0);
+        renderState(RenderState::AlphaBlendEnable, textures_.entry(id).hasAlpha ? 1 : 0);
     } else {
         renderState(RenderState::AlphaBlendEnable, 0);
         stageState(0, StageState::ColorOp, gfx::top::SelectArg2);
@@ -194,25 +140,19 @@ void Warpper::setTexture(int id) {
 
 // Stage 1 adds the texture looked up by the camera-space normal's x and y (its
 // texture transform is never set).
-void Warpper::setReflectionTexture(int id) {
-    if (!textures.validId(id)) {
+void RenderStates::setReflectionTexture(int id) {
+    if (!textures_.validId(id)) {
         stageState(1, StageState::ColorOp, gfx::top::Disable);
         stageState(1, StageState::AlphaOp, gfx::top::Disable);
-        device->setTexture(1, nullptr);
+        device_.setTexture(1, nullptr);
         return;
     }
     stageState(1, StageState::TextureTransformFlags, gfx::ttff::Count2);
     stageState(1, StageState::TexCoordIndex, gfx::tci::CameraSpaceNormal);
-    device->setTexture(1, textures.entry(id).texture.get());
+    device_.setTexture(1, textures_.entry(id).texture.get());
     stageState(1, StageState::ColorArg1, gfx::ta::Texture);
     stageState(1, StageState::ColorArg2, gfx::ta::Current);
     stageState(1, StageState::ColorOp, gfx::top::Add);
 }
-
-// --- the texture table -------------------------------------------------------------
-
-void Warpper::addTexture(const char* name) { textures.addTexture(name, *device); }
-int Warpper::findTexture(const char* name) const { return textures.findTexture(name); }
-bool Warpper::textureHasAlpha(int id) const { return textures.textureHasAlpha(id); }
 
 }  // namespace render

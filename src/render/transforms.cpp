@@ -1,7 +1,7 @@
-// The view and projection a camera gives, the world transform, and the two
-// questions scenes ask of them: is a box outside the view, how deep is a point.
+#include "render/transforms.h"
+
 #include "platform/gfx/device.h"
-#include "render/warpper.h"
+#include "render/viewports.h"
 
 #include <cmath>
 
@@ -42,28 +42,28 @@ int outcode(float x, float y, float z, float w) {
 }  // namespace
 
 // view = translation(−eye) × inverse rotation × mirror z; fov is horizontal, in radians.
-void Warpper::setViewFromCamera(const anim::Matrix4& cameraWorld, float nearPlane, float farPlane, float fov) {
+void Transforms::setViewFromCamera(const anim::Matrix4& cameraWorld, float nearPlane, float farPlane, float fov) {
     const anim::Matrix4 mirrorZ = anim::fromRows3x3(1, 0, 0, 0, 1, 0, 0, 0, -1);
-    view = anim::multiply(
+    view_ = anim::multiply(
         anim::multiply(anim::translation(-cameraWorld.m[12], -cameraWorld.m[13], -cameraWorld.m[14]),
                        inverseRotation(cameraWorld)),
         mirrorZ);
-    device->setTransform(gfx::TransformType::View, toDevice(view));
+    device_.setTransform(gfx::TransformType::View, toDevice(view_));
 
     const float c = 1.0f / std::tan(fov * 0.5f);
     const float q = 1.0f / (1.0f - nearPlane / farPlane);
-    projection = anim::fromValues(c, 0, 0, 0, 0, c * aspect, 0, 0, 0, 0, q, 1, 0, 0, -q * nearPlane, 0);
-    device->setTransform(gfx::TransformType::Projection, toDevice(projection));
+    projection_ = anim::fromValues(c, 0, 0, 0, 0, c * viewports_.aspect(), 0, 0, 0, 0, q, 1, 0, 0, -q * nearPlane, 0);
+    device_.setTransform(gfx::TransformType::Projection, toDevice(projection_));
 }
 
-void Warpper::setWorld(const anim::Matrix4& matrix) {
-    world = matrix;
-    device->setTransform(gfx::TransformType::World, toDevice(matrix));
+void Transforms::setWorld(const anim::Matrix4& matrix) {
+    world_ = matrix;
+    device_.setTransform(gfx::TransformType::World, toDevice(matrix));
 }
 
 // True when all eight corners lie beyond one and the same plane of the view volume.
-bool Warpper::boxOutsideView(const anim::Vec4& boxMax, const anim::Vec4& boxMin) const {
-    const anim::Matrix4 c = anim::multiply(anim::multiply(world, view), projection);
+bool Transforms::boxOutsideView(const anim::Vec4& boxMax, const anim::Vec4& boxMin) const {
+    const anim::Matrix4 c = anim::multiply(anim::multiply(world_, view_), projection_);
     int common = 63;
     for (int corner = 0; corner < 8; ++corner) {
         const float x = (corner & 1) ? boxMax.x : boxMin.x;
@@ -79,8 +79,8 @@ bool Warpper::boxOutsideView(const anim::Vec4& boxMax, const anim::Vec4& boxMin)
 }
 
 // The view-space z of the point in the matrix's fourth row.
-float Warpper::viewDepth(const anim::Matrix4& m) const {
-    return m.m[12] * view.m[2] + m.m[13] * view.m[6] + m.m[14] * view.m[10] + m.m[15] * view.m[14];
+float Transforms::viewDepth(const anim::Matrix4& m) const {
+    return m.m[12] * view_.m[2] + m.m[13] * view_.m[6] + m.m[14] * view_.m[10] + m.m[15] * view_.m[14];
 }
 
 }  // namespace render
