@@ -275,10 +275,10 @@ struct Plain {
         glUniform4f(program.viewportRect, 0, 0, kWidth, kHeight);
         glUniformMatrix4fv(program.projection, 1, GL_FALSE, s.projection.m);
         glUniform4i(program.vertexMode, 0, 1, 0, 1);
-        glUniform4i(program.lightMode, 2, 1, 0, 0);
-        glUniform2i(program.texSource, 0, 1);
+        glUniform1i(program.lightCount, 2);
+        glUniform2i(program.texSource, texsource::Set0, texsource::Set0);
         glUniform4f(program.globalAmbient, 32 / 255.0f, 32 / 255.0f, 32 / 255.0f, 1);
-        float pos[8] = {}, dir[8] = {}, dif[8] = {}, amb[8] = {}, specular[8] = {}, att[8] = {}, cone[4] = {};
+        float pos[8] = {}, dir[8] = {}, dif[8] = {}, amb[8] = {}, att[8] = {}, cone[4] = {};
         for (int i = 0; i < 2; ++i) {
             const Light& l = s.lights[i];  // the view is the identity: view space is world space
             pos[i * 4] = l.position.x;
@@ -306,19 +306,14 @@ struct Plain {
         glUniform4fv(program.lightDirection, 2, dir);
         glUniform4fv(program.lightDiffuse, 2, dif);
         glUniform4fv(program.lightAmbient, 2, amb);
-        glUniform4fv(program.lightSpecular, 2, specular);
         glUniform4fv(program.lightAttenuation, 2, att);
         glUniform2fv(program.lightCone, 2, cone);
         const GLint colorOps[8] = {top::Modulate, ta::Texture, ta::Diffuse, top::SelectArg1, top::Disable, ta::Texture, ta::Current, top::Disable};
         const GLint alpha[4] = {ta::Texture, ta::Current, ta::Texture, ta::Current};
         glUniform4iv(program.stageColor, 2, colorOps);
         glUniform2iv(program.stageAlpha, 2, alpha);
-        glUniform4i(program.pixelMode, 1, 0, 0, 0);
-        glUniform1f(program.alphaRef, 0);
-        glUniform4f(program.textureFactor, 1, 1, 1, 1);
-        glUniform4f(program.materialSpecular, 0, 0, 0, 0);
+        glUniform1i(program.liveStages, 1);
         glUniform4f(program.materialEmissive, 0, 0, 0, 0);
-        glUniform1f(program.materialPower, 0);
     }
 
     double frame(Scene& s, int triangles) {

@@ -120,28 +120,18 @@ TEST_F(GfxBuffers, BuffersThatGoAwayAreNoLongerBound) {
     EXPECT_EQ(dev->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 8, 0, 4), result::InvalidCall);
 }
 
-TEST_F(GfxBuffers, DefaultPoolBuffersAreCountedForResets) {
-    EXPECT_EQ(dev->liveDefaultPoolResources(), 0u);
-    auto dynamic = dev->createVertexBuffer(8400, usage::WriteOnly | usage::Dynamic, 0, Pool::Default);
-    ASSERT_NE(dynamic, nullptr);
-    EXPECT_EQ(dev->liveDefaultPoolResources(), 1u);
-    dynamic.reset();
-    EXPECT_EQ(dev->liveDefaultPoolResources(), 0u);
-}
-
-TEST_F(GfxTest, ListStripAndFanFromMemoryDrawTheSameQuad) {
+TEST_F(GfxTest, ListAndFanFromMemoryDrawTheSameQuad) {
     const std::uint32_t c = 0xFF00FF00u;
     const ColorVertex list[6] = {{-0.5f, 0.5f, 0.5f, c}, {0.5f, 0.5f, 0.5f, c}, {0.5f, -0.5f, 0.5f, c},
                                  {-0.5f, 0.5f, 0.5f, c}, {0.5f, -0.5f, 0.5f, c}, {-0.5f, -0.5f, 0.5f, c}};
-    const ColorVertex strip[4] = {{-0.5f, 0.5f, 0.5f, c}, {0.5f, 0.5f, 0.5f, c}, {-0.5f, -0.5f, 0.5f, c}, {0.5f, -0.5f, 0.5f, c}};
     const ColorVertex fan[4] = {{0.5f, 0.5f, 0.5f, c}, {-0.5f, 0.5f, 0.5f, c}, {-0.5f, -0.5f, 0.5f, c}, {0.5f, -0.5f, 0.5f, c}};
-    std::vector<std::uint8_t> pictures[3];
+    std::vector<std::uint8_t> pictures[2];
     dev->setVertexShader(ColorVertex::kFvf);
     const struct {
         PrimitiveType type;
         const ColorVertex* v;
-    } draws[3] = {{PrimitiveType::TriangleList, list}, {PrimitiveType::TriangleStrip, strip}, {PrimitiveType::TriangleFan, fan}};
-    for (int i = 0; i < 3; ++i) {
+    } draws[2] = {{PrimitiveType::TriangleList, list}, {PrimitiveType::TriangleFan, fan}};
+    for (int i = 0; i < 2; ++i) {
         dev->clear(0, nullptr, clearflag::Target, 0xFF000000u, 1, 0);
         ASSERT_EQ(dev->drawPrimitiveUP(draws[i].type, 2, draws[i].v, sizeof(ColorVertex)), result::Ok);
         dev.read();
@@ -151,7 +141,6 @@ TEST_F(GfxTest, ListStripAndFanFromMemoryDrawTheSameQuad) {
     EXPECT_EQ(dev.at(16, 16), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(dev.at(15, 16), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(pictures[0], pictures[1]);
-    EXPECT_EQ(pictures[0], pictures[2]);
     std::uint32_t stride = 1;
     EXPECT_EQ(dev->streamSource(0, stride), nullptr);  // drawing from memory unsets the stream
 }

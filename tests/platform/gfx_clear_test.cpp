@@ -1,5 +1,5 @@
-// Clearing: the whole back buffer, only the viewport, rectangles cut to the
-// viewport, and the refusal to clear a depth buffer that is not there.
+// Clearing: the whole back buffer, only the viewport, and the refusal of
+// rectangles and of a depth buffer that is not there.
 #include "gfx_fixture.h"
 
 using namespace gfxtest;
@@ -24,35 +24,28 @@ TEST_F(GfxTest, ClearTouchesOnlyTheViewport) {
     EXPECT_EQ(dev.at(8, 26), (Rgba{0, 0, 0, 255}));
 }
 
-TEST_F(GfxTest, ClearRectanglesAreCutToTheViewport) {
-    ASSERT_EQ(dev->setViewport(Viewport{10, 10, 20, 20, 0, 1}), result::Ok);
-    const Rect rects[2] = {{0, 0, 15, 15}, {25, 25, 64, 64}};
-    ASSERT_EQ(dev->clear(2, rects, clearflag::Target, argb(255, 0, 0, 255), 1.0f, 0), result::Ok);
-    dev.read();
-    EXPECT_EQ(dev.at(10, 10), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(dev.at(14, 14), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(dev.at(9, 9), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(dev.at(15, 15), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(dev.at(29, 29), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(dev.at(30, 30), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(dev.at(20, 20), (Rgba{0, 0, 0, 255}));
+TEST_F(GfxTest, ClearRectanglesAreRefused) {
+    const Rect rect{0, 0, 15, 15};
+    EXPECT_EQ(dev->clear(1, &rect, clearflag::Target, argb(255, 0, 0, 255), 1.0f, 0), result::InvalidCall);
+    EXPECT_EQ(dev.readAt(10, 10), (Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(GfxTest, ClearOfTheDepthBufferSetsTheDepthLaterDrawsCompareWith) {
     dev->setRenderState(RenderState::ZEnable, zbuffer::True);
-    dev->setRenderState(RenderState::ZFunc, cmp::Less);
     ASSERT_EQ(dev->clear(0, nullptr, clearflag::ZBuffer, 0, 0.5f, 0), result::Ok);
     fillScreen(*dev, argb(255, 255, 255, 255), 0.6f);  // behind the cleared depth: hidden
     EXPECT_EQ(dev.readAt(32, 32), (Rgba{0, 0, 0, 255}));
+    fillScreen(*dev, argb(255, 0, 255, 0), 0.5f);  // less or equal: at the cleared depth it shows
+    EXPECT_EQ(dev.readAt(32, 32), (Rgba{0, 255, 0, 255}));
     fillScreen(*dev, argb(255, 255, 255, 255), 0.4f);
     EXPECT_EQ(dev.readAt(32, 32), (Rgba{255, 255, 255, 255}));
 }
 
-TEST(GfxClear, DepthOrStencilWithoutSuchABufferIsRefused) {
+TEST(GfxClear, DepthWithoutADepthBufferIsRefused) {
     TestDevice dev(TestDeviceOptions{64, 64, false});
     ASSERT_TRUE(dev.ok());
     EXPECT_EQ(dev->clear(0, nullptr, clearflag::ZBuffer, 0, 1.0f, 0), result::InvalidCall);
-    EXPECT_EQ(dev->clear(0, nullptr, clearflag::Target | clearflag::Stencil, 0, 1.0f, 0), result::InvalidCall);
+    EXPECT_EQ(dev->clear(0, nullptr, clearflag::Target | clearflag::ZBuffer, 0, 1.0f, 0), result::InvalidCall);
     EXPECT_EQ(dev->clear(0, nullptr, clearflag::Target, 0, 1.0f, 0), result::Ok);
     EXPECT_EQ(dev->renderState(RenderState::ZEnable), zbuffer::False);
 }

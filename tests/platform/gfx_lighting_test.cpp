@@ -227,13 +227,6 @@ TEST_F(GfxLighting, VertexColourIsTheDiffuseSourceAndNoNormalLeavesAmbientAndEmi
     dev->drawPrimitiveUP(PrimitiveType::TriangleList, 1, n, sizeof n[0]);
     EXPECT_TRUE(near(dev.readAt(32, 32),
                      Rgba{255, int(std::lround(255 * (0.4 * ga))), int(std::lround(255 * (0.5 * ga + 0.1))), 255}, 1));
-    // Colour vertex off: the material's diffuse instead.
-    dev->setRenderState(RenderState::ColorVertex, 0);
-    dev->drawPrimitiveUP(PrimitiveType::TriangleList, 1, n, sizeof n[0]);
-    EXPECT_TRUE(near(dev.readAt(32, 32),
-                     Rgba{int(std::lround(255 * std::min(1.0, 0.3 * ga + 0.9 + 0.05))),
-                          int(std::lround(255 * (0.4 * ga + 0.7))), int(std::lround(255 * (0.5 * ga + 0.5 + 0.1))), 255},
-                     1));
 }
 
 TEST_F(GfxLighting, LightingOffTakesTheVertexColourOrWhite) {

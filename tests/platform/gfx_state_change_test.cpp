@@ -32,12 +32,6 @@ void lightSceneWithNearLight(Device& d) {
     d.lightEnable(0, true);
 }
 
-void alphaTest(Device& d, std::uint32_t reference) {
-    d.setRenderState(RenderState::AlphaTestEnable, 1);
-    d.setRenderState(RenderState::AlphaFunc, cmp::Greater);
-    d.setRenderState(RenderState::AlphaRef, reference);
-}
-
 struct StateChange {
     const char* name;
     std::function<void(Device&)> base;    // the state both draws start from
@@ -49,15 +43,6 @@ struct StateChange {
 void PrintTo(const StateChange& c, std::ostream* os) { *os << c.name; }
 
 const StateChange kChanges[] = {
-    {"AlphaReferenceAlone", [](Device& d) { alphaTest(d, 0x40); },
-     [](Device& d) { d.setRenderState(RenderState::AlphaRef, 0xC0); }, drawHalfAlphaQuad, 0x000000},
-    // Only the low byte is the reference: 0x140 compares as 0x40.
-    {"AlphaReferenceHighBitsIgnored", [](Device& d) { alphaTest(d, 0xC0); },
-     [](Device& d) { d.setRenderState(RenderState::AlphaRef, 0x140); }, drawHalfAlphaQuad, kRed},
-    {"AlphaFunctionAlone", [](Device& d) { alphaTest(d, 0x40); },
-     [](Device& d) { d.setRenderState(RenderState::AlphaFunc, cmp::Less); }, drawHalfAlphaQuad, 0x000000},
-    {"AlphaTestSwitchedOn", [](Device& d) { d.setRenderState(RenderState::AlphaRef, 0xC0); },
-     [](Device& d) { alphaTest(d, 0xC0); }, drawHalfAlphaQuad, 0x000000},
     {"BlendingSwitchedOn",
      [](Device& d) {
          d.setRenderState(RenderState::SrcBlend, blend::SrcAlpha);

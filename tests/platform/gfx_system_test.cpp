@@ -56,7 +56,6 @@ TEST_F(GfxSystem, TheHardwareDeviceQualifiesAndTheReferenceNever) {
     EXPECT_TRUE(caps.devCaps & devcaps::HwTransformAndLight);
     EXPECT_TRUE(caps.caps2 & caps2::CanRenderWindowed);
     EXPECT_GE(caps.maxTextureWidth, 1024u);
-    EXPECT_EQ(caps.maxActiveLights, 8u);
     for (Format f : {Format::X8R8G8B8, Format::R5G6B5}) {
         EXPECT_EQ(system->checkDeviceType(0, DeviceType::Hardware, f, f, false), result::Ok);
         EXPECT_EQ(system->checkDeviceType(0, DeviceType::Reference, f, f, false), result::NotAvailable);

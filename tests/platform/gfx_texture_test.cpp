@@ -32,20 +32,25 @@ protected:
         ASSERT_EQ(dev->drawPrimitiveUP(PrimitiveType::TriangleFan, 2, quad, sizeof quad[0]), result::Ok);
     }
 
-    // The texel of a 1 × 1 texture as sampled: colour, then alpha (replicated into the colour).
+    // The texel of a 1 × 1 texture as sampled: colour, then alpha (white blended
+    // with it onto black).
     std::pair<Rgba, int> sample(Format format, const void* texel) {
         auto t = dev->createTexture(1, 1, 1, 0, format, Pool::Managed);
         EXPECT_NE(t, nullptr);
         if (!t) return {};
         EXPECT_EQ(t->uploadLevel(0, texel, bytesPerPixel(format)), result::Ok);
         dev->setTexture(0, t.get());
-        dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture);
         fillScreenTextured();
         const Rgba colour = dev.readAt(32, 32);
-        dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture | ta::AlphaReplicate);
+        dev->clear(0, nullptr, clearflag::Target, 0xFF000000u, 1, 0);
+        dev->setTextureStageState(0, StageState::ColorOp, top::SelectArg2);
+        dev->setRenderState(RenderState::AlphaBlendEnable, 1);
+        dev->setRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+        dev->setRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
         fillScreenTextured();
         const int alpha = dev.readAt(32, 32).r;
-        dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture);
+        dev->setRenderState(RenderState::AlphaBlendEnable, 0);
+        dev->setTextureStageState(0, StageState::ColorOp, top::SelectArg1);
         dev->setTexture(0, nullptr);
         return {colour, alpha};
     }
@@ -157,7 +162,7 @@ TEST_F(GfxTextures, SizesNeedNotBePowersOfTwoAndBadRequestsGetNothing) {
     EXPECT_EQ(dev->createTexture(dev->caps().maxTextureWidth + 1, 4, 1, 0, Format::A8R8G8B8, Pool::Managed), nullptr);
 }
 
-TEST_F(GfxTextures, WrapAndClampAddressing) {
+TEST_F(GfxTextures, CoordinatesPastTheEdgeWrap) {
     // Texels: red, green. Coordinates 0..2 across the screen.
     auto t = makeTexture(*dev, 2, 1, {0xFFFF0000u, 0xFF00FF00u});
     dev->setTexture(0, t.get());
@@ -167,7 +172,4 @@ TEST_F(GfxTextures, WrapAndClampAddressing) {
     dev.read();
     EXPECT_EQ(dev.at(40, 32), (Rgba{255, 0, 0, 255}));  // u 1.25: wrapped to red
     EXPECT_EQ(dev.at(56, 32), (Rgba{0, 255, 0, 255}));
-    dev->setTextureStageState(0, StageState::AddressU, taddress::Clamp);
-    drawFan(*dev, quad, 4);
-    EXPECT_EQ(dev.readAt(40, 32), (Rgba{0, 255, 0, 255}));  // clamped to the last texel
 }

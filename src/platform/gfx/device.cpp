@@ -53,8 +53,6 @@ bool DeviceImpl::init(SDL_Window* w, const PresentParams& p, SDL_GLContext made)
     // Headless frames are not paced by a display; otherwise wait for one vertical blank.
     SDL_GL_SetSwapInterval(headless ? 0 : 1);
 
-    anisotropySupported = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                          epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     gl.invalidate();
     setFixedGlState();
 
@@ -71,10 +69,12 @@ bool DeviceImpl::init(SDL_Window* w, const PresentParams& p, SDL_GLContext made)
 }
 
 void DeviceImpl::setFixedGlState() {
-    // Rows of texels and pixels are tightly packed; flat shading takes the first vertex's colour.
+    // Rows of texels and pixels are tightly packed. Depth passes as less or equal,
+    // the one depth function the render layer sets; front faces: see applyRaster.
     VK_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     VK_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
-    VK_GL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
+    VK_GL(glDepthFunc(GL_LEQUAL));
+    VK_GL(glFrontFace(GL_CCW));
 }
 
 bool DeviceImpl::createBackBuffer() {
@@ -82,7 +82,7 @@ bool DeviceImpl::createBackBuffer() {
     const GLsizei h = static_cast<GLsizei>(params.backBufferHeight);
     const GLsizei samples = params.multiSampleType >= 2 ? static_cast<GLsizei>(params.multiSampleType) : 0;
     hasDepth = params.enableAutoDepthStencil;
-    hasStencil = hasDepth && params.autoDepthStencilFormat == Format::D24S8;
+    const bool hasStencil = hasDepth && params.autoDepthStencilFormat == Format::D24S8;
 
     VK_GL(glGenFramebuffers(1, &renderFbo));
     VK_GL(glGenRenderbuffers(1, &colorBuffer));
@@ -172,18 +172,18 @@ void DeviceImpl::unlink(GpuResource* r) {
     if (r->next_) r->next_->prev_ = r->prev_;
     r->prev_ = r->next_ = nullptr;
     // A resource that goes away is no longer bound anywhere.
-    auto dropFrom = [r](Texture** textures, VertexBuffer*& stream, IndexBuffer*& indices) {
+    auto dropFrom = [r](Texture** textures) {
         for (std::uint32_t s = 0; s < kStageCount; ++s)
             if (textures[s] == r) textures[s] = nullptr;
-        if (stream == r) stream = nullptr;
-        if (indices == r) indices = nullptr;
     };
     for (std::uint32_t s = 0; s < kStageCount; ++s)
         if (state.textures[s] == r) dirtyBits |= dirty::Stages;
-    dropFrom(state.textures, state.stream, state.indexBuffer);
+    dropFrom(state.textures);
+    if (state.stream == r) state.stream = nullptr;
+    if (state.indexBuffer == r) state.indexBuffer = nullptr;
     for (auto& block : blocks)
-        if (block) dropFrom(block->textures, block->stream, block->indexBuffer);
-    if (recordingBlock) dropFrom(recordingBlock->textures, recordingBlock->stream, recordingBlock->indexBuffer);
+        if (block) dropFrom(block->textures);
+    if (recordingBlock) dropFrom(recordingBlock->textures);
 }
 
 GpuResource::GpuResource(Device& device, Pool pool) : device_(&device), pool_(pool) { device.impl().link(this); }
@@ -216,13 +216,6 @@ std::unique_ptr<IndexBuffer> Device::createIndexBuffer(std::uint32_t length, std
     std::unique_ptr<IndexBuffer> buffer(new IndexBuffer(*this, length, usage, pool));
     if (!buffer->createGl()) return nullptr;
     return buffer;
-}
-
-std::uint32_t Device::liveDefaultPoolResources() const {
-    std::uint32_t count = 0;
-    for (GpuResource* r = impl_->resources; r; r = r->next_)
-        if (r->pool() == Pool::Default) ++count;
-    return count;
 }
 
 // ---- device and presentation -------------------------------------------------------------
@@ -291,16 +284,14 @@ Result Device::endScene() {
 
 bool Device::inScene() const { return impl_->inScene; }
 
-Result Device::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags, std::uint32_t color, float z,
-                     std::uint32_t stencil) {
+Result Device::clear(std::uint32_t rectCount, const Rect* /*rects*/, std::uint32_t flags, std::uint32_t color,
+                     float z, std::uint32_t /*stencil*/) {
     DeviceImpl& d = *impl_;
     if ((flags & clearflag::ZBuffer) && !d.hasDepth) return result::InvalidCall;
-    if ((flags & clearflag::Stencil) && !d.hasStencil) return result::InvalidCall;
-    if (rectCount > 0 && !rects) return result::InvalidCall;
+    if (rectCount > 0) return result::InvalidCall;  // the whole viewport only
     GLbitfield mask = 0;
     if (flags & clearflag::Target) {
         mask |= GL_COLOR_BUFFER_BIT;
-        d.gl.colorMask(0xF);
         auto channel = [color](int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; };
         d.gl.clearColor(channel(16), channel(8), channel(0), channel(24));
     }
@@ -309,33 +300,15 @@ Result Device::clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t f
         d.gl.depthMask(true);
         d.gl.clearDepth(std::clamp(z, 0.0f, 1.0f));
     }
-    if (flags & clearflag::Stencil) {
-        mask |= GL_STENCIL_BUFFER_BIT;
-        d.gl.stencilMask(0xFF);
-        d.gl.clearStencil(static_cast<int>(stencil & 0xFF));
-    }
     if (mask == 0 || !d.rasterizing) return result::Ok;
     d.gl.bindDrawFramebuffer(d.renderFbo);
     d.gl.enable(GL_SCISSOR_TEST, true);
     // Rows of the back buffer run from the top, so the scissor takes the
-    // rectangle's coordinates as they are.
+    // viewport's coordinates as they are.
     const Viewport& vp = d.state.viewport;
-    const int vx0 = static_cast<int>(vp.x), vy0 = static_cast<int>(vp.y);
-    const int vx1 = vx0 + static_cast<int>(vp.width), vy1 = vy0 + static_cast<int>(vp.height);
-    auto clearRect = [&](int x0, int y0, int x1, int y1) {
-        x0 = std::max(x0, vx0);
-        y0 = std::max(y0, vy0);
-        x1 = std::min(x1, vx1);
-        y1 = std::min(y1, vy1);
-        if (x1 <= x0 || y1 <= y0) return;
-        d.gl.scissor(x0, y0, x1 - x0, y1 - y0);
-        VK_GL(glClear(mask));
-    };
-    if (rectCount == 0) {
-        clearRect(vx0, vy0, vx1, vy1);
-    } else {
-        for (std::uint32_t i = 0; i < rectCount; ++i) clearRect(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
-    }
+    d.gl.scissor(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
+                 static_cast<int>(vp.height));
+    VK_GL(glClear(mask));
     d.dirtyBits |= dirty::Raster;
     return result::Ok;
 }
@@ -367,7 +340,6 @@ Result Device::present() {
     d.gl.bindDrawFramebuffer(0);
     d.gl.bindReadFramebuffer(d.resolveFbo);
     d.gl.enable(GL_SCISSOR_TEST, false);
-    d.gl.colorMask(0xF);
     if (windowW > 0 && windowH > 0) {
         // The largest picture of the back buffer's aspect that fits, centred, with black bars.
         const double scale = std::min(double(windowW) / w, double(windowH) / h);

@@ -69,7 +69,8 @@ public:
     Result beginScene();
     Result endScene();
     bool inScene() const;
-    // Clears the viewport (or the given rectangles, each cut to the viewport).
+    // Clears the viewport's colour and depth; rectangles are refused (InvalidCall)
+    // and there is no stencil to clear.
     Result clear(std::uint32_t rectCount, const Rect* rects, std::uint32_t flags, std::uint32_t color,
                  float z, std::uint32_t stencil);
     // Resolves the back buffer, scales it into the window with its aspect kept and
@@ -105,9 +106,10 @@ public:
     Texture* texture(std::uint32_t stage) const;
 
     // ---- state blocks ---------------------------------------------------------------
-    // Between begin and end the state calls are recorded into the block instead of
-    // being applied. apply sets what the block recorded; capture replaces the
-    // recorded values with the device's current ones.
+    // Between begin and end the render-state, stage-state and texture calls are
+    // recorded into the block instead of being applied (the other calls apply as
+    // usual). apply sets what the block recorded; capture replaces the recorded
+    // values with the device's current ones.
     Result beginStateBlock();
     Result endStateBlock(StateBlockHandle& handle);
     Result applyStateBlock(StateBlockHandle handle);
@@ -123,9 +125,6 @@ public:
                                                      std::uint32_t fvf, Pool pool);
     std::unique_ptr<IndexBuffer> createIndexBuffer(std::uint32_t length, std::uint32_t usage, Format format,
                                                    Pool pool);
-    // Resources of the Default pool still alive. reset() runs with them alive;
-    // this count lets tests see what a caller forgot to release first.
-    std::uint32_t liveDefaultPoolResources() const;
 
     // ---- drawing --------------------------------------------------------------------
     // The vertex format of the next draws (a flexible-vertex-format code).

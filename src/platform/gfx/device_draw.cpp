@@ -16,64 +16,20 @@ namespace platform::gfx {
 
 namespace {
 
+// The factors the render layer blends with.
 GLenum blendFactor(std::uint32_t b) {
     switch (b) {
-    case blend::Zero: return GL_ZERO;
-    case blend::One: return GL_ONE;
-    case blend::SrcColor: return GL_SRC_COLOR;
-    case blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
     case blend::SrcAlpha: return GL_SRC_ALPHA;
     case blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case blend::DestAlpha: return GL_DST_ALPHA;
-    case blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case blend::DestColor: return GL_DST_COLOR;
-    case blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case blend::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    case blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
     default: return GL_ONE;
-    }
-}
-
-GLenum compareFunc(std::uint32_t c) {
-    switch (c) {
-    case cmp::Never: return GL_NEVER;
-    case cmp::Less: return GL_LESS;
-    case cmp::Equal: return GL_EQUAL;
-    case cmp::LessEqual: return GL_LEQUAL;
-    case cmp::Greater: return GL_GREATER;
-    case cmp::NotEqual: return GL_NOTEQUAL;
-    case cmp::GreaterEqual: return GL_GEQUAL;
-    default: return GL_ALWAYS;
-    }
-}
-
-GLenum blendEquation(std::uint32_t op) {
-    switch (op) {
-    case blendop::Subtract: return GL_FUNC_SUBTRACT;
-    case blendop::RevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
-    case blendop::Min: return GL_MIN;
-    case blendop::Max: return GL_MAX;
-    default: return GL_FUNC_ADD;
-    }
-}
-
-GLint wrapMode(std::uint32_t a) {
-    switch (a) {
-    case taddress::Mirror: return GL_MIRRORED_REPEAT;
-    case taddress::Clamp: return GL_CLAMP_TO_EDGE;
-    case taddress::Border: return GL_CLAMP_TO_BORDER;
-    case taddress::MirrorOnce: return GL_MIRRORED_REPEAT;
-    default: return GL_REPEAT;
     }
 }
 
 bool primitiveMode(PrimitiveType type, std::uint32_t primitives, GLenum& mode, GLsizei& vertices) {
     switch (type) {
-    case PrimitiveType::PointList: mode = GL_POINTS; vertices = primitives; break;
-    case PrimitiveType::LineList: mode = GL_LINES; vertices = primitives * 2; break;
-    case PrimitiveType::LineStrip: mode = GL_LINE_STRIP; vertices = primitives + 1; break;
-    case PrimitiveType::TriangleList: mode = GL_TRIANGLES; vertices = primitives * 3; break;
-    case PrimitiveType::TriangleStrip: mode = GL_TRIANGLE_STRIP; vertices = primitives + 2; break;
-    case PrimitiveType::TriangleFan: mode = GL_TRIANGLE_FAN; vertices = primitives + 2; break;
+    case PrimitiveType::TriangleList: mode = GL_TRIANGLES; vertices = static_cast<GLsizei>(primitives * 3); break;
+    case PrimitiveType::TriangleFan: mode = GL_TRIANGLE_FAN; vertices = static_cast<GLsizei>(primitives + 2); break;
     default: return false;
     }
     return primitives > 0;
@@ -104,10 +60,8 @@ unsigned argumentsRead(std::uint32_t op) {
 bool readsTexture(const std::uint32_t* tss) {
     const std::uint32_t op = tss[static_cast<int>(StageState::ColorOp)];
     const unsigned read = argumentsRead(op);
-    auto isTexture = [](std::uint32_t arg) { return (arg & ta::SelectMask) == ta::Texture; };
-    if ((read & 1) && isTexture(tss[static_cast<int>(StageState::ColorArg1)])) return true;
-    if ((read & 2) && isTexture(tss[static_cast<int>(StageState::ColorArg2)])) return true;
-    return op == top::BlendTextureAlpha || op == top::BlendTextureAlphaPm;
+    if ((read & 1) && tss[static_cast<int>(StageState::ColorArg1)] == ta::Texture) return true;
+    return (read & 2) && tss[static_cast<int>(StageState::ColorArg2)] == ta::Texture;
 }
 
 // Which uploads a changed state makes due: the one table that ties the states
@@ -119,26 +73,13 @@ struct RenderStateGroup {
 constexpr RenderStateGroup kRenderStateGroups[] = {
     {RenderState::ZEnable, dirty::Raster},
     {RenderState::ZWriteEnable, dirty::Raster},
-    {RenderState::ZFunc, dirty::Raster},
     {RenderState::SrcBlend, dirty::Raster},
     {RenderState::DestBlend, dirty::Raster},
     {RenderState::AlphaBlendEnable, dirty::Raster},
     {RenderState::CullMode, dirty::Raster},
     {RenderState::FillMode, dirty::Raster},
-    {RenderState::ColorWriteEnable, dirty::Raster},
-    {RenderState::BlendOp, dirty::Raster},
     {RenderState::Lighting, dirty::VertexMode},
     {RenderState::Ambient, dirty::Material},
-    {RenderState::ColorVertex, dirty::Lights},
-    {RenderState::NormalizeNormals, dirty::Lights},
-    {RenderState::LocalViewer, dirty::Lights},
-    {RenderState::DiffuseMaterialSource, dirty::Lights},
-    {RenderState::SpecularEnable, dirty::Lights | dirty::PixelMisc},
-    {RenderState::AlphaTestEnable, dirty::PixelMisc},
-    {RenderState::AlphaRef, dirty::PixelMisc},
-    {RenderState::AlphaFunc, dirty::PixelMisc},
-    {RenderState::TextureFactor, dirty::PixelMisc},
-    {RenderState::ShadeMode, dirty::PixelMisc},
 };
 
 // The sampler states name dirty::Sampler0; a stage's own sampler group is
@@ -155,9 +96,6 @@ constexpr StageStateGroup kStageStateGroups[] = {
     {StageState::AlphaArg1, dirty::Stages},
     {StageState::AlphaArg2, dirty::Stages},
     {StageState::TexCoordIndex, dirty::TexSource},
-    {StageState::AddressU, dirty::Sampler0},
-    {StageState::AddressV, dirty::Sampler0},
-    {StageState::BorderColor, dirty::Sampler0},
     {StageState::MagFilter, dirty::Sampler0},
     {StageState::MinFilter, dirty::Sampler0},
     {StageState::MipFilter, dirty::Sampler0},
@@ -188,6 +126,9 @@ void DeviceImpl::markStageState(std::uint32_t stage, StageState s) {
     dirtyBits |= (groups & ~dirty::Sampler0) | ((groups & dirty::Sampler0) << stage);
 }
 
+// A position of three floats (blend weights after them are skipped) or four
+// pre-transformed ones, then the optional normal and colour, then the texture
+// coordinate sets of two floats each; the shader reads the first set.
 VertexLayout vertexLayout(std::uint32_t code) {
     VertexLayout l;
     std::uint32_t offset = 0;
@@ -197,29 +138,19 @@ VertexLayout vertexLayout(std::uint32_t code) {
         l.preTransformed = true;
         offset = 16;
     } else {
-        // Xyz, or Xyz followed by 1 to 5 blend weights, which are skipped.
         offset = position >= fvf::Xyz ? 12 + 4 * ((position - fvf::Xyz) / 2) : 12;
     }
     if (code & fvf::Normal) {
         l.normal = static_cast<int>(offset);
         offset += 12;
     }
-    if (code & fvf::PointSize) offset += 4;
     if (code & fvf::Diffuse) {
         l.diffuse = static_cast<int>(offset);
         offset += 4;
     }
-    if (code & fvf::Specular) {
-        l.specular = static_cast<int>(offset);
-        offset += 4;
-    }
     const std::uint32_t sets = (code & fvf::TexCountMask) >> fvf::TexCountShift;
-    for (std::uint32_t i = 0; i < sets && i < 8; ++i) {
-        static constexpr std::uint32_t kFloats[4] = {2, 3, 4, 1};
-        if (i < 2) l.tex[i] = static_cast<int>(offset);
-        offset += 4 * kFloats[(code >> (16 + 2 * i)) & 3];
-    }
-    l.size = offset;
+    if (sets > 0) l.tex0 = static_cast<int>(offset);
+    l.size = offset + 8 * sets;
     return l;
 }
 
@@ -240,47 +171,28 @@ void DeviceImpl::specifyAttributes(std::uint32_t code, std::uint32_t stride) {
     optional(attrib::Normal, l.normal, 3, GL_FLOAT, GL_FALSE);
     // Packed colours are A8R8G8B8 words: bytes B, G, R, A in memory.
     optional(attrib::Diffuse, l.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    optional(attrib::Specular, l.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    optional(attrib::Tex0, l.tex[0], 2, GL_FLOAT, GL_FALSE);
-    optional(attrib::Tex1, l.tex[1], 2, GL_FLOAT, GL_FALSE);
-    stats.glStateChanges += 6;
+    optional(attrib::Tex0, l.tex0, 2, GL_FLOAT, GL_FALSE);
+    stats.glStateChanges += 4;
 }
 
+// The depth function and the front faces never change: they are set once with
+// the fixed GL state.
 void DeviceImpl::applyRaster() {
     const std::uint32_t* rs = state.renderStates;
     auto at = [rs](RenderState s) { return rs[static_cast<std::uint32_t>(s)]; };
     const bool depth = hasDepth && at(RenderState::ZEnable) != zbuffer::False;
     gl.enable(GL_DEPTH_TEST, depth);
-    if (depth) {
-        gl.depthFunc(compareFunc(at(RenderState::ZFunc)));
-        gl.depthMask(at(RenderState::ZWriteEnable) != 0);
-    }
+    if (depth) gl.depthMask(at(RenderState::ZWriteEnable) != 0);
     const bool blending = at(RenderState::AlphaBlendEnable) != 0;
     gl.enable(GL_BLEND, blending);
-    if (blending) {
-        std::uint32_t src = at(RenderState::SrcBlend), dst = at(RenderState::DestBlend);
-        GLenum glSrc = blendFactor(src), glDst = blendFactor(dst);
-        // The two "both" factors set the destination factor from the source one.
-        if (src == blend::BothSrcAlpha) {
-            glSrc = GL_SRC_ALPHA;
-            glDst = GL_ONE_MINUS_SRC_ALPHA;
-        } else if (src == blend::BothInvSrcAlpha) {
-            glSrc = GL_ONE_MINUS_SRC_ALPHA;
-            glDst = GL_SRC_ALPHA;
-        }
-        gl.blendFunc(glSrc, glDst);
-        gl.blendEquation(blendEquation(at(RenderState::BlendOp)));
-    }
+    if (blending) gl.blendFunc(blendFactor(at(RenderState::SrcBlend)), blendFactor(at(RenderState::DestBlend)));
     // Clockwise triangles of the screen reach GL counter-clockwise (the rows are
     // flipped), and GL's front faces are the counter-clockwise ones.
     const std::uint32_t cullMode = at(RenderState::CullMode);
-    gl.frontFace(GL_CCW);
     gl.enable(GL_CULL_FACE, cullMode == cull::Clockwise || cullMode == cull::CounterClockwise);
     if (cullMode == cull::Clockwise) gl.cullFace(GL_FRONT);
     if (cullMode == cull::CounterClockwise) gl.cullFace(GL_BACK);
-    const std::uint32_t fillMode = at(RenderState::FillMode);
-    gl.polygonMode(fillMode == fill::Point ? GL_POINT : fillMode == fill::Wireframe ? GL_LINE : GL_FILL);
-    gl.colorMask(at(RenderState::ColorWriteEnable));
+    gl.polygonMode(at(RenderState::FillMode) == fill::Wireframe ? GL_LINE : GL_FILL);
     gl.enable(GL_SCISSOR_TEST, false);
 }
 
@@ -288,7 +200,6 @@ void DeviceImpl::applyViewport() {
     const Viewport& vp = state.viewport;
     gl.viewport(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
                 static_cast<int>(vp.height));
-    gl.depthRange(vp.minZ, vp.maxZ);
     VK_GL(glUniform4f(program.viewportRect, float(vp.x), float(vp.y), float(vp.width), float(vp.height)));
     ++stats.uniformUploads;
 }
@@ -326,7 +237,7 @@ void DeviceImpl::uploadVertexMode() {
 
 void DeviceImpl::uploadLights() {
     float position[kMaxLights * 4], direction[kMaxLights * 4], diffuse[kMaxLights * 4], ambient[kMaxLights * 4],
-        specular[kMaxLights * 4], attenuation[kMaxLights * 4], cone[kMaxLights * 2];
+        attenuation[kMaxLights * 4], cone[kMaxLights * 2];
     const float* v = state.transforms[1].m;
     int n = 0;
     for (std::uint32_t i = 0; i < kLightSlots && n < static_cast<int>(kMaxLights); ++i) {
@@ -348,7 +259,6 @@ void DeviceImpl::uploadLights() {
         dir[3] = l.range;
         put(diffuse + n * 4, l.diffuse);
         put(ambient + n * 4, l.ambient);
-        put(specular + n * 4, l.specular);
         float* att = attenuation + n * 4;
         att[0] = l.attenuation0;
         att[1] = l.attenuation1;
@@ -363,16 +273,11 @@ void DeviceImpl::uploadLights() {
         VK_GL(glUniform4fv(program.lightDirection, n, direction));
         VK_GL(glUniform4fv(program.lightDiffuse, n, diffuse));
         VK_GL(glUniform4fv(program.lightAmbient, n, ambient));
-        VK_GL(glUniform4fv(program.lightSpecular, n, specular));
         VK_GL(glUniform4fv(program.lightAttenuation, n, attenuation));
         VK_GL(glUniform2fv(program.lightCone, n, cone));
-        stats.uniformUploads += 7;
+        stats.uniformUploads += 6;
     }
-    const std::uint32_t* rs = state.renderStates;
-    auto at = [rs](RenderState s) { return rs[static_cast<std::uint32_t>(s)]; };
-    const bool colorVertex = at(RenderState::ColorVertex) != 0 && at(RenderState::DiffuseMaterialSource) == mcs::Color1;
-    VK_GL(glUniform4i(program.lightMode, n, colorVertex ? 1 : 0, at(RenderState::NormalizeNormals) != 0 ? 1 : 0,
-                      at(RenderState::SpecularEnable) != 0 ? 1 : 0));
+    VK_GL(glUniform1i(program.lightCount, n));
     ++stats.uniformUploads;
 }
 
@@ -383,28 +288,21 @@ void DeviceImpl::uploadMaterial() {
     VK_GL(glUniform4fv(program.materialDiffuse, 1, c));
     put(c, m.ambient);
     VK_GL(glUniform4fv(program.materialAmbient, 1, c));
-    put(c, m.specular);
-    VK_GL(glUniform4fv(program.materialSpecular, 1, c));
     put(c, m.emissive);
     VK_GL(glUniform4fv(program.materialEmissive, 1, c));
-    VK_GL(glUniform1f(program.materialPower, m.power));
     colorOf(state.renderStates[static_cast<int>(RenderState::Ambient)], c);
     VK_GL(glUniform4fv(program.globalAmbient, 1, c));
-    stats.uniformUploads += 6;
+    stats.uniformUploads += 4;
 }
 
 void DeviceImpl::uploadTexSource() {
-    std::uint32_t source[kStageCount];
+    GLint source[kStageCount];
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
         const std::uint32_t index = state.stageStates[s][static_cast<int>(StageState::TexCoordIndex)];
-        switch (index & 0xFFFF0000u) {
-        case tci::CameraSpaceNormal: source[s] = texsource::CameraNormal; break;
-        case tci::CameraSpacePosition: source[s] = texsource::CameraPosition; break;
-        case tci::CameraSpaceReflectionVector: source[s] = texsource::Reflection; break;
-        default: source[s] = (index & 0xFFFF) == 0 ? texsource::Set0 : texsource::Set1; break;
-        }
+        source[s] = static_cast<GLint>((index & 0xFFFF0000u) == tci::CameraSpaceNormal ? texsource::CameraNormal
+                                                                                         : texsource::Set0);
     }
-    VK_GL(glUniform2i(program.texSource, static_cast<GLint>(source[0]), static_cast<GLint>(source[1])));
+    VK_GL(glUniform2i(program.texSource, source[0], source[1]));
     ++stats.uniformUploads;
 }
 
@@ -432,9 +330,12 @@ void DeviceImpl::applyStages() {
     }
     VK_GL(glUniform4iv(program.stageColor, kStageCount, color));
     VK_GL(glUniform2iv(program.stageAlpha, kStageCount, alpha));
-    stats.uniformUploads += 2;
+    VK_GL(glUniform1i(program.liveStages, liveStages));
+    stats.uniformUploads += 3;
 }
 
+// Addressing always wraps, GL's default for a sampler; the anisotropy the render
+// layer asks for is 1, GL's default too.
 void DeviceImpl::applySampler(std::uint32_t stage) {
     const std::uint32_t* tss = state.stageStates[stage];
     auto at = [tss](StageState s) { return tss[static_cast<int>(s)]; };
@@ -453,9 +354,6 @@ void DeviceImpl::applySampler(std::uint32_t stage) {
     std::memcpy(&lodBias, &biasBits, sizeof lodBias);
     if (!std::isfinite(lodBias)) lodBias = 0;
     const float minLod = static_cast<float>(at(StageState::MaxMipLevel));
-    const bool anisotropic = at(StageState::MinFilter) == texf::Anisotropic || at(StageState::MagFilter) == texf::Anisotropic;
-    const float anisotropy =
-        anisotropic ? std::clamp(static_cast<float>(at(StageState::MaxAnisotropy)), 1.0f, maxAnisotropy) : 1.0f;
 
     SamplerParams& p = samplerParams[stage];
     const GLuint sampler = samplers[stage];
@@ -465,47 +363,17 @@ void DeviceImpl::applySampler(std::uint32_t stage) {
         ++stats.glStateChanges;
         VK_GL(glSamplerParameteri(sampler, name, value));
     };
+    auto parameterf = [&](float& cached, GLenum name, float value) {
+        if (cached == value) return;
+        cached = value;
+        ++stats.glStateChanges;
+        VK_GL(glSamplerParameterf(sampler, name, value));
+    };
     parameter(p.minFilter, GL_TEXTURE_MIN_FILTER, minFilter);
     parameter(p.magFilter, GL_TEXTURE_MAG_FILTER, magFilter);
-    parameter(p.wrapS, GL_TEXTURE_WRAP_S, wrapMode(at(StageState::AddressU)));
-    parameter(p.wrapT, GL_TEXTURE_WRAP_T, wrapMode(at(StageState::AddressV)));
-    if (p.lodBias != lodBias) {
-        p.lodBias = lodBias;
-        ++stats.glStateChanges;
-        VK_GL(glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, lodBias));
-    }
-    if (p.minLod != minLod) {
-        p.minLod = minLod;
-        ++stats.glStateChanges;
-        VK_GL(glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, minLod));
-    }
-    if (anisotropySupported && p.anisotropy != anisotropy) {
-        p.anisotropy = anisotropy;
-        ++stats.glStateChanges;
-        VK_GL(glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy));
-    }
-    const std::uint32_t border = at(StageState::BorderColor);
-    if (p.border != border) {
-        p.border = border;
-        float c[4];
-        colorOf(border, c);
-        ++stats.glStateChanges;
-        VK_GL(glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, c));
-    }
+    parameterf(p.lodBias, GL_TEXTURE_LOD_BIAS, lodBias);
+    parameterf(p.minLod, GL_TEXTURE_MIN_LOD, minLod);
     gl.bindSampler(static_cast<int>(stage), sampler);
-}
-
-void DeviceImpl::uploadPixelMisc() {
-    const std::uint32_t* rs = state.renderStates;
-    auto at = [rs](RenderState s) { return rs[static_cast<std::uint32_t>(s)]; };
-    const int alphaFunc = at(RenderState::AlphaTestEnable) != 0 ? static_cast<int>(at(RenderState::AlphaFunc)) : 0;
-    VK_GL(glUniform4i(program.pixelMode, liveStages, at(RenderState::ShadeMode) == shade::Flat ? 1 : 0,
-                      at(RenderState::SpecularEnable) != 0 ? 1 : 0, alphaFunc == cmp::Always ? 0 : alphaFunc));
-    VK_GL(glUniform1f(program.alphaRef, static_cast<float>(at(RenderState::AlphaRef) & 0xFF)));
-    float c[4];
-    colorOf(at(RenderState::TextureFactor), c);
-    VK_GL(glUniform4fv(program.textureFactor, 1, c));
-    stats.uniformUploads += 3;
 }
 
 void DeviceImpl::prepareDraw() {
@@ -524,7 +392,6 @@ void DeviceImpl::prepareDraw() {
     if (bits & dirty::Stages) applyStages();
     if (bits & dirty::Sampler0) applySampler(0);
     if (bits & dirty::Sampler1) applySampler(1);
-    if (bits & (dirty::PixelMisc | dirty::Stages)) uploadPixelMisc();
 }
 
 void DeviceImpl::bindVertices(VertexBuffer& vb, std::uint32_t code, std::uint32_t stride, const IndexBuffer* ib) {

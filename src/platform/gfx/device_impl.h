@@ -19,23 +19,22 @@
 namespace platform::gfx {
 
 inline constexpr std::uint32_t kLightSlots = 256;  // light indices the device keeps
-inline constexpr std::uint32_t kTransformSlots = 5;  // world, view, projection, texture 0 and 1
+inline constexpr std::uint32_t kTransformSlots = 3;  // world, view, projection
 
 // Which derived GL state or uniforms must be brought up to date before a draw.
 namespace dirty {
 inline constexpr std::uint32_t Framebuffer = 1u << 0;
-inline constexpr std::uint32_t Raster = 1u << 1;       // depth, blend, cull, fill, colour mask, scissor off
-inline constexpr std::uint32_t Viewport = 1u << 2;     // GL viewport, depth range, viewport uniform
+inline constexpr std::uint32_t Raster = 1u << 1;       // depth, blend, cull, fill, scissor off
+inline constexpr std::uint32_t Viewport = 1u << 2;     // GL viewport, viewport uniform
 inline constexpr std::uint32_t Transform = 1u << 3;    // world·view, projection, normal matrix
 inline constexpr std::uint32_t VertexMode = 1u << 4;   // vertex format and lighting switch
-inline constexpr std::uint32_t Lights = 1u << 5;       // light arrays and light mode
+inline constexpr std::uint32_t Lights = 1u << 5;       // light arrays and light count
 inline constexpr std::uint32_t Material = 1u << 6;     // material and global ambient
 inline constexpr std::uint32_t TexSource = 1u << 7;    // texture-coordinate sources
 inline constexpr std::uint32_t Stages = 1u << 8;       // stage operations, live stages, texture bindings
 inline constexpr std::uint32_t Sampler0 = 1u << 9;
 inline constexpr std::uint32_t Sampler1 = 1u << 10;
-inline constexpr std::uint32_t PixelMisc = 1u << 11;  // alpha test, texture factor, shading, specular add
-inline constexpr std::uint32_t All = (1u << 12) - 1;
+inline constexpr std::uint32_t All = (1u << 11) - 1;
 }  // namespace dirty
 
 // Every state the device keeps and answers for.
@@ -56,7 +55,8 @@ struct DeviceState {
     std::uint32_t baseVertex = 0;
 };
 
-// A recorded set of states: each kind with a mask of what was recorded.
+// A recorded set of render states, stage states and textures, each kind with a
+// mask of what was recorded.
 struct StateBlock {
     std::bitset<kRenderStateSlots> renderMask;
     std::uint32_t renderStates[kRenderStateSlots] = {};
@@ -64,27 +64,11 @@ struct StateBlock {
     std::uint32_t stageStates[kStageCount][kStageStateSlots] = {};
     std::uint32_t textureMask = 0;
     Texture* textures[kStageCount] = {};
-    std::uint32_t transformMask = 0;
-    Matrix transforms[kTransformSlots] = {};
-    std::vector<std::pair<std::uint32_t, Light>> lights;
-    std::vector<std::pair<std::uint32_t, bool>> lightEnables;
-    bool hasMaterial = false;
-    gfx::Material material;
-    bool hasViewport = false;
-    gfx::Viewport viewport;
-    bool hasFvf = false;
-    std::uint32_t fvf = 0;
-    bool hasStream = false;
-    VertexBuffer* stream = nullptr;
-    std::uint32_t stride = 0;
-    bool hasIndices = false;
-    IndexBuffer* indexBuffer = nullptr;
-    std::uint32_t baseVertex = 0;
 };
 
 // Offsets of the parts of a flexible vertex format, -1 when absent.
 struct VertexLayout {
-    int position = 0, positionSize = 3, normal = -1, diffuse = -1, specular = -1, tex[2] = {-1, -1};
+    int position = 0, positionSize = 3, normal = -1, diffuse = -1, tex0 = -1;
     std::uint32_t size = 0;  // bytes of one vertex
     bool preTransformed = false;
 };
@@ -92,9 +76,8 @@ VertexLayout vertexLayout(std::uint32_t fvf);
 
 // The GL parameters last set on a stage's sampler object.
 struct SamplerParams {
-    GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
-    float lodBias = -1000, minLod = -1000, anisotropy = -1;
-    std::uint32_t border = 0x12345678u;
+    GLint minFilter = -1, magFilter = -1;
+    float lodBias = -1000, minLod = -1000;
 };
 
 struct DeviceImpl {
@@ -110,8 +93,6 @@ struct DeviceImpl {
     DeviceCaps caps;
     std::uint32_t behavior = 0;
     std::uint32_t maxSamples = 0;
-    float maxAnisotropy = 1;
-    bool anisotropySupported = false;
 
     bool lost = false, notReset = false, inScene = false;
     bool rasterizing = true;  // off: states and resources are kept, nothing reaches the pixels
@@ -120,7 +101,7 @@ struct DeviceImpl {
     // picture (the same object when there is no multisampling).
     GLuint renderFbo = 0, colorBuffer = 0, depthBuffer = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
-    bool hasDepth = false, hasStencil = false;
+    bool hasDepth = false;
 
     DeviceState state;
     std::uint32_t dirtyBits = dirty::All;
@@ -164,7 +145,6 @@ struct DeviceImpl {
     void uploadTexSource();
     void applyStages();
     void applySampler(std::uint32_t stage);
-    void uploadPixelMisc();
     // Binds the vertex buffer's own vertex array, re-pointing it only when the
     // layout or the index buffer differs from the last draw of that buffer.
     void bindVertices(VertexBuffer& vb, std::uint32_t fvf, std::uint32_t stride, const IndexBuffer* ib);

@@ -1,7 +1,6 @@
 // The device's states: their defaults, the set and get calls, and which derived
 // GL state or uniforms each change makes stale. A state set to the value it
 // already has changes nothing.
-#include <cmath>
 #include <cstring>
 
 #include "platform/gfx/device.h"
@@ -12,19 +11,11 @@ namespace platform::gfx {
 
 namespace {
 
-std::uint32_t floatBits(float f) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
 int transformSlot(TransformType type) {
     switch (type) {
     case TransformType::World: return 0;
     case TransformType::View: return 1;
     case TransformType::Projection: return 2;
-    case TransformType::Texture0: return 3;
-    case TransformType::Texture1: return 4;
     default: return -1;
     }
 }
@@ -52,33 +43,12 @@ void DeviceImpl::setDefaultState() {
     rs(RenderState::FillMode, fill::Solid);
     rs(RenderState::ShadeMode, shade::Gouraud);
     rs(RenderState::ZWriteEnable, 1);
-    rs(RenderState::LastPixel, 1);
     rs(RenderState::SrcBlend, blend::One);
     rs(RenderState::DestBlend, blend::Zero);
     rs(RenderState::CullMode, cull::CounterClockwise);
     rs(RenderState::ZFunc, cmp::LessEqual);
-    rs(RenderState::AlphaFunc, cmp::Always);
-    rs(RenderState::FogEnd, floatBits(1.0f));
-    rs(RenderState::FogDensity, floatBits(1.0f));
-    rs(RenderState::StencilFail, 1);
-    rs(RenderState::StencilZFail, 1);
-    rs(RenderState::StencilPass, 1);
-    rs(RenderState::StencilFunc, cmp::Always);
-    rs(RenderState::StencilMask, 0xFFFFFFFFu);
-    rs(RenderState::StencilWriteMask, 0xFFFFFFFFu);
-    rs(RenderState::TextureFactor, 0xFFFFFFFFu);
     rs(RenderState::Clipping, 1);
     rs(RenderState::Lighting, 1);
-    rs(RenderState::ColorVertex, 1);
-    rs(RenderState::LocalViewer, 1);
-    rs(RenderState::DiffuseMaterialSource, mcs::Color1);
-    rs(RenderState::SpecularMaterialSource, mcs::Color2);
-    rs(RenderState::SoftwareVertexProcessing, (behavior & behavior::SoftwareVertexProcessing) ? 1 : 0);
-    rs(RenderState::PointSize, floatBits(1.0f));
-    rs(RenderState::MultisampleAntialias, 1);
-    rs(RenderState::MultisampleMask, 0xFFFFFFFFu);
-    rs(RenderState::ColorWriteEnable, 0xF);
-    rs(RenderState::BlendOp, blendop::Add);
 
     for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
         std::uint32_t* t = s.stageStates[stage];
@@ -91,16 +61,10 @@ void DeviceImpl::setDefaultState() {
         tss(StageState::AlphaArg1, ta::Texture);
         tss(StageState::AlphaArg2, ta::Current);
         tss(StageState::TexCoordIndex, stage);
-        tss(StageState::AddressU, taddress::Wrap);
-        tss(StageState::AddressV, taddress::Wrap);
-        tss(StageState::AddressW, taddress::Wrap);
         tss(StageState::MagFilter, texf::Point);
         tss(StageState::MinFilter, texf::Point);
         tss(StageState::MipFilter, texf::None);
         tss(StageState::MaxAnisotropy, 1);
-        tss(StageState::ColorArg0, ta::Current);
-        tss(StageState::AlphaArg0, ta::Current);
-        tss(StageState::ResultArg, ta::Current);
         s.textures[stage] = nullptr;
     }
     for (auto& m : s.transforms) m = Matrix::identity();
@@ -163,14 +127,9 @@ Result Device::setTransform(TransformType type, const Matrix& matrix) {
     DeviceImpl& d = *impl_;
     const int slot = transformSlot(type);
     if (slot < 0) return result::InvalidCall;
-    if (d.recording) {
-        d.recordingBlock->transformMask |= 1u << slot;
-        d.recordingBlock->transforms[slot] = matrix;
-        return result::Ok;
-    }
     if (d.state.transforms[slot] == matrix) return result::Ok;
     d.state.transforms[slot] = matrix;
-    if (slot <= 2) d.dirtyBits |= dirty::Transform;
+    d.dirtyBits |= dirty::Transform;
     if (type == TransformType::View) d.dirtyBits |= dirty::Lights;  // lights live in view space
     return result::Ok;
 }
@@ -183,10 +142,6 @@ Matrix Device::transform(TransformType type) const {
 Result Device::setLight(std::uint32_t index, const Light& light) {
     DeviceImpl& d = *impl_;
     if (index >= kLightSlots || !validLightType(light.type)) return result::InvalidCall;
-    if (d.recording) {
-        d.recordingBlock->lights.emplace_back(index, light);
-        return result::Ok;
-    }
     if (d.state.lightSet[index] && d.state.lights[index] == light) return result::Ok;
     d.state.lights[index] = light;
     d.state.lightSet[index] = true;
@@ -203,10 +158,6 @@ Result Device::light(std::uint32_t index, Light& out) const {
 Result Device::lightEnable(std::uint32_t index, bool enable) {
     DeviceImpl& d = *impl_;
     if (index >= kLightSlots) return result::InvalidCall;
-    if (d.recording) {
-        d.recordingBlock->lightEnables.emplace_back(index, enable);
-        return result::Ok;
-    }
     if (!d.state.lightSet[index]) {
         d.state.lights[index] = defaultLight();
         d.state.lightSet[index] = true;
@@ -221,11 +172,6 @@ bool Device::lightEnabled(std::uint32_t index) const { return index < kLightSlot
 
 Result Device::setMaterial(const Material& material) {
     DeviceImpl& d = *impl_;
-    if (d.recording) {
-        d.recordingBlock->hasMaterial = true;
-        d.recordingBlock->material = material;
-        return result::Ok;
-    }
     if (d.state.material == material) return result::Ok;
     d.state.material = material;
     d.dirtyBits |= dirty::Material;
@@ -239,14 +185,8 @@ Result Device::setViewport(const Viewport& viewport) {
     const std::uint64_t right = std::uint64_t(viewport.x) + viewport.width;
     const std::uint64_t bottom = std::uint64_t(viewport.y) + viewport.height;
     if (viewport.width == 0 || viewport.height == 0 || right > d.params.backBufferWidth ||
-        bottom > d.params.backBufferHeight || !(viewport.minZ >= 0 && viewport.minZ <= 1) ||
-        !(viewport.maxZ >= 0 && viewport.maxZ <= 1))
+        bottom > d.params.backBufferHeight)
         return result::InvalidCall;
-    if (d.recording) {
-        d.recordingBlock->hasViewport = true;
-        d.recordingBlock->viewport = viewport;
-        return result::Ok;
-    }
     if (d.state.viewport == viewport) return result::Ok;
     d.state.viewport = viewport;
     d.dirtyBits |= dirty::Viewport;
@@ -277,11 +217,6 @@ Texture* Device::texture(std::uint32_t stage) const {
 Result Device::setVertexShader(std::uint32_t fvfCode) {
     DeviceImpl& d = *impl_;
     if ((fvfCode & fvf::PositionMask) == 0) return result::InvalidCall;
-    if (d.recording) {
-        d.recordingBlock->hasFvf = true;
-        d.recordingBlock->fvf = fvfCode;
-        return result::Ok;
-    }
     if (d.state.fvf == fvfCode) return result::Ok;
     d.state.fvf = fvfCode;
     d.dirtyBits |= dirty::VertexMode;
@@ -293,12 +228,6 @@ std::uint32_t Device::vertexShader() const { return impl_->state.fvf; }
 Result Device::setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t stride) {
     DeviceImpl& d = *impl_;
     if (stream != 0) return result::InvalidCall;
-    if (d.recording) {
-        d.recordingBlock->hasStream = true;
-        d.recordingBlock->stream = buffer;
-        d.recordingBlock->stride = stride;
-        return result::Ok;
-    }
     d.state.stream = buffer;
     d.state.stride = stride;
     return result::Ok;
@@ -311,12 +240,6 @@ VertexBuffer* Device::streamSource(std::uint32_t stream, std::uint32_t& stride) 
 
 Result Device::setIndices(IndexBuffer* buffer, std::uint32_t baseVertexIndex) {
     DeviceImpl& d = *impl_;
-    if (d.recording) {
-        d.recordingBlock->hasIndices = true;
-        d.recordingBlock->indexBuffer = buffer;
-        d.recordingBlock->baseVertex = baseVertexIndex;
-        return result::Ok;
-    }
     d.state.indexBuffer = buffer;
     d.state.baseVertex = baseVertexIndex;
     return result::Ok;

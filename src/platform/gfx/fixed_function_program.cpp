@@ -13,6 +13,7 @@ namespace {
 
 // Lighting runs in view space. Every light term follows one formula:
 //   rgb = Ca·(Ga + Σ La·att·spot) + Cd·Σ Ld·max(N·L, 0)·att·spot + Ce,  alpha = Cd.a
+// where Cd is the vertex colour when the vertices have one, else the material's.
 // Clip space: z is mapped from 0..w to GL's -w..w last, after the half-pixel
 // shift (pixel centres at integers), and y is flipped so row 0 of the back buffer
 // is the top row.
@@ -20,54 +21,40 @@ const char* kVertexSource = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
-layout(location = 3) in vec4 aSpecular;
-layout(location = 4) in vec2 aTex0;
-layout(location = 5) in vec2 aTex1;
+layout(location = 3) in vec2 aTex0;
 
 uniform mat4 uWorldView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uViewportRect;
 uniform ivec4 uVertexMode;
-uniform ivec4 uLightMode;
+uniform int uLightCount;
 uniform ivec2 uTexSource;
 uniform vec4 uGlobalAmbient;
 uniform vec4 uMaterialDiffuse;
 uniform vec4 uMaterialAmbient;
-uniform vec4 uMaterialSpecular;
 uniform vec4 uMaterialEmissive;
-uniform float uMaterialPower;
 uniform vec4 uLightPosition[MAX_LIGHTS];
 uniform vec4 uLightDirection[MAX_LIGHTS];
 uniform vec4 uLightDiffuse[MAX_LIGHTS];
 uniform vec4 uLightAmbient[MAX_LIGHTS];
-uniform vec4 uLightSpecular[MAX_LIGHTS];
 uniform vec4 uLightAttenuation[MAX_LIGHTS];
 uniform vec2 uLightCone[MAX_LIGHTS];
 
 out vec4 vDiffuse;
-flat out vec4 vDiffuseFlat;
-out vec4 vSpecular;
-flat out vec4 vSpecularFlat;
 out vec2 vTex0;
 out vec2 vTex1;
 
-vec2 texCoord(int source, vec3 P, vec3 N) {
-    if (source == TEXSOURCE_SET0) return aTex0;
-    if (source == TEXSOURCE_SET1) return aTex1;
+vec2 texCoord(int source, vec3 N) {
     if (source == TEXSOURCE_CAMERA_NORMAL) return N.xy;
-    if (source == TEXSOURCE_CAMERA_POSITION) return P.xy;
-    vec3 E = normalize(-P);
-    return (2.0 * dot(N, E) * N - E).xy;
+    return aTex0;
 }
 
-void light(vec3 P, vec3 N, bool hasNormal, out vec4 diffuse, out vec4 specular) {
-    bool colorVertex = uLightMode.y != 0 && uVertexMode.z != 0;
-    vec4 Cd = colorVertex ? aDiffuse : uMaterialDiffuse;
+vec4 light(vec3 P, vec3 N, bool hasNormal) {
+    vec4 Cd = uVertexMode.z != 0 ? aDiffuse : uMaterialDiffuse;
     vec3 ambient = uGlobalAmbient.rgb;
     vec3 diffuseSum = vec3(0.0);
-    vec3 specularSum = vec3(0.0);
-    for (int i = 0; i < uLightMode.x; ++i) {
+    for (int i = 0; i < uLightCount; ++i) {
         int type = int(uLightPosition[i].w);
         vec3 L;
         float att = 1.0;
@@ -96,18 +83,10 @@ void light(vec3 P, vec3 N, bool hasNormal, out vec4 diffuse, out vec4 specular) 
             }
         }
         ambient += uLightAmbient[i].rgb * att;
-        if (hasNormal) {
-            float nDotL = max(dot(N, L), 0.0);
-            diffuseSum += uLightDiffuse[i].rgb * nDotL * att;
-            if (uLightMode.w != 0 && nDotL > 0.0) {
-                vec3 H = normalize(normalize(-P) + L);
-                specularSum += uLightSpecular[i].rgb * pow(max(dot(N, H), 0.0), uMaterialPower) * att;
-            }
-        }
+        if (hasNormal) diffuseSum += uLightDiffuse[i].rgb * max(dot(N, L), 0.0) * att;
     }
     vec3 rgb = uMaterialAmbient.rgb * ambient + Cd.rgb * diffuseSum + uMaterialEmissive.rgb;
-    diffuse = clamp(vec4(rgb, Cd.a), 0.0, 1.0);
-    specular = vec4(clamp(uMaterialSpecular.rgb * specularSum, 0.0, 1.0), 0.0);
+    return clamp(vec4(rgb, Cd.a), 0.0, 1.0);
 }
 
 void main() {
@@ -124,21 +103,14 @@ void main() {
     } else {
         vec4 viewPosition = uWorldView * vec4(aPosition.xyz, 1.0);
         P = viewPosition.xyz;
-        if (hasNormal) {
-            N = uNormalMatrix * aNormal;
-            if (uLightMode.z != 0 && dot(N, N) > 0.0) N = normalize(N);
-        }
+        if (hasNormal) N = uNormalMatrix * aNormal;
         clip = uProjection * viewPosition;
     }
     vec4 diffuse = uVertexMode.z != 0 ? aDiffuse : vec4(1.0);
-    vec4 specular = vec4(0.0);
-    if (uVertexMode.w != 0 && uVertexMode.x == 0) light(P, N, hasNormal, diffuse, specular);
+    if (uVertexMode.w != 0 && uVertexMode.x == 0) diffuse = light(P, N, hasNormal);
     vDiffuse = diffuse;
-    vDiffuseFlat = diffuse;
-    vSpecular = specular;
-    vSpecularFlat = specular;
-    vTex0 = texCoord(uTexSource.x, P, N);
-    vTex1 = texCoord(uTexSource.y, P, N);
+    vTex0 = texCoord(uTexSource.x, N);
+    vTex1 = texCoord(uTexSource.y, N);
 
     clip.x += clip.w / uViewportRect.z;
     clip.y -= clip.w / uViewportRect.w;
@@ -150,9 +122,6 @@ void main() {
 
 const char* kFragmentSource = R"(
 in vec4 vDiffuse;
-flat in vec4 vDiffuseFlat;
-in vec4 vSpecular;
-flat in vec4 vSpecularFlat;
 in vec2 vTex0;
 in vec2 vTex1;
 
@@ -160,80 +129,42 @@ uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform ivec4 uStageColor[STAGE_COUNT];
 uniform ivec2 uStageAlpha[STAGE_COUNT];
-uniform ivec4 uPixelMode;
-uniform float uAlphaRef;
-uniform vec4 uTextureFactor;
+uniform int uLiveStages;
 
 out vec4 fragColor;
 
-vec4 argument(int a, vec4 current, vec4 diffuse, vec4 specular, vec4 tex) {
-    int select = a & TA_SELECT_MASK;
-    vec4 v;
-    if (select == TA_DIFFUSE) v = diffuse;
-    else if (select == TA_CURRENT) v = current;
-    else if (select == TA_TEXTURE) v = tex;
-    else if (select == TA_TFACTOR) v = uTextureFactor;
-    else if (select == TA_SPECULAR) v = specular;
-    else v = vec4(0.0);
-    if ((a & TA_COMPLEMENT) != 0) v = vec4(1.0) - v;
-    if ((a & TA_ALPHA_REPLICATE) != 0) v = vec4(v.a);
-    return v;
+vec4 argument(int a, vec4 current, vec4 diffuse, vec4 tex) {
+    if (a == TA_DIFFUSE) return diffuse;
+    if (a == TA_CURRENT) return current;
+    if (a == TA_TEXTURE) return tex;
+    return vec4(0.0);
 }
 
-vec4 combine(int op, vec4 a1, vec4 a2, float diffuseAlpha, float textureAlpha, float currentAlpha) {
+vec4 combine(int op, vec4 a1, vec4 a2) {
     if (op == TOP_SELECT_ARG1) return a1;
     if (op == TOP_SELECT_ARG2) return a2;
-    if (op == TOP_MODULATE) return a1 * a2;
-    if (op == TOP_MODULATE_2X) return clamp(2.0 * a1 * a2, 0.0, 1.0);
-    if (op == TOP_MODULATE_4X) return clamp(4.0 * a1 * a2, 0.0, 1.0);
     if (op == TOP_ADD) return clamp(a1 + a2, 0.0, 1.0);
-    if (op == TOP_ADD_SIGNED) return clamp(a1 + a2 - 0.5, 0.0, 1.0);
-    if (op == TOP_ADD_SIGNED_2X) return clamp(2.0 * (a1 + a2 - 0.5), 0.0, 1.0);
     if (op == TOP_SUBTRACT) return clamp(a1 - a2, 0.0, 1.0);
-    if (op == TOP_ADD_SMOOTH) return clamp(a1 + a2 - a1 * a2, 0.0, 1.0);
-    if (op == TOP_BLEND_DIFFUSE_ALPHA) return mix(a2, a1, diffuseAlpha);
-    if (op == TOP_BLEND_TEXTURE_ALPHA) return mix(a2, a1, textureAlpha);
-    if (op == TOP_BLEND_FACTOR_ALPHA) return mix(a2, a1, uTextureFactor.a);
-    if (op == TOP_BLEND_TEXTURE_ALPHA_PM) return clamp(a1 + a2 * (1.0 - textureAlpha), 0.0, 1.0);
-    if (op == TOP_BLEND_CURRENT_ALPHA) return mix(a2, a1, currentAlpha);
     return a1 * a2;
 }
 
-vec4 stage(int s, vec4 current, vec4 diffuse, vec4 specular, vec4 tex) {
+vec4 stage(int s, vec4 current, vec4 diffuse, vec4 tex) {
     ivec4 c = uStageColor[s];
     vec4 result;
-    result.rgb = combine(c.x, argument(c.y, current, diffuse, specular, tex),
-                         argument(c.z, current, diffuse, specular, tex), diffuse.a, tex.a, current.a).rgb;
+    result.rgb = combine(c.x, argument(c.y, current, diffuse, tex), argument(c.z, current, diffuse, tex)).rgb;
     if (c.w == TOP_DISABLE) {
         result.a = current.a;
     } else {
         ivec2 a = uStageAlpha[s];
-        result.a = combine(c.w, argument(a.x, current, diffuse, specular, tex),
-                           argument(a.y, current, diffuse, specular, tex), diffuse.a, tex.a, current.a).a;
+        result.a = combine(c.w, argument(a.x, current, diffuse, tex), argument(a.y, current, diffuse, tex)).a;
     }
     return result;
 }
 
-bool passes(int func, float alpha) {
-    float a = floor(alpha * 255.0 + 0.5);
-    if (func == CMP_NEVER) return false;
-    if (func == CMP_LESS) return a < uAlphaRef;
-    if (func == CMP_EQUAL) return a == uAlphaRef;
-    if (func == CMP_LESS_EQUAL) return a <= uAlphaRef;
-    if (func == CMP_GREATER) return a > uAlphaRef;
-    if (func == CMP_NOT_EQUAL) return a != uAlphaRef;
-    if (func == CMP_GREATER_EQUAL) return a >= uAlphaRef;
-    return true;
-}
-
 void main() {
-    vec4 diffuse = uPixelMode.y != 0 ? vDiffuseFlat : vDiffuse;
-    vec4 specular = uPixelMode.y != 0 ? vSpecularFlat : vSpecular;
-    vec4 current = diffuse;
-    if (uPixelMode.x > 0) current = stage(0, current, diffuse, specular, texture(uTexture0, vTex0));
-    if (uPixelMode.x > 1) current = stage(1, current, diffuse, specular, texture(uTexture1, vTex1));
-    if (uPixelMode.z != 0) current.rgb = clamp(current.rgb + specular.rgb, 0.0, 1.0);
-    if (uPixelMode.w != 0 && !passes(uPixelMode.w, current.a)) discard;
+    vec4 current = vDiffuse;
+    if (uLiveStages > 0) current = stage(0, current, vDiffuse, texture(uTexture0, vTex0));
+    if (uLiveStages > 1) current = stage(1, current, vDiffuse, texture(uTexture1, vTex1));
     fragColor = current;
 }
 )";
@@ -253,41 +184,15 @@ std::string shaderConstants() {
     define("STAGE_COUNT", kStageCount);
     define("LIGHT_SPOT", static_cast<std::uint32_t>(LightType::Spot));
     define("LIGHT_DIRECTIONAL", static_cast<std::uint32_t>(LightType::Directional));
-    define("TEXSOURCE_SET0", texsource::Set0);
-    define("TEXSOURCE_SET1", texsource::Set1);
     define("TEXSOURCE_CAMERA_NORMAL", texsource::CameraNormal);
-    define("TEXSOURCE_CAMERA_POSITION", texsource::CameraPosition);
-    define("TA_SELECT_MASK", ta::SelectMask);
     define("TA_DIFFUSE", ta::Diffuse);
     define("TA_CURRENT", ta::Current);
     define("TA_TEXTURE", ta::Texture);
-    define("TA_TFACTOR", ta::TFactor);
-    define("TA_SPECULAR", ta::Specular);
-    define("TA_COMPLEMENT", ta::Complement);
-    define("TA_ALPHA_REPLICATE", ta::AlphaReplicate);
     define("TOP_DISABLE", top::Disable);
     define("TOP_SELECT_ARG1", top::SelectArg1);
     define("TOP_SELECT_ARG2", top::SelectArg2);
-    define("TOP_MODULATE", top::Modulate);
-    define("TOP_MODULATE_2X", top::Modulate2x);
-    define("TOP_MODULATE_4X", top::Modulate4x);
     define("TOP_ADD", top::Add);
-    define("TOP_ADD_SIGNED", top::AddSigned);
-    define("TOP_ADD_SIGNED_2X", top::AddSigned2x);
     define("TOP_SUBTRACT", top::Subtract);
-    define("TOP_ADD_SMOOTH", top::AddSmooth);
-    define("TOP_BLEND_DIFFUSE_ALPHA", top::BlendDiffuseAlpha);
-    define("TOP_BLEND_TEXTURE_ALPHA", top::BlendTextureAlpha);
-    define("TOP_BLEND_FACTOR_ALPHA", top::BlendFactorAlpha);
-    define("TOP_BLEND_TEXTURE_ALPHA_PM", top::BlendTextureAlphaPm);
-    define("TOP_BLEND_CURRENT_ALPHA", top::BlendCurrentAlpha);
-    define("CMP_NEVER", cmp::Never);
-    define("CMP_LESS", cmp::Less);
-    define("CMP_EQUAL", cmp::Equal);
-    define("CMP_LESS_EQUAL", cmp::LessEqual);
-    define("CMP_GREATER", cmp::Greater);
-    define("CMP_NOT_EQUAL", cmp::NotEqual);
-    define("CMP_GREATER_EQUAL", cmp::GreaterEqual);
     return text;
 }
 
@@ -351,26 +256,21 @@ bool FixedFunctionProgram::build() {
     normalMatrix = at("uNormalMatrix");
     viewportRect = at("uViewportRect");
     vertexMode = at("uVertexMode");
-    lightMode = at("uLightMode");
+    lightCount = at("uLightCount");
     texSource = at("uTexSource");
     globalAmbient = at("uGlobalAmbient");
     materialDiffuse = at("uMaterialDiffuse");
     materialAmbient = at("uMaterialAmbient");
-    materialSpecular = at("uMaterialSpecular");
     materialEmissive = at("uMaterialEmissive");
-    materialPower = at("uMaterialPower");
     lightPosition = at("uLightPosition");
     lightDirection = at("uLightDirection");
     lightDiffuse = at("uLightDiffuse");
     lightAmbient = at("uLightAmbient");
-    lightSpecular = at("uLightSpecular");
     lightAttenuation = at("uLightAttenuation");
     lightCone = at("uLightCone");
     stageColor = at("uStageColor");
     stageAlpha = at("uStageAlpha");
-    pixelMode = at("uPixelMode");
-    alphaRef = at("uAlphaRef");
-    textureFactor = at("uTextureFactor");
+    liveStages = at("uLiveStages");
     // The samplers never change units: stage 0 reads unit 0, stage 1 unit 1.
     VK_GL(glUseProgram(program));
     VK_GL(glUniform1i(at("uTexture0"), 0));

@@ -1,7 +1,8 @@
 // The numbers of the graphics interface the player was written against, kept as
 // our own named constants with the same values: device selection, hasAlpha, the
 // vertex layouts and the render defaults are stated in these numbers, and the
-// device stores and answers them unchanged.
+// device stores and answers them unchanged. Only the states and values the
+// render layer sets are named; the device emulates those that change a picture.
 #pragma once
 
 #include <cstdint>
@@ -86,20 +87,12 @@ enum class SwapEffect : std::uint32_t { Discard = 1 };
 namespace clearflag {
 inline constexpr std::uint32_t Target = 0x1;
 inline constexpr std::uint32_t ZBuffer = 0x2;
-inline constexpr std::uint32_t Stencil = 0x4;
 }  // namespace clearflag
 
-enum class PrimitiveType : std::uint32_t {
-    PointList = 1,
-    LineList = 2,
-    LineStrip = 3,
-    TriangleList = 4,
-    TriangleStrip = 5,
-    TriangleFan = 6,
-};
+enum class PrimitiveType : std::uint32_t { TriangleList = 4, TriangleFan = 6 };
 
 // Transform slots.
-enum class TransformType : std::uint32_t { View = 2, Projection = 3, Texture0 = 16, Texture1 = 17, World = 256 };
+enum class TransformType : std::uint32_t { View = 2, Projection = 3, World = 256 };
 
 enum class LightType : std::uint32_t { Point = 1, Spot = 2, Directional = 3 };
 
@@ -109,14 +102,10 @@ inline constexpr std::uint32_t Xyz = 0x002;
 inline constexpr std::uint32_t XyzRhw = 0x004;
 inline constexpr std::uint32_t PositionMask = 0x00E;
 inline constexpr std::uint32_t Normal = 0x010;
-inline constexpr std::uint32_t PointSize = 0x020;
 inline constexpr std::uint32_t Diffuse = 0x040;
-inline constexpr std::uint32_t Specular = 0x080;
 inline constexpr std::uint32_t TexCountMask = 0xF00;
 inline constexpr std::uint32_t TexCountShift = 8;
-inline constexpr std::uint32_t Tex0 = 0x000;
 inline constexpr std::uint32_t Tex1 = 0x100;
-inline constexpr std::uint32_t Tex2 = 0x200;
 }  // namespace fvf
 
 // Render states (the slot numbers of the state table).
@@ -124,59 +113,24 @@ enum class RenderState : std::uint32_t {
     ZEnable = 7,
     FillMode = 8,
     ShadeMode = 9,
-    LinePattern = 10,
     ZWriteEnable = 14,
     AlphaTestEnable = 15,
-    LastPixel = 16,
     SrcBlend = 19,
     DestBlend = 20,
     CullMode = 22,
     ZFunc = 23,
-    AlphaRef = 24,
-    AlphaFunc = 25,
-    DitherEnable = 26,
     AlphaBlendEnable = 27,
     FogEnable = 28,
     SpecularEnable = 29,
-    ZVisible = 30,
-    FogColor = 34,
-    FogTableMode = 35,
-    FogStart = 36,
-    FogEnd = 37,
-    FogDensity = 38,
     EdgeAntialias = 40,
-    ZBias = 47,
-    RangeFogEnable = 48,
     StencilEnable = 52,
-    StencilFail = 53,
-    StencilZFail = 54,
-    StencilPass = 55,
-    StencilFunc = 56,
-    StencilRef = 57,
-    StencilMask = 58,
-    StencilWriteMask = 59,
-    TextureFactor = 60,
-    Wrap0 = 128,
     Clipping = 136,
     Lighting = 137,
     Ambient = 139,
-    FogVertexMode = 140,
-    ColorVertex = 141,
-    LocalViewer = 142,
     NormalizeNormals = 143,
-    DiffuseMaterialSource = 145,
-    SpecularMaterialSource = 146,
-    AmbientMaterialSource = 147,
-    EmissiveMaterialSource = 148,
     VertexBlend = 151,
     ClipPlaneEnable = 152,
-    SoftwareVertexProcessing = 153,
-    PointSize = 154,
-    MultisampleAntialias = 161,
-    MultisampleMask = 162,
     IndexedVertexBlendEnable = 167,
-    ColorWriteEnable = 168,
-    BlendOp = 171,
 };
 inline constexpr std::uint32_t kRenderStateSlots = 256;
 
@@ -189,9 +143,6 @@ enum class StageState : std::uint32_t {
     AlphaArg1 = 5,
     AlphaArg2 = 6,
     TexCoordIndex = 11,
-    AddressU = 13,
-    AddressV = 14,
-    BorderColor = 15,
     MagFilter = 16,
     MinFilter = 17,
     MipFilter = 18,
@@ -199,10 +150,6 @@ enum class StageState : std::uint32_t {
     MaxMipLevel = 20,
     MaxAnisotropy = 21,
     TextureTransformFlags = 24,
-    AddressW = 25,
-    ColorArg0 = 26,
-    AlphaArg0 = 27,
-    ResultArg = 28,
 };
 inline constexpr std::uint32_t kStageStateSlots = 32;
 inline constexpr std::uint32_t kStageCount = 2;  // texture stages the device blends
@@ -216,57 +163,34 @@ namespace fill {
 inline constexpr std::uint32_t Point = 1, Wireframe = 2, Solid = 3;
 }
 namespace shade {
-inline constexpr std::uint32_t Flat = 1, Gouraud = 2;
+inline constexpr std::uint32_t Gouraud = 2;
 }
 namespace cull {
 inline constexpr std::uint32_t None = 1, Clockwise = 2, CounterClockwise = 3;
 }
 namespace blend {
-inline constexpr std::uint32_t Zero = 1, One = 2, SrcColor = 3, InvSrcColor = 4, SrcAlpha = 5,
-                               InvSrcAlpha = 6, DestAlpha = 7, InvDestAlpha = 8, DestColor = 9,
-                               InvDestColor = 10, SrcAlphaSat = 11, BothSrcAlpha = 12,
-                               BothInvSrcAlpha = 13;
-}
-namespace blendop {
-inline constexpr std::uint32_t Add = 1, Subtract = 2, RevSubtract = 3, Min = 4, Max = 5;
+inline constexpr std::uint32_t Zero = 1, One = 2, InvSrcColor = 4, SrcAlpha = 5, InvSrcAlpha = 6;
 }
 namespace cmp {
-inline constexpr std::uint32_t Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5,
-                               NotEqual = 6, GreaterEqual = 7, Always = 8;
-}
-namespace mcs {  // material colour sources
-inline constexpr std::uint32_t Material = 0, Color1 = 1, Color2 = 2;
+inline constexpr std::uint32_t LessEqual = 4;
 }
 // Texture-stage operations.
 namespace top {
-inline constexpr std::uint32_t Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4,
-                               Modulate2x = 5, Modulate4x = 6, Add = 7, AddSigned = 8,
-                               AddSigned2x = 9, Subtract = 10, AddSmooth = 11,
-                               BlendDiffuseAlpha = 12, BlendTextureAlpha = 13,
-                               BlendFactorAlpha = 14, BlendTextureAlphaPm = 15,
-                               BlendCurrentAlpha = 16;
+inline constexpr std::uint32_t Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4, Add = 7, Subtract = 10;
 }
-// Texture-stage arguments and their modifiers.
+// Texture-stage arguments.
 namespace ta {
-inline constexpr std::uint32_t SelectMask = 0xF, Diffuse = 0, Current = 1, Texture = 2,
-                               TFactor = 3, Specular = 4, Temp = 5, Complement = 0x10,
-                               AlphaReplicate = 0x20;
+inline constexpr std::uint32_t Diffuse = 0, Current = 1, Texture = 2;
 }
 // Texture-coordinate sources (high half of TexCoordIndex).
 namespace tci {
-inline constexpr std::uint32_t PassThru = 0, CameraSpaceNormal = 0x10000,
-                               CameraSpacePosition = 0x20000,
-                               CameraSpaceReflectionVector = 0x30000;
+inline constexpr std::uint32_t CameraSpaceNormal = 0x10000;
 }
 namespace ttff {
-inline constexpr std::uint32_t Disable = 0, Count1 = 1, Count2 = 2, Count3 = 3, Count4 = 4,
-                               Projected = 256;
+inline constexpr std::uint32_t Disable = 0, Count2 = 2;
 }
 namespace texf {
 inline constexpr std::uint32_t None = 0, Point = 1, Linear = 2, Anisotropic = 3;
-}
-namespace taddress {
-inline constexpr std::uint32_t Wrap = 1, Mirror = 2, Clamp = 3, Border = 4, MirrorOnce = 5;
 }
 
 }  // namespace platform::gfx

@@ -54,7 +54,8 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
-// In pixels of the render target; depth range minZ..maxZ within 0..1.
+// In pixels of the render target. The depth range is kept and answered; depth
+// always spans 0..1, the range the render layer sets.
 struct Viewport {
     std::uint32_t x = 0, y = 0, width = 0, height = 0;
     float minZ = 0, maxZ = 1;
@@ -80,13 +81,6 @@ struct DeviceCaps {
     std::uint32_t caps2 = 0;
     std::uint32_t devCaps = 0;
     std::uint32_t maxTextureWidth = 0, maxTextureHeight = 0;
-    std::uint32_t maxAnisotropy = 1;
-    std::uint32_t maxActiveLights = 0;
-    std::uint32_t maxTextureBlendStages = 0;
-    std::uint32_t maxSimultaneousTextures = 0;
-    std::uint32_t maxPrimitiveCount = 0;
-    std::uint32_t maxVertexIndex = 0;
-    std::uint32_t maxStreams = 1;
 };
 
 struct PresentParams {
@@ -98,9 +92,6 @@ struct PresentParams {
     bool windowed = false;
     bool enableAutoDepthStencil = false;
     Format autoDepthStencilFormat = Format::Unknown;
-    std::uint32_t flags = 0;
-    std::uint32_t fullScreenRefreshRate = 0;       // 0: the default
-    std::uint32_t fullScreenPresentationInterval = 0;  // 0: the default (one vertical blank)
 };
 
 // The back buffer's description.

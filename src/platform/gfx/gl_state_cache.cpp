@@ -8,15 +8,11 @@ void GlStateCache::invalidate() {
     for (int i = 0; i < kUnits; ++i) textures_[i] = samplers_[i] = 0xFFFFFFFFu;
     activeUnit_ = -1;
     for (auto& c : caps_) c = -1;
-    depthFunc_ = blendSrc_ = blendDst_ = blendEquation_ = cullFace_ = frontFace_ = polygonMode_ = 0xFFFFFFFFu;
+    blendSrc_ = blendDst_ = cullFace_ = polygonMode_ = 0xFFFFFFFFu;
     depthMask_ = -1;
-    colorMask_ = 0xFFFFFFFFu;
-    stencilMaskKnown_ = false;
     for (int i = 0; i < 4; ++i) viewport_[i] = scissor_[i] = -1;
-    depthRange_[0] = depthRange_[1] = -1;
     for (auto& c : clearColor_) c = -1;
     clearDepth_ = -1;
-    clearStencil_ = -1;
 }
 
 void GlStateCache::useProgram(GLuint program) {
@@ -109,7 +105,6 @@ int GlStateCache::capIndex(GLenum capability) {
     case GL_BLEND: return kBlend;
     case GL_CULL_FACE: return kCull;
     case GL_SCISSOR_TEST: return kScissor;
-    case GL_STENCIL_TEST: return kStencil;
     default: return -1;
     }
 }
@@ -127,13 +122,6 @@ void GlStateCache::enable(GLenum capability, bool on) {
         VK_GL(glDisable(capability));
 }
 
-void GlStateCache::depthFunc(GLenum func) {
-    if (func == depthFunc_) return;
-    depthFunc_ = func;
-    changed();
-    VK_GL(glDepthFunc(func));
-}
-
 void GlStateCache::depthMask(bool on) {
     if (depthMask_ == (on ? 1 : 0)) return;
     depthMask_ = on ? 1 : 0;
@@ -149,13 +137,6 @@ void GlStateCache::blendFunc(GLenum src, GLenum dst) {
     VK_GL(glBlendFunc(src, dst));
 }
 
-void GlStateCache::blendEquation(GLenum mode) {
-    if (mode == blendEquation_) return;
-    blendEquation_ = mode;
-    changed();
-    VK_GL(glBlendEquation(mode));
-}
-
 void GlStateCache::cullFace(GLenum face) {
     if (face == cullFace_) return;
     cullFace_ = face;
@@ -163,26 +144,11 @@ void GlStateCache::cullFace(GLenum face) {
     VK_GL(glCullFace(face));
 }
 
-void GlStateCache::frontFace(GLenum mode) {
-    if (mode == frontFace_) return;
-    frontFace_ = mode;
-    changed();
-    VK_GL(glFrontFace(mode));
-}
-
 void GlStateCache::polygonMode(GLenum mode) {
     if (mode == polygonMode_) return;
     polygonMode_ = mode;
     changed();
     VK_GL(glPolygonMode(GL_FRONT_AND_BACK, mode));
-}
-
-void GlStateCache::colorMask(std::uint32_t mask) {
-    mask &= 0xF;
-    if (mask == colorMask_) return;
-    colorMask_ = mask;
-    changed();
-    VK_GL(glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0));
 }
 
 void GlStateCache::viewport(int x, int y, int width, int height) {
@@ -193,14 +159,6 @@ void GlStateCache::viewport(int x, int y, int width, int height) {
     viewport_[3] = height;
     changed();
     VK_GL(glViewport(x, y, width, height));
-}
-
-void GlStateCache::depthRange(float nearZ, float farZ) {
-    if (depthRange_[0] == nearZ && depthRange_[1] == farZ) return;
-    depthRange_[0] = nearZ;
-    depthRange_[1] = farZ;
-    changed();
-    VK_GL(glDepthRange(nearZ, farZ));
 }
 
 void GlStateCache::scissor(int x, int y, int width, int height) {
@@ -228,21 +186,6 @@ void GlStateCache::clearDepth(float depth) {
     clearDepth_ = depth;
     changed();
     VK_GL(glClearDepth(depth));
-}
-
-void GlStateCache::clearStencil(int stencil) {
-    if (clearStencil_ == stencil) return;
-    clearStencil_ = stencil;
-    changed();
-    VK_GL(glClearStencil(stencil));
-}
-
-void GlStateCache::stencilMask(std::uint32_t mask) {
-    if (stencilMaskKnown_ && stencilMask_ == mask) return;
-    stencilMask_ = mask;
-    stencilMaskKnown_ = true;
-    changed();
-    VK_GL(glStencilMask(mask));
 }
 
 }  // namespace platform::gfx

@@ -1,6 +1,7 @@
 // The GL state the device last set, so a call that would not change anything is
-// skipped. Only the device touches GL state, and always through this cache; code
-// that must go around it (context creation) calls invalidate() afterwards.
+// skipped. Only the device touches GL state, and always through this cache, but
+// for the state it sets once and never changes (DeviceImpl::setFixedGlState);
+// code that must go around it (context creation) calls invalidate() afterwards.
 #pragma once
 
 #include <cstdint>
@@ -36,24 +37,17 @@ public:
     void forgetVertexArray(GLuint vao);
 
     void enable(GLenum capability, bool on);
-    void depthFunc(GLenum func);
     void depthMask(bool on);
     void blendFunc(GLenum src, GLenum dst);
-    void blendEquation(GLenum mode);
     void cullFace(GLenum face);
-    void frontFace(GLenum mode);
     void polygonMode(GLenum mode);
-    void colorMask(std::uint32_t mask);  // bit 0 red, 1 green, 2 blue, 3 alpha
     void viewport(int x, int y, int width, int height);
-    void depthRange(float nearZ, float farZ);
     void scissor(int x, int y, int width, int height);
     void clearColor(float r, float g, float b, float a);
     void clearDepth(float depth);
-    void clearStencil(int stencil);
-    void stencilMask(std::uint32_t mask);
 
 private:
-    enum Cap { kDepthTest, kBlend, kCull, kScissor, kStencil, kCapCount };
+    enum Cap { kDepthTest, kBlend, kCull, kScissor, kCapCount };
     static int capIndex(GLenum capability);
     void activeTexture(int unit);
     void changed() { ++changes_; }
@@ -63,16 +57,11 @@ private:
     GLuint textures_[kUnits] = {}, samplers_[kUnits] = {};
     int activeUnit_ = -1;
     signed char caps_[kCapCount] = {};  // -1 unknown, 0 off, 1 on
-    GLenum depthFunc_ = 0, blendSrc_ = 0, blendDst_ = 0, blendEquation_ = 0, cullFace_ = 0, frontFace_ = 0,
-           polygonMode_ = 0;
+    GLenum blendSrc_ = 0, blendDst_ = 0, cullFace_ = 0, polygonMode_ = 0;
     int depthMask_ = -1;
-    std::uint32_t colorMask_ = 0xFFFFFFFFu, stencilMask_ = 0;
-    bool stencilMaskKnown_ = false;
     int viewport_[4] = {-1, -1, -1, -1}, scissor_[4] = {-1, -1, -1, -1};
-    float depthRange_[2] = {-1, -1};
     float clearColor_[4] = {-1, -1, -1, -1};
     float clearDepth_ = -1;
-    int clearStencil_ = -1;
 };
 
 }  // namespace platform::gfx

@@ -109,12 +109,6 @@ bool GraphicsSystem::probe(const SystemOptions& options) {
     maxSamples_ = static_cast<std::uint32_t>(std::max(value, 0));
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
     maxTextureSize_ = static_cast<std::uint32_t>(std::max(value, 0));
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-        GLfloat anisotropy = 1;
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
-        maxAnisotropy_ = std::max(1.0f, anisotropy);
-    }
     for (Format f : kDepthCandidates)
         if (depthRenders(f)) depthFormats_.push_back(f);
     // The context outlives its window: a context serves any window of the same
@@ -176,13 +170,6 @@ Result GraphicsSystem::deviceCaps(std::uint32_t adapter, DeviceType type, Device
     caps.caps2 = caps2::CanRenderWindowed;
     caps.devCaps = devcaps::HwTransformAndLight;
     caps.maxTextureWidth = caps.maxTextureHeight = maxTextureSize_;
-    caps.maxAnisotropy = static_cast<std::uint32_t>(maxAnisotropy_);
-    caps.maxActiveLights = kMaxLights;
-    caps.maxTextureBlendStages = kStageCount;
-    caps.maxSimultaneousTextures = kStageCount;
-    caps.maxPrimitiveCount = 0xFFFFFFu;
-    caps.maxVertexIndex = 0xFFFFu;
-    caps.maxStreams = 1;
     return result::Ok;
 }
 
@@ -254,7 +241,6 @@ Result GraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type, SDL_
     deviceCaps(adapter, type, d.caps);
     d.behavior = behaviorFlags;
     d.maxSamples = maxSamples_;
-    d.maxAnisotropy = maxAnisotropy_;
     SDL_GLContext context = spareContext_;
     spareContext_ = nullptr;
     if (!d.init(window, p, context)) return result::NotAvailable;

@@ -67,7 +67,6 @@ public:
 
     // What the probe found (for tests and the device).
     std::uint32_t maxSamples() const { return maxSamples_; }
-    float maxAnisotropy() const { return maxAnisotropy_; }
 
 private:
     GraphicsSystem() = default;
@@ -83,7 +82,6 @@ private:
     std::vector<Format> depthFormats_;  // the depth formats GL renders with
     std::uint32_t maxSamples_ = 0;
     std::uint32_t maxTextureSize_ = 0;
-    float maxAnisotropy_ = 1;
     bool ownsVideo_ = false;
     bool holdsGlLibrary_ = false;  // keeps GL loaded from the probe's window to the device's
     void* spareContext_ = nullptr;  // the probe's GL context, handed to the first device made

@@ -1,5 +1,5 @@
-// State blocks: a set of states recorded once and applied as a group, or
-// refreshed from the device's current values (capture). Recording and deleting
+// State blocks: render states, stage states and textures recorded once and
+// applied as a group, or refreshed from the device's current values (capture). Recording and deleting
 // allocate; applying and capturing do not, so they may run every frame.
 #include "platform/gfx/device.h"
 #include "platform/gfx/device_impl.h"
@@ -7,10 +7,6 @@
 namespace platform::gfx {
 
 namespace {
-
-constexpr TransformType kSlotTypes[kTransformSlots] = {TransformType::World, TransformType::View,
-                                                       TransformType::Projection, TransformType::Texture0,
-                                                       TransformType::Texture1};
 
 StateBlock* findBlock(DeviceImpl& d, StateBlockHandle handle) {
     if (handle == 0 || handle > d.blocks.size()) return nullptr;
@@ -55,15 +51,6 @@ Result Device::applyStateBlock(StateBlockHandle handle) {
             if (b->stageMask[stage] & (1u << i)) setTextureStageState(stage, static_cast<StageState>(i), b->stageStates[stage][i]);
         if (b->textureMask & (1u << stage)) setTexture(stage, b->textures[stage]);
     }
-    for (std::uint32_t slot = 0; slot < kTransformSlots; ++slot)
-        if (b->transformMask & (1u << slot)) setTransform(kSlotTypes[slot], b->transforms[slot]);
-    for (const auto& [index, light] : b->lights) setLight(index, light);
-    for (const auto& [index, on] : b->lightEnables) lightEnable(index, on);
-    if (b->hasMaterial) setMaterial(b->material);
-    if (b->hasViewport) setViewport(b->viewport);
-    if (b->hasFvf) setVertexShader(b->fvf);
-    if (b->hasStream) setStreamSource(0, b->stream, b->stride);
-    if (b->hasIndices) setIndices(b->indexBuffer, b->baseVertex);
     return result::Ok;
 }
 
@@ -78,21 +65,6 @@ Result Device::captureStateBlock(StateBlockHandle handle) {
         for (std::uint32_t i = 0; i < kStageStateSlots; ++i)
             if (b->stageMask[stage] & (1u << i)) b->stageStates[stage][i] = s.stageStates[stage][i];
         if (b->textureMask & (1u << stage)) b->textures[stage] = s.textures[stage];
-    }
-    for (std::uint32_t slot = 0; slot < kTransformSlots; ++slot)
-        if (b->transformMask & (1u << slot)) b->transforms[slot] = s.transforms[slot];
-    for (auto& [index, light] : b->lights) light = s.lights[index];
-    for (auto& [index, on] : b->lightEnables) on = s.lightOn[index];
-    if (b->hasMaterial) b->material = s.material;
-    if (b->hasViewport) b->viewport = s.viewport;
-    if (b->hasFvf) b->fvf = s.fvf;
-    if (b->hasStream) {
-        b->stream = s.stream;
-        b->stride = s.stride;
-    }
-    if (b->hasIndices) {
-        b->indexBuffer = s.indexBuffer;
-        b->baseVertex = s.baseVertex;
     }
     return result::Ok;
 }
