@@ -8,6 +8,7 @@
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/nesting.h"
+#include "script/number_runners.h"
 #include "script/script_messages.h"
 
 namespace script {
@@ -77,6 +78,8 @@ const CompiledUnit* Interpreter::expressionStatementAt(const Token* start) {
 // tokens. A body or branch that is a block of one statement is that
 // statement itself: the block's line is set over at once by the statement's.
 struct Interpreter::StatementRunners {
+    using Fetch = NumberRunners::Fetch;
+
     static void empty(Interpreter& interpreter, const StatementNode& statement) { interpreter.line_ = statement.line; }
     static void number(Interpreter& interpreter, const StatementNode& statement) {
         interpreter.line_ = statement.line;
@@ -86,31 +89,78 @@ struct Interpreter::StatementRunners {
         interpreter.line_ = statement.line;
         interpreter.runExpressions(*statement.unit);
     }
-    // A condition with a number runner is run by it directly.
-    [[gnu::always_inline]] static float condition(Interpreter& interpreter, const StatementNode& statement) {
-        if (statement.expression != nullptr) return statement.expression->runNumber(interpreter, *statement.expression);
-        return interpreter.conditionValue(*statement.unit);
-    }
-    static void ifElse(Interpreter& interpreter, const StatementNode& statement) {
-        interpreter.line_ = statement.line;
-        if (truncateToInt(condition(interpreter, statement)) != 0) {
-            statement.body->run(interpreter, *statement.body);
-        } else if (statement.otherwise != nullptr) {
-            statement.otherwise->run(interpreter, *statement.otherwise);
-        }
-    }
-    static void loop(Interpreter& interpreter, const StatementNode& statement) {
-        interpreter.line_ = statement.line;
-        while (truncateToInt(condition(interpreter, statement)) != 0) {
-            statement.body->run(interpreter, *statement.body);
-        }
-    }
     static void block(Interpreter& interpreter, const StatementNode& statement) {
         interpreter.line_ = statement.line;
         // The list ends with a null.
         for (const StatementNode* const* inner = statement.list; *inner != nullptr; ++inner) {
             (*inner)->run(interpreter, **inner);
         }
+    }
+
+    // The conditions of if and while, truncated toward zero: a value, a
+    // number from its runner, or a comparison tested as it is evaluated.
+    struct ValueCondition {
+        static bool holds(Interpreter& interpreter, const StatementNode& statement) {
+            return truncateToInt(interpreter.conditionValue(*statement.unit)) != 0;
+        }
+    };
+    struct NumberCondition {
+        [[gnu::always_inline]] static bool holds(Interpreter& interpreter, const StatementNode& statement) {
+            return truncateToInt(statement.expression->runNumber(interpreter, *statement.expression)) != 0;
+        }
+    };
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    struct Comparison {
+        [[gnu::always_inline]] static bool holds(Interpreter& interpreter, const StatementNode& statement) {
+            return NumberRunners::holds<kKind, kLeft, kRight>(interpreter, *statement.expression);
+        }
+    };
+
+    template <bool kLoop, class Condition>
+    static void conditional(Interpreter& interpreter, const StatementNode& statement) {
+        interpreter.line_ = statement.line;
+        if constexpr (kLoop) {
+            while (Condition::holds(interpreter, statement)) statement.body->run(interpreter, *statement.body);
+        } else if (Condition::holds(interpreter, statement)) {
+            statement.body->run(interpreter, *statement.body);
+        } else if (statement.otherwise != nullptr) {
+            statement.otherwise->run(interpreter, *statement.otherwise);
+        }
+    }
+
+    // The runner for the condition's form and, for a comparison, the shapes
+    // of its operands.
+    template <bool kLoop, std::int32_t kKind, Fetch kLeft>
+    static StatementRunner comparisonWithRight(Fetch right) {
+        if (right == Fetch::Slot) return conditional<kLoop, Comparison<kKind, kLeft, Fetch::Slot>>;
+        if (right == Fetch::Constant) return conditional<kLoop, Comparison<kKind, kLeft, Fetch::Constant>>;
+        return conditional<kLoop, Comparison<kKind, kLeft, Fetch::Any>>;
+    }
+    template <bool kLoop, std::int32_t kKind>
+    static StatementRunner comparisonFor(const Node& comparison) {
+        const Fetch right = NumberRunners::fetchOf(*comparison.b);
+        switch (NumberRunners::fetchOf(*comparison.a)) {
+            case Fetch::Slot: return comparisonWithRight<kLoop, kKind, Fetch::Slot>(right);
+            case Fetch::SlotIndexed: return comparisonWithRight<kLoop, kKind, Fetch::SlotIndexed>(right);
+            default: return comparisonWithRight<kLoop, kKind, Fetch::Any>(right);
+        }
+    }
+    template <bool kLoop>
+    static StatementRunner conditionalFor(const StatementNode& statement) {
+        const Node* condition = statement.expression;
+        if (condition == nullptr) return conditional<kLoop, ValueCondition>;
+        if (condition->op == NodeOp::Binary) {
+            switch (condition->kind) {
+                case kEqualEqual: return comparisonFor<kLoop, kEqualEqual>(*condition);
+                case kLess: return comparisonFor<kLoop, kLess>(*condition);
+                case kGreater: return comparisonFor<kLoop, kGreater>(*condition);
+                case kLessEqual: return comparisonFor<kLoop, kLessEqual>(*condition);
+                case kGreaterEqual: return comparisonFor<kLoop, kGreaterEqual>(*condition);
+                case kNotEqual: return comparisonFor<kLoop, kNotEqual>(*condition);
+                default: break;
+            }
+        }
+        return conditional<kLoop, NumberCondition>;
     }
 };
 
@@ -119,8 +169,8 @@ StatementRunner Interpreter::statementRunnerOf(const StatementNode& statement) {
     switch (statement.op) {
         case StatementOp::Empty: return R::empty;
         case StatementOp::Expressions: return statement.expression != nullptr ? R::number : R::expressions;
-        case StatementOp::If: return R::ifElse;
-        case StatementOp::While: return R::loop;
+        case StatementOp::If: return R::conditionalFor<false>(statement);
+        case StatementOp::While: return R::conditionalFor<true>(statement);
         case StatementOp::Block: break;
     }
     return R::block;

@@ -302,6 +302,23 @@ TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
         "i = 0;\nwhile (i < 3)\n{\n  if (i == 2)\n  {\n    y = i +\n \"s\";\n  }\n  i = i + 1;\n}",
         "i = 0;\nwhile (i < 3)\n{\n  if (i == 2)\n  {\n  }\n  else { { y = 1; } }\n  i = i + 1;\n}",
         "i = 0; if (1) { { { } } } x = probe.line();",
+        // Comparisons tested by if and while, every relation and operand shape.
+        "float t[4]; i = 0; while (i <= 3) { if (t[i] == 0) t[i] = i; if (i != 2) n = n + 1; i = i + 1; }",
+        "i = 5; while (i >= 1) { if (i > 3) a = a + 1; else if (i < 2) b = b + 1; i = i - 1; }",
+        "i = 0; t[3] = 0; while (t[i] < 2 + 0) { t[i] = t[i] + 1; } if (probe.sum(1) == 1) c = 1;",
+        "String s = \"a\"; i = 0; while (i < s) i = i + 1;",
+        "String s = \"a\"; t[2] = 0; if (t[0] > s) x = 1;",
+        "String s = \"a\"; if (s == probe.sum(1)) x = 1;",
+        "String t[2]; i = 0; if (t[i] != 1) x = 1;",
+        "t[2] = 0; String s = \"a\"; if (t[s] <= 1) x = 1;",
+        "i = 0;\nwhile (i\n < 3) {\n if (i\n == 2) y = probe.line(); i = i + 1; }",
+        // The lines an assignment's value sets, on the assignment's line or not.
+        "t[3] = 0; k = 1;\nt[k] = (t[k] +\n \"s\");",
+        "t[3] = 0; k = 1; t[\nk] = (1 + \"s\");",
+        "t[3] = 0; t[\n2] = (probe.line()) + 1;",
+        "x =\n(1 + \"s\");",
+        "x = (probe.line());\ny = (\nprobe.line());\nz\n= (probe.line());",
+        "(probe.line());\n(\nprobe.line() + \"s\");",
     };
     for (const char* script : scripts) EXPECT_EQ(outcomeOf(script, true), outcomeOf(script, false)) << script;
 }

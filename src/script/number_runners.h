@@ -1,0 +1,179 @@
+// The number runners (number_runners.cpp chooses them): the compiled form
+// of the nodes whose value is a number whenever they have one, evaluated to
+// a plain float. Each evaluates what its value runner evaluates, in the same
+// order, and raises the same messages at the same points; only the value
+// records are gone. A header, so that the statements that test a comparison
+// fold its operands in too. Included only by the interpreter's own sources.
+#pragma once
+
+#include <cmath>
+
+#include "base/error.h"
+#include "script/binary_operators.h"
+#include "script/compiled_operands.h"
+#include "script/conversions.h"
+#include "script/expression_fast_path.h"
+#include "script/interpreter.h"
+#include "script/script_messages.h"
+
+namespace script {
+
+struct Interpreter::NumberRunners {
+    static float constant(Interpreter&, const Node& node) { return node.number; }
+    static float line(Interpreter& interpreter, const Node& node) {
+        interpreter.line_ = node.line;
+        return interpreter.knownNumber(*node.a);
+    }
+    // The target is selected before the value is evaluated.
+    static float assignment(Interpreter& interpreter, const Node& node) {
+        interpreter.line_ = node.line;
+        ScriptValue& element = interpreter.resolve(node);
+        const float value = interpreter.knownNumber(*node.a);
+        store(interpreter, element, value);
+        return value;
+    }
+    // An operand read as numberOf reads it, inline for the operands whose
+    // shape a runner was chosen for.
+    enum class Fetch { Constant, Slot, SlotIndexed, Number, Any };
+    template <Fetch kFetch>
+    [[gnu::always_inline]] static bool fetch(Interpreter& interpreter, const Node& node, float& number) {
+        if constexpr (kFetch == Fetch::Constant) {
+            number = node.number;
+            return true;
+        } else if constexpr (kFetch == Fetch::Slot) {
+            interpreter.line_ = node.line;
+            if (!node.slot->isNumber()) return false;
+            number = node.slot->number();
+            return true;
+        } else if constexpr (kFetch == Fetch::SlotIndexed) {
+            interpreter.line_ = node.line;
+            float index = 0.0f;
+            if (!fetch<Fetch::Slot>(interpreter, *node.index, index)) {
+                base::raiseError(messages::kUnknownError, interpreter.line_);
+            }
+            const ScriptValue& element = interpreter.elementAt(node, index);
+            if (!element.isNumber()) return false;
+            number = element.number();
+            return true;
+        } else if constexpr (kFetch == Fetch::Number) {
+            number = node.runNumber(interpreter, node);
+            return true;
+        } else {
+            return interpreter.numberOf(node, number);
+        }
+    }
+    static Fetch fetchOf(const Node& operand) {
+        switch (shapeOf(operand)) {
+            case OperandShape::Constant: return Fetch::Constant;
+            case OperandShape::Slot: return Fetch::Slot;
+            case OperandShape::Number: return Fetch::Number;
+            case OperandShape::Element:
+                return shapeOf(*operand.index) == OperandShape::Slot ? Fetch::SlotIndexed : Fetch::Any;
+            default: return Fetch::Any;
+        }
+    }
+    // The number stored by an assignment: an element that holds anything but
+    // a number refuses it.
+    [[gnu::always_inline]] static void store(Interpreter& interpreter, ScriptValue& element, float value) {
+        if (!element.isNumber() && !element.isEmpty()) interpreter.raiseAssignDifferentKind();
+        element.makeNumber(value);
+    }
+    // Both operands are evaluated before either is checked. A division by 0
+    // leaves its left operand, which is then a number.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    [[gnu::always_inline]] static float binaryOf(Interpreter& interpreter, const Node& node) {
+        float left = 0.0f, right = 0.0f;
+        const bool leftIsNumber = fetch<kLeft>(interpreter, *node.a, left);
+        const bool rightIsNumber = fetch<kRight>(interpreter, *node.b, right);
+        if constexpr (kKind == kSlash) {
+            if (!rightIsNumber) base::raiseError(messages::kUnknownError, interpreter.line_);
+            if (right == 0.0f) return left;
+        }
+        if (!leftIsNumber || !rightIsNumber) base::raiseError(nonNumberMessage(kKind), interpreter.line_);
+        return binaryValue(kKind, left, right);
+    }
+    // Whether a comparison holds: what testing its value, 1 or 0, tells.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    [[gnu::always_inline]] static bool holds(Interpreter& interpreter, const Node& node) {
+        float left = 0.0f, right = 0.0f;
+        const bool leftIsNumber = fetch<kLeft>(interpreter, *node.a, left);
+        const bool rightIsNumber = fetch<kRight>(interpreter, *node.b, right);
+        if (!leftIsNumber || !rightIsNumber) base::raiseError(nonNumberMessage(kKind), interpreter.line_);
+        return relationHolds(kKind, left, right);
+    }
+    // An operator, or an assignment of an operator to a variable that was a
+    // scalar already (its node's a), in one runner.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight, bool kIntoSlot>
+    static float binary(Interpreter& interpreter, const Node& node) {
+        if constexpr (kIntoSlot) {
+            interpreter.line_ = node.line;
+            const float value = binaryOf<kKind, kLeft, kRight>(interpreter, *node.a);
+            store(interpreter, *node.slot, value);
+            return value;
+        } else {
+            return binaryOf<kKind, kLeft, kRight>(interpreter, node);
+        }
+    }
+    // The runner for the shapes of the operator's operands.
+    template <std::int32_t kKind, bool kIntoSlot, Fetch kLeft>
+    static NumberRunner binaryWithRight(Fetch right) {
+        if (right == Fetch::Slot) return binary<kKind, kLeft, Fetch::Slot, kIntoSlot>;
+        if (right == Fetch::Constant) return binary<kKind, kLeft, Fetch::Constant, kIntoSlot>;
+        if (right == Fetch::Number) return binary<kKind, kLeft, Fetch::Number, kIntoSlot>;
+        return binary<kKind, kLeft, Fetch::Any, kIntoSlot>;
+    }
+    template <std::int32_t kKind, bool kIntoSlot>
+    static NumberRunner binaryFor(const Node& binaryNode) {
+        const Fetch right = fetchOf(*binaryNode.b);
+        switch (fetchOf(*binaryNode.a)) {
+            case Fetch::Slot: return binaryWithRight<kKind, kIntoSlot, Fetch::Slot>(right);
+            case Fetch::SlotIndexed: return binaryWithRight<kKind, kIntoSlot, Fetch::SlotIndexed>(right);
+            case Fetch::Number: return binaryWithRight<kKind, kIntoSlot, Fetch::Number>(right);
+            default: return binaryWithRight<kKind, kIntoSlot, Fetch::Any>(right);
+        }
+    }
+    template <bool kIntoSlot>
+    static NumberRunner binaryRunner(const Node& binaryNode) {
+        switch (binaryNode.kind) {
+            case kStar: return binaryFor<kStar, kIntoSlot>(binaryNode);
+            case kSlash: return binaryFor<kSlash, kIntoSlot>(binaryNode);
+            case kPercent: return binaryFor<kPercent, kIntoSlot>(binaryNode);
+            case kPlus: return binaryFor<kPlus, kIntoSlot>(binaryNode);
+            case kMinus: return binaryFor<kMinus, kIntoSlot>(binaryNode);
+            case kEqualEqual: return binaryFor<kEqualEqual, kIntoSlot>(binaryNode);
+            case kLess: return binaryFor<kLess, kIntoSlot>(binaryNode);
+            case kGreater: return binaryFor<kGreater, kIntoSlot>(binaryNode);
+            case kLessEqual: return binaryFor<kLessEqual, kIntoSlot>(binaryNode);
+            case kGreaterEqual: return binaryFor<kGreaterEqual, kIntoSlot>(binaryNode);
+            case kNotEqual: return binaryFor<kNotEqual, kIntoSlot>(binaryNode);
+            default: return binaryFor<kAmpersand, kIntoSlot>(binaryNode);
+        }
+    }
+    static float orLevel(Interpreter& interpreter, const Node& node) {
+        float left = 0.0f, right = 0.0f;
+        const bool leftIsNumber = interpreter.numberOf(*node.a, left);
+        const bool rightIsNumber = interpreter.numberOf(*node.b, right);
+        if (!leftIsNumber || !rightIsNumber) base::raiseError(messages::kUnknownError, interpreter.line_);
+        return orValue(node.kind == kBar, left, right);
+    }
+    // Compared with 0 exactly; without ':' a false condition is the value.
+    static float conditional(Interpreter& interpreter, const Node& node) {
+        const float condition = interpreter.operandNumber(*node.a);
+        if (condition != 0.0f) return interpreter.knownNumber(*node.b);
+        return node.c != nullptr ? interpreter.knownNumber(*node.c) : condition;
+    }
+    static float negate(Interpreter& interpreter, const Node& node) { return -interpreter.operandNumber(*node.a); }
+    static float logicalNot(Interpreter& interpreter, const Node& node) {
+        return roundToInt(interpreter.operandNumber(*node.a)) == 0 ? 1.0f : 0.0f;
+    }
+    static float function(Interpreter& interpreter, const Node& node) {
+        return functionValue(node.kind, interpreter.operandNumber(*node.a));
+    }
+    static float pow(Interpreter& interpreter, const Node& node) {
+        const double base = interpreter.operandNumber(*node.a);
+        const double exponent = interpreter.operandNumber(*node.b);
+        return static_cast<float>(std::pow(base, exponent));
+    }
+};
+
+}  // namespace script
