@@ -20,8 +20,8 @@ std::unique_ptr<render::Warpper> openHeadless(int width, int height) {
 void ClearAndFlip(benchmark::State& state) {
     auto show = openHeadless(640, 480);
     for (auto _ : state) {
-        show->clear(true, true);
-        show->flip();
+        show->loop().clear(true, true);
+        show->loop().flip();
     }
 }
 BENCHMARK(ClearAndFlip)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -48,10 +48,10 @@ void AnimatedMeshFrame(benchmark::State& state) {
     show->parts().states().setTwoSided(true);
     std::uint32_t frame = 0;
     for (auto _ : state) {
-        show->clear(true, true);
+        show->loop().clear(true, true);
         mesh->setColor(0, 0xFF000000u | ++frame);
         mesh->render();
-        show->flip();
+        show->loop().flip();
     }
     state.SetItemsProcessed(state.iterations() * side * side * 2);
 }

@@ -147,9 +147,9 @@ void BM_DrawScene(benchmark::State& state) {
     static DrawBench bench;
     std::int64_t frame = 0;
     for (auto _ : state) {
-        bench.show->clear(true, true);
+        bench.show->loop().clear(true, true);
         bench.scene->drawScene(static_cast<std::int32_t>((frame++ * 16) % kShowLength));
-        bench.show->flip();
+        bench.show->loop().flip();
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

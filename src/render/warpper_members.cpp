@@ -44,7 +44,7 @@ void printfMember(Warpper& show, ScriptValue&, int argumentCount, const ScriptVa
     const double value = argumentCount == 2 ? static_cast<double>(arguments[1].number()) : 0.0;
     char text[kPrintfBufferSize];
     formatScriptText(text, textArgument(arguments, 0), argumentCount == 2 ? &value : nullptr);
-    if (FontTexture* font = show.font()) font->drawText(text);
+    if (FontTexture* font = show.loop().font()) font->drawText(text);
 }
 
 // ORDER: the names are compared in this order. printf checks its own arguments.
@@ -53,15 +53,15 @@ constexpr Row kMembers[] = {
     {"playStream", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) { w.playStream(); }},
     {"createStream", "S", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.createStream(textArgument(a, 0)); }},
     {"clear", "NN",
-     [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.clear(flagArgument(a, 0), flagArgument(a, 1)); }},
+     [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.loop().clear(flagArgument(a, 0), flagArgument(a, 1)); }},
     {"forceWire", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.parts().states().forceWire(flagArgument(a, 0)); }},
     {"flip", "",
      [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) {
-         w.flip();
-         if (!w.ready()) base::raiseError(kQuietEndMessage);
+         w.loop().flip();
+         if (!w.loop().ready()) base::raiseError(kQuietEndMessage);
      }},
     {"presentFPS", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) {
-         presentFPS(w.device(), w.viewports(), w.font(), w.frameRate());
+         presentFPS(w.loop().device(), w.loop().viewports(), w.loop().font(), w.frameRate());
      }},
     {"drawRectangle", "NNNNNNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
@@ -82,29 +82,29 @@ constexpr Row kMembers[] = {
      }},
     {"setDiffuseTexture", "N",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.parts().states().setTexture(integerArgument(a, 0)); }},
-    {"setViewAspect", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.setViewAspect(number(a, 0)); }},
+    {"setViewAspect", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.loop().setViewAspect(number(a, 0)); }},
     {"setViewport", "NNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         w.setViewport(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
+         w.loop().setViewport(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
      }},
-    {"setDefaultViewport", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) { w.setDefaultViewport(); }},
+    {"setDefaultViewport", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) { w.loop().setDefaultViewport(); }},
     {"lightsOn", "N", [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) { w.parts().lights().lightsOn(flagArgument(a, 0)); }},
     {"keyPressed", "N",
      [](Warpper& w, ScriptValue& result, int, const ScriptValue* a, std::int32_t) {
-         result.makeNumber(w.keyPressed(integerArgument(a, 0)) ? 1.0f : 0.0f);
+         result.makeNumber(w.loop().keyPressed(integerArgument(a, 0)) ? 1.0f : 0.0f);
      }},
     {"printf", nullptr, printfMember},
     {"setTextColor", "NNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         if (FontTexture* font = w.font()) font->setTextColor(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
+         if (FontTexture* font = w.loop().font()) font->setTextColor(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
      }},
     {"setTextPos", "NN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         if (FontTexture* font = w.font()) font->setTextPos(number(a, 0), number(a, 1));
+         if (FontTexture* font = w.loop().font()) font->setTextPos(number(a, 0), number(a, 1));
      }},
     {"setTextScale", "NN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
-         if (FontTexture* font = w.font()) font->setTextScale(number(a, 0), number(a, 1));
+         if (FontTexture* font = w.loop().font()) font->setTextScale(number(a, 0), number(a, 1));
      }},
     {"drawBar", "NNNNNNNNNNSN",
      [](Warpper& w, ScriptValue& result, int, const ScriptValue* a, std::int32_t) {

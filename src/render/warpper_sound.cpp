@@ -23,13 +23,14 @@ void Warpper::initSound() { playerOf(music_, settings()).initSound(); }
 // A recording hears the music calls that succeeded, at the show time they were made.
 void Warpper::createStream(const char* name) {
     playerOf(music_, settings()).createStream(name);
-    if (frameOutput_) frameOutput_->streamCreated(name, presentedFrames_);
+    if (FrameOutput* output = loop_.frameOutput()) output->streamCreated(name, loop_.presentedFrames());
 }
 
 void Warpper::playStream() {
     if (!music_) return;
     music_->playStream();
-    if (frameOutput_ && music_->hasStream()) frameOutput_->streamPlayed(presentedFrames_);
+    if (FrameOutput* output = loop_.frameOutput(); output && music_->hasStream())
+        output->streamPlayed(loop_.presentedFrames());
 }
 
 void Warpper::freeSound() {

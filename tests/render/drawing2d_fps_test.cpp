@@ -72,7 +72,7 @@ protected:
         show = openShow(640, 480);
         timer = std::make_unique<script::Timer>();
         timer->globalStart();
-        show->setViewAspect(2.6666667f);  // a letterbox: rows 120 to 359
+        show->loop().setViewAspect(2.6666667f);  // a letterbox: rows 120 to 359
     }
     void TearDown() override {
         timer.reset();
@@ -81,9 +81,9 @@ protected:
     }
     // Flips, clears and calls presentFPS; the picture it drew.
     Pixels frame() {
-        show->flip();
-        show->clear(true, true);
-        render::presentFPS(show->device(), show->viewports(), show->font(), counter);
+        show->loop().flip();
+        show->loop().clear(true, true);
+        render::presentFPS(show->loop().device(), show->loop().viewports(), show->loop().font(), counter);
         return readBack(*show);
     }
     std::unique_ptr<render::Warpper> show;
@@ -104,14 +104,14 @@ TEST_F(FpsDisplay, DrawnFromTheThirdCallOverTheWholeScreen) {
     EXPECT_TRUE(allBlack(frame()));
     const Pixels third = frame();
     EXPECT_FALSE(allBlack(third));
-    EXPECT_EQ(show->gfxDevice()->viewport().y, 120u);  // the letterbox viewport is back
-    EXPECT_EQ(show->gfxDevice()->viewport().height, 240u);
+    EXPECT_EQ(show->loop().gfxDevice()->viewport().y, 120u);  // the letterbox viewport is back
+    EXPECT_EQ(show->loop().gfxDevice()->viewport().height, 240u);
     // The same picture as the text of two frames in 40 ms drawn by hand: shadow
     // then text, over the whole drawable area (above the letterbox's top at row 120).
-    show->clear(true, true);
-    show->setViewport(0, 0, 1, 1);
-    show->font()->drawTextAt(0.051f, 0.151f, 0.5f, 0.05f, 0.05f, 0x80000000, "FPS: 50.00");
-    show->font()->drawTextAt(0.05f, 0.15f, 0.5f, 0.05f, 0.05f, 0x80FFFFFF, "FPS: 50.00");
+    show->loop().clear(true, true);
+    show->loop().setViewport(0, 0, 1, 1);
+    show->loop().font()->drawTextAt(0.051f, 0.151f, 0.5f, 0.05f, 0.05f, 0x80000000, "FPS: 50.00");
+    show->loop().font()->drawTextAt(0.05f, 0.15f, 0.5f, 0.05f, 0.05f, 0x80FFFFFF, "FPS: 50.00");
     EXPECT_EQ(readBack(*show).rgba, third.rgba);
     // The text lies above row 120, outside the letterbox.
     bool litAbove = false;
@@ -121,11 +121,11 @@ TEST_F(FpsDisplay, DrawnFromTheThirdCallOverTheWholeScreen) {
 }
 
 TEST_F(FpsDisplay, TheTextLeavesTheCursorAndTheTextState) {
-    show->font()->setTextPos(0.5f, 0.5f);
-    show->font()->setTextColor(1, 0, 0, 1);
+    show->loop().font()->setTextPos(0.5f, 0.5f);
+    show->loop().font()->setTextColor(1, 0, 0, 1);
     for (int i = 0; i < 4; ++i) frame();
-    EXPECT_EQ(show->font()->cursorX, 320.0f);
-    EXPECT_EQ(show->font()->cursorY, 240.0f);
-    EXPECT_EQ(show->font()->textColor, 0xFFFF0000u);
+    EXPECT_EQ(show->loop().font()->cursorX, 320.0f);
+    EXPECT_EQ(show->loop().font()->cursorY, 240.0f);
+    EXPECT_EQ(show->loop().font()->textColor, 0xFFFF0000u);
     EXPECT_EQ(counter.frameCount(), 4);
 }

@@ -24,9 +24,9 @@ class Shapes : public ::testing::Test {
 protected:
     void SetUp() override {
         show = openShow(640, 480);
-        show->clear(true, true);
+        show->loop().clear(true, true);
     }
-    gfx::Device& device() { return *show->gfxDevice(); }
+    gfx::Device& device() { return *show->loop().gfxDevice(); }
     std::uint32_t rs(RS state) { return device().renderState(state); }
     Pixels pixels() { return readBack(*show); }
     std::unique_ptr<Warpper> show;
@@ -86,7 +86,7 @@ TEST_F(Shapes, ARectangleFillsThePixelsOfItsFractions) {
 }
 
 TEST_F(Shapes, PositionsAreFractionsOfTheCurrentViewport) {
-    show->setViewAspect(2.6666667f);  // letterbox: rows 120 to 359
+    show->loop().setViewAspect(2.6666667f);  // letterbox: rows 120 to 359
     drawRectangle(shapesOn(*show), 0, 0, 1, 1, 1, 1, 1, 1);
     const Pixels p = pixels();
     EXPECT_EQ(p.rgb(0, 120), 0xFFFFFFu);
@@ -154,7 +154,7 @@ TEST_F(Shapes, AForcedWireframeStillFillsTheShapeAndComesBackAfterIt) {
     EXPECT_EQ(rs(RS::FillMode), gfx::fill::Wireframe);
 
     // The next mesh is drawn as lines: the middle of a quad stays as it was.
-    show->clear(true, true);
+    show->loop().clear(true, true);
     auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -0.5f, -0.5f, 0.5f, 0.5f, 0xFFFF0000);
     mesh->commit();
@@ -184,7 +184,7 @@ TEST_F(Shapes, TheTexturedRectangleMapsItsCornersAndModulates) {
         {0, 1, 0.5f, 1, 1, 1, 0x800000, 0x0000FF},    // texture times vertex colour
     };
     for (const Case& c : cases) {
-        show->clear(true, true);
+        show->loop().clear(true, true);
         drawTRectangle(shapesOn(*show), 0, 0, c.tu1, 0, 1, 1, c.tu2, 1, c.r, c.g, c.b, c.a);
         const Pixels p = pixels();
         EXPECT_TRUE(near(p.rgb(100, 240), c.left, 2)) << std::hex << p.rgb(100, 240);

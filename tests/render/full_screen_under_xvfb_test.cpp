@@ -51,7 +51,7 @@ TEST(UnderXvfb, FullScreenFillsTheScreen) {
     render::RenderSettings options;
     options.windowed = false;
     auto show = openShow(160, 120, options);
-    ASSERT_NE(show->showWindow(), nullptr);
+    ASSERT_NE(show->loop().showWindow(), nullptr);
     useClipSpace(*show);
     show->parts().states().setTexture(-1);
     std::vector<std::unique_ptr<render::WarpperMesh>> quarters;
@@ -64,9 +64,9 @@ TEST(UnderXvfb, FullScreenFillsTheScreen) {
     ScreenPicture screen;
     // The window reaches its screen size some frames after it is mapped.
     for (int frame = 0; frame < 60 && !showsEveryQuarter(screen); ++frame) {
-        show->clear(true, true);
+        show->loop().clear(true, true);
         for (auto& quarter : quarters) quarter->render();
-        ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised) << frame;
+        ASSERT_EQ(raisedText([&] { show->loop().flip(); }), test_support::kNothingRaised) << frame;
         screen = readRootWindow();
     }
     ASSERT_EQ(screen.width, 800);

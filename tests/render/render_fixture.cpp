@@ -29,10 +29,10 @@ std::uint32_t Pixels::rgb(int x, int y) const {
 
 Pixels readBack(render::Warpper& show) {
     Pixels pixels;
-    pixels.width = static_cast<int>(show.presentParams().backBufferWidth);
-    pixels.height = static_cast<int>(show.presentParams().backBufferHeight);
+    pixels.width = static_cast<int>(show.loop().presentParams().backBufferWidth);
+    pixels.height = static_cast<int>(show.loop().presentParams().backBufferHeight);
     pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 4);
-    EXPECT_EQ(show.gfxDevice()->readBackBuffer(pixels.rgba.data(), static_cast<std::uint32_t>(pixels.rgba.size())),
+    EXPECT_EQ(show.loop().gfxDevice()->readBackBuffer(pixels.rgba.data(), static_cast<std::uint32_t>(pixels.rgba.size())),
               platform::gfx::result::Ok);
     return pixels;
 }
@@ -61,8 +61,8 @@ void useClipSpace(render::Warpper& show) {
     using platform::gfx::Matrix;
     using platform::gfx::TransformType;
     show.parts().transforms().setWorld(anim::identity());
-    show.gfxDevice()->setTransform(TransformType::View, Matrix::identity());
-    show.gfxDevice()->setTransform(TransformType::Projection, Matrix::identity());
+    show.loop().gfxDevice()->setTransform(TransformType::View, Matrix::identity());
+    show.loop().gfxDevice()->setTransform(TransformType::Projection, Matrix::identity());
     show.parts().lights().lightsOn(false);
 }
 

@@ -41,11 +41,11 @@ TEST_F(RenderPixels, WideAspectsDrawBetweenBlackBands) {
     const Case cases[] = {{2.6666667f, 30, 89}, {16.0f / 9.0f, 15, 104}, {1.3333334f, 0, 119}};
     for (const Case& c : cases) {
         open(160, 120);
-        show->setViewAspect(c.aspect);
+        show->loop().setViewAspect(c.aspect);
         // White over everything first, so the clear is seen to blacken the bands too.
-        show->setViewport(0, 0, 1, 1);
+        show->loop().setViewport(0, 0, 1, 1);
         fillViewport(0xFFFFFFFF);
-        show->clear(true, true);
+        show->loop().clear(true, true);
         fillViewport(0xFF3070F0);
         const rendertest::Pixels p = readBack(*show);
         for (int y = 0; y < 120; ++y) {
@@ -70,7 +70,7 @@ TEST_F(RenderPixels, BlendModesMixWithWhatIsThere) {
     };
     for (const Case& c : cases) {
         open(64, 48);
-        show->clear(true, true);
+        show->loop().clear(true, true);
         fillViewport(0xFF404040);
         show->parts().states().setTexture(-1);
         show->parts().states().setBlendMode(c.mode);
@@ -84,7 +84,7 @@ TEST_F(RenderPixels, ATextureIsModulatedByTheVertexColour) {
     TempFolder dir;
     writeSolidPng(dir.file("green.png"), 8, 8, 0xFF00FF00);
     open(64, 48);
-    show->clear(true, true);
+    show->loop().clear(true, true);
     show->parts().resources().addTexture(dir.file("green.png").c_str());
     show->parts().states().setTexture(show->parts().resources().findTexture(dir.file("green.png").c_str()));
     fillViewport(0xFFFF8080, true);
@@ -95,7 +95,7 @@ TEST_F(RenderPixels, ATextureWithAlphaIsBlended) {
     TempFolder dir;
     writeSolidPng(dir.file("veil.png"), 8, 8, 0x80FFFFFF);
     open(64, 48);
-    show->clear(true, true);
+    show->loop().clear(true, true);
     fillViewport(0xFF000000);
     show->parts().resources().addTexture(dir.file("veil.png").c_str());
     ASSERT_TRUE(show->parts().resources().textureHasAlpha(0));
@@ -111,7 +111,7 @@ TEST_F(RenderPixels, ClockwiseTrianglesAreCulledUnlessTwoSided) {
     for (int i = 0; i < 4; ++i) mesh->setPosition(i, xs[i], ys[i], 0.5f);
     const std::uint16_t clockwise[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) mesh->setIndex(i, clockwise[i]);
-    show->clear(true, true);
+    show->loop().clear(true, true);
     mesh->render();
     EXPECT_EQ(readBack(*show).rgb(32, 24), 0u);
     show->parts().states().setTwoSided(true);
@@ -121,7 +121,7 @@ TEST_F(RenderPixels, ClockwiseTrianglesAreCulledUnlessTwoSided) {
 
 TEST_F(RenderPixels, ForcedWireframeDrawsOnlyEdges) {
     open(64, 48);
-    show->clear(true, true);
+    show->loop().clear(true, true);
     show->parts().states().forceWire(true);
     auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -0.5f, -0.5f, 0.5f, 0.5f, 0xFFFFFFFF);

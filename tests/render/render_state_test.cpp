@@ -20,7 +20,7 @@ namespace {
 class RenderStateTest : public ::testing::Test {
 protected:
     void SetUp() override { show = openShow(640, 480); }
-    Device& device() { return *show->gfxDevice(); }
+    Device& device() { return *show->loop().gfxDevice(); }
     std::uint32_t rs(platform::gfx::RenderState s) { return device().renderState(s); }
     std::uint32_t ts(std::uint32_t stage, StageState s) { return device().textureStageState(stage, s); }
     Viewport viewport() { return device().viewport(); }
@@ -73,14 +73,14 @@ TEST_F(RenderStateTest, CreationLeavesTheDefaults) {
     EXPECT_FALSE(show->parts().states().wireframe());
     EXPECT_FALSE(show->parts().states().twoSided());
     EXPECT_EQ(show->parts().lights().count(), 0);
-    EXPECT_TRUE(show->ready());
-    EXPECT_TRUE(show->active());
-    EXPECT_TRUE(show->inScene());  // between two flips a scene is always open
-    EXPECT_EQ(show->presentedFrames(), 0);  // the three start-up frames are the player's
-    EXPECT_EQ(show->presentParams().backBufferCount, 2u);
-    EXPECT_EQ(show->presentParams().backBufferFormat, Format::X8R8G8B8);
-    EXPECT_TRUE(show->presentParams().enableAutoDepthStencil);
-    EXPECT_EQ(show->presentParams().autoDepthStencilFormat, Format::D16);
+    EXPECT_TRUE(show->loop().ready());
+    EXPECT_TRUE(show->loop().active());
+    EXPECT_TRUE(show->loop().inScene());  // between two flips a scene is always open
+    EXPECT_EQ(show->loop().presentedFrames(), 0);  // the three start-up frames are the player's
+    EXPECT_EQ(show->loop().presentParams().backBufferCount, 2u);
+    EXPECT_EQ(show->loop().presentParams().backBufferFormat, Format::X8R8G8B8);
+    EXPECT_TRUE(show->loop().presentParams().enableAutoDepthStencil);
+    EXPECT_EQ(show->loop().presentParams().autoDepthStencilFormat, Format::D16);
 }
 
 TEST_F(RenderStateTest, ViewportsAreFractionsOfTheDrawableArea) {
@@ -95,19 +95,19 @@ TEST_F(RenderStateTest, ViewportsAreFractionsOfTheDrawableArea) {
         {0, 0, 2, 3, 0, 0, 640, 480},             // sizes clamped to the whole area
     };
     for (const Case& c : cases) {
-        show->setViewport(c.x, c.y, c.w, c.h);
+        show->loop().setViewport(c.x, c.y, c.w, c.h);
         expectViewport(viewport(), c.vx, c.vy, c.vw, c.vh);
     }
 }
 
 TEST_F(RenderStateTest, AViewportPastTheEdgeIsComputedAndTheRefusalIsNotReported) {
-    const Viewport v = show->viewports().viewportFor(0.5f, 0.5f, 1, 1);
+    const Viewport v = show->loop().viewports().viewportFor(0.5f, 0.5f, 1, 1);
     EXPECT_EQ(v.x, 320u);
     EXPECT_EQ(v.y, 240u);
     EXPECT_EQ(v.width, 640u);
     EXPECT_EQ(v.height, 480u);
-    show->setViewport(0.25f, 0.25f, 0.5f, 0.5f);
-    EXPECT_EQ(raisedText([&] { show->setViewport(0.5f, 0.5f, 1, 1); }), test_support::kNothingRaised);
+    show->loop().setViewport(0.25f, 0.25f, 0.5f, 0.5f);
+    EXPECT_EQ(raisedText([&] { show->loop().setViewport(0.5f, 0.5f, 1, 1); }), test_support::kNothingRaised);
 }
 
 // Numbers beyond any pixel count saturate before the clamps: a huge left edge
@@ -127,14 +127,14 @@ TEST_F(RenderStateTest, ViewportNumbersBeyondTheIntegersSaturate) {
         {-kInfinity, kInfinity, -kInfinity, 0.5f, 0, 2147483647u, 2147483648u, 240},
     };
     for (const Case& c : cases) {
-        const Viewport v = show->viewports().viewportFor(c.x, c.y, c.w, c.h);
+        const Viewport v = show->loop().viewports().viewportFor(c.x, c.y, c.w, c.h);
         EXPECT_EQ(v.x, c.vx) << c.x;
         EXPECT_EQ(v.y, c.vy) << c.y;
         EXPECT_EQ(v.width, c.vw) << c.w;
         EXPECT_EQ(v.height, c.vh) << c.h;
     }
-    show->setViewport(0.25f, 0.25f, 0.5f, 0.5f);
-    show->setViewport(kHuge, 0, 1, 1);
+    show->loop().setViewport(0.25f, 0.25f, 0.5f, 0.5f);
+    show->loop().setViewport(kHuge, 0, 1, 1);
     expectViewport(viewport(), 160, 120, 320, 240);
 }
 
@@ -145,16 +145,16 @@ TEST_F(RenderStateTest, TheDefaultViewportLetterboxesWideAspects) {
     };
     const Case cases[] = {{1.3333334f, 0, 480}, {2.6666667f, 120, 240}, {16.0f / 9.0f, 60, 360}, {1.0f, 0, 480}};
     for (const Case& c : cases) {
-        show->setViewAspect(c.aspect);
-        EXPECT_EQ(show->viewports().aspect(), c.aspect);
+        show->loop().setViewAspect(c.aspect);
+        EXPECT_EQ(show->loop().viewports().aspect(), c.aspect);
         expectViewport(viewport(), 0, c.y, 640, c.height);
     }
 }
 
 TEST_F(RenderStateTest, ClearLeavesTheDefaultViewportWhateverWasSet) {
-    show->setViewAspect(2.6666667f);
-    show->setViewport(0.1f, 0.1f, 0.2f, 0.2f);
-    show->clear(true, true);
+    show->loop().setViewAspect(2.6666667f);
+    show->loop().setViewport(0.1f, 0.1f, 0.2f, 0.2f);
+    show->loop().clear(true, true);
     expectViewport(viewport(), 0, 120, 640, 240);
 }
 
@@ -164,7 +164,7 @@ TEST_F(RenderStateTest, CameraGivesViewAndProjection) {
     camera.m[12] = 1;
     camera.m[13] = 2;
     camera.m[14] = 3;
-    show->setViewAspect(1.5f);
+    show->loop().setViewAspect(1.5f);
     show->parts().transforms().setViewFromCamera(camera, 2.0f, 100.0f, 1.2f);
     // The camera frame times the view is the z mirror.
     expectMatrixNear(anim::multiply(camera, show->parts().transforms().view()), anim::fromRows3x3(1, 0, 0, 0, 1, 0, 0, 0, -1));

@@ -70,11 +70,11 @@ class TextDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         show = openShow(640, 480);
-        ASSERT_NE(show->font(), nullptr);
-        ASSERT_NE(show->font()->texture(), nullptr) << "no font could be made";
+        ASSERT_NE(show->loop().font(), nullptr);
+        ASSERT_NE(show->loop().font()->texture(), nullptr) << "no font could be made";
     }
-    FontTexture& font() { return *show->font(); }
-    gfx::Device& device() { return *show->gfxDevice(); }
+    FontTexture& font() { return *show->loop().font(); }
+    gfx::Device& device() { return *show->loop().gfxDevice(); }
     // The width a character takes on the screen at scale sx.
     float advance(unsigned char c, float sx) {
         const render::GlyphCoords& g = font().coordsOf(c);
@@ -83,7 +83,7 @@ protected:
         return (g.tu2 - g.tu1) * float(font().textureWidth) * (480.0f * sx / line);
     }
     Pixels drawn(const std::function<void()>& draw) {
-        show->clear(true, true);
+        show->loop().clear(true, true);
         draw();
         return readBack(*show);
     }
@@ -96,7 +96,7 @@ TEST_F(TextDrawing, TheFontIsBuiltWithTheDevice) {
     EXPECT_EQ(font().faceName, "BN Cosmic Girl");
     EXPECT_EQ(font().pointHeight, 56u);
     EXPECT_EQ(font().styleFlags, 0u);
-    EXPECT_EQ(&font().device(), show->gfxDevice());
+    EXPECT_EQ(&font().device(), show->loop().gfxDevice());
     EXPECT_EQ(font().textureWidth, 1024u);
     EXPECT_EQ(font().textureHeight, 1024u);
     EXPECT_FLOAT_EQ(font().textureScale, 1.0f);
@@ -156,9 +156,9 @@ TEST_F(TextDrawing, APreparedPictureGivesTheTexelsOfOneDrawnOnTheSpot) {
         texture.unlockRect(level);
         return copy;
     };
-    FontTexture onTheSpot(device(), show->drawableArea(), render::kShowFontFace, render::kShowFontHeight, 0);
+    FontTexture onTheSpot(device(), show->loop().drawableArea(), render::kShowFontFace, render::kShowFontHeight, 0);
     ASSERT_EQ(onTheSpot.buildTexture(), gfx::result::Ok);
-    FontTexture fromASmallerPicture(device(), show->drawableArea(), render::kShowFontFace, render::kShowFontHeight, 0);
+    FontTexture fromASmallerPicture(device(), show->loop().drawableArea(), render::kShowFontFace, render::kShowFontHeight, 0);
     ASSERT_EQ(fromASmallerPicture.buildTexture(
                   render::buildFontTextureImage(render::kShowFontFace, render::kShowFontHeight, 0, 512)),
               gfx::result::Ok);
@@ -369,10 +369,10 @@ TEST_F(TextDrawing, AResetRebuildsTheBuffersAndKeepsTheTextState) {
     font().setTextPos(0.3f, 0.4f);
     font().setTextScale(0.07f, 0.08f);
     gfx::Texture* texture = font().texture();
-    win::injectMinimize(*show->showWindow());
-    win::injectRestore(*show->showWindow());
-    ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised);
-    ASSERT_EQ(show->gfxDevice()->testCooperativeLevel(), gfx::result::Ok);
+    win::injectMinimize(*show->loop().showWindow());
+    win::injectRestore(*show->loop().showWindow());
+    ASSERT_EQ(raisedText([&] { show->loop().flip(); }), test_support::kNothingRaised);
+    ASSERT_EQ(show->loop().gfxDevice()->testCooperativeLevel(), gfx::result::Ok);
     EXPECT_EQ(font().texture(), texture);  // managed: it lives through the reset
     ASSERT_NE(font().vertexBuffer(), nullptr);
     EXPECT_NE(font().drawStateBlock, 0u);
@@ -385,10 +385,10 @@ TEST_F(TextDrawing, AResetRebuildsTheBuffersAndKeepsTheTextState) {
 }
 
 TEST_F(TextDrawing, WithoutItsTextureNothingIsDrawn) {
-    FontTexture loose(device(), show->drawableArea(), "BN Cosmic Girl", 56, 0);
+    FontTexture loose(device(), show->loop().drawableArea(), "BN Cosmic Girl", 56, 0);
     EXPECT_EQ(loose.drawText("abc"), gfx::result::Fail);
     EXPECT_EQ(loose.cursorX, 0.0f);
     // A closed show deletes its font.
-    show->closeDevice();
-    EXPECT_EQ(show->font(), nullptr);
+    show->loop().closeDevice();
+    EXPECT_EQ(show->loop().font(), nullptr);
 }

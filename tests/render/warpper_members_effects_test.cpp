@@ -65,10 +65,10 @@ TEST_F(WarpperMembers, TexturesAreFoundByNameInAnyLetterCase) {
               test_support::kNothingRaised);
     EXPECT_EQ(number("a"), -1.0f);
     EXPECT_EQ(number("b"), 0.0f);
-    EXPECT_EQ(show->gfxDevice()->texture(0), show->parts().resources().textures().entry(0).texture.get());  // 0.9 truncated to 0
+    EXPECT_EQ(show->loop().gfxDevice()->texture(0), show->parts().resources().textures().entry(0).texture.get());  // 0.9 truncated to 0
     EXPECT_EQ(run("warpper.setDiffuseTexture(-1);"), test_support::kNothingRaised);
-    EXPECT_EQ(show->gfxDevice()->texture(0), nullptr);
-    EXPECT_EQ(show->gfxDevice()->textureStageState(0, gfx::StageState::ColorOp), gfx::top::SelectArg2);
+    EXPECT_EQ(show->loop().gfxDevice()->texture(0), nullptr);
+    EXPECT_EQ(show->loop().gfxDevice()->textureStageState(0, gfx::StageState::ColorOp), gfx::top::SelectArg2);
 }
 
 TEST_F(WarpperMembers, ClearTakesItsFlagsAboveOneHalf) {
@@ -94,7 +94,7 @@ TEST_F(WarpperMembers, ClearTakesItsFlagsAboveOneHalf) {
 }
 
 TEST_F(WarpperMembers, FlagsViewportsAndLighting) {
-    gfx::Device& device = *show->gfxDevice();
+    gfx::Device& device = *show->loop().gfxDevice();
     ASSERT_EQ(run("warpper.forceWire(0.7); warpper.lightsOn(0.5);"), test_support::kNothingRaised);
     EXPECT_TRUE(show->parts().states().wireForced());
     EXPECT_EQ(device.renderState(RS::FillMode), gfx::fill::Wireframe);
@@ -135,25 +135,25 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
                   "warpper.setTextScale(0.1, 0.08);\n"
                   "warpper.setTextPos(0.25, 0.5);"),
               test_support::kNothingRaised);
-    EXPECT_EQ(show->font()->textColor, 0xFFFF007Fu);
-    EXPECT_EQ(show->font()->scaleX, 0.1f);
-    EXPECT_EQ(show->font()->scaleY, 0.08f);
-    EXPECT_EQ(show->font()->cursorX, 160.0f);
-    EXPECT_EQ(show->font()->cursorY, 240.0f);
+    EXPECT_EQ(show->loop().font()->textColor, 0xFFFF007Fu);
+    EXPECT_EQ(show->loop().font()->scaleX, 0.1f);
+    EXPECT_EQ(show->loop().font()->scaleY, 0.08f);
+    EXPECT_EQ(show->loop().font()->cursorX, 160.0f);
+    EXPECT_EQ(show->loop().font()->cursorY, 240.0f);
 
     // One decimal of 2.25 is drawn as the C library renders it; a newline starts
     // the next line at the line start.
     ASSERT_EQ(run("warpper.clear(1, 1); warpper.printf(\"v = %.1f\\nok\", 2.25);"), test_support::kNothingRaised);
     const Pixels printed = readBack(*show);
-    const float cursorX = show->font()->cursorX, cursorY = show->font()->cursorY;
+    const float cursorX = show->loop().font()->cursorX, cursorY = show->loop().font()->cursorY;
     char expected[64];
     std::snprintf(expected, sizeof expected, "v = %.1f\nok", 2.25);
-    show->clear(true, true);
-    show->font()->setTextPos(0.25f, 0.5f);
-    show->font()->drawText(expected);
+    show->loop().clear(true, true);
+    show->loop().font()->setTextPos(0.25f, 0.5f);
+    show->loop().font()->drawText(expected);
     EXPECT_EQ(readBack(*show).rgba, printed.rgba);
-    EXPECT_EQ(show->font()->cursorX, cursorX);
-    EXPECT_EQ(show->font()->cursorY, cursorY);
+    EXPECT_EQ(show->loop().font()->cursorX, cursorX);
+    EXPECT_EQ(show->loop().font()->cursorY, cursorY);
     EXPECT_EQ(cursorY, 240.0f + 480.0f * 0.08f);
 
     // A format without conversions is drawn unchanged; %d and %s as written.
@@ -166,12 +166,12 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
         {"warpper.printf(\"%s\");", "%s"},
     };
     for (const Case& c : cases) {
-        show->font()->setTextPos(0.1f, 0.1f);
+        show->loop().font()->setTextPos(0.1f, 0.1f);
         ASSERT_EQ(run(std::string("warpper.clear(1, 1);") + c.script), test_support::kNothingRaised) << c.script;
         const Pixels got = readBack(*show);
-        show->clear(true, true);
-        show->font()->setTextPos(0.1f, 0.1f);
-        show->font()->drawText(c.drawn);
+        show->loop().clear(true, true);
+        show->loop().font()->setTextPos(0.1f, 0.1f);
+        show->loop().font()->drawText(c.drawn);
         EXPECT_EQ(readBack(*show).rgba, got.rgba) << c.script;
     }
 }
@@ -194,7 +194,7 @@ TEST_F(WarpperMembers, PresentFpsDrawsFromItsThirdCall) {
 }
 
 TEST_F(WarpperMembers, KeyPressedAnswersOncePerKeyDown) {
-    win::injectKeyDown(*show->showWindow(), 'A');
+    win::injectKeyDown(*show->loop().showWindow(), 'A');
     ASSERT_EQ(run("k1 = warpper.keyPressed(65);\n"
                   "warpper.flip();\n"
                   "k2 = warpper.keyPressed(65);\n"
@@ -209,13 +209,13 @@ TEST_F(WarpperMembers, KeyPressedAnswersOncePerKeyDown) {
     EXPECT_EQ(number("k4"), 0.0f);
     EXPECT_EQ(number("k5"), 0.0f);
     EXPECT_EQ(number("k6"), 0.0f);
-    win::injectKeyDown(*show->showWindow(), 'A');
+    win::injectKeyDown(*show->loop().showWindow(), 'A');
     ASSERT_EQ(run("warpper.flip(); k7 = warpper.keyPressed(65.7);"), test_support::kNothingRaised);
     EXPECT_EQ(number("k7"), 1.0f);  // 65.7 is key 65
 }
 
 TEST_F(WarpperMembers, AFlipAfterTheWindowClosedEndsTheShowQuietly) {
-    win::injectKeyDown(*show->showWindow(), win::kVkEscape);
+    win::injectKeyDown(*show->loop().showWindow(), win::kVkEscape);
     const std::string text = run("x = 1; warpper.flip(); x = 2;");
     EXPECT_EQ(text, "ok");
     EXPECT_TRUE(base::isQuietEnd(text.c_str()));
@@ -223,9 +223,9 @@ TEST_F(WarpperMembers, AFlipAfterTheWindowClosedEndsTheShowQuietly) {
 }
 
 TEST_F(WarpperMembers, AFlipDuringAPauseEndsTheShowQuietly) {
-    show->windowProcedure({show->showWindow(), win::kWmEnterMenuLoop, 0, 0});
+    show->loop().windowProcedure({show->loop().showWindow(), win::kWmEnterMenuLoop, 0, 0});
     EXPECT_EQ(run("warpper.flip();"), "ok");
-    show->pause(false);
+    show->loop().pause(false);
 }
 
 namespace {

@@ -85,7 +85,7 @@ TEST_F(WarpperMembers, TheClassNameAndANewInstance) {
     std::unique_ptr<script::ScriptObject> other(show->createInstance());
     ASSERT_NE(other, nullptr);
     EXPECT_STREQ(other->className(), "Warpper");
-    EXPECT_EQ(static_cast<render::Warpper*>(other.get())->gfxDevice(), nullptr);
+    EXPECT_EQ(static_cast<render::Warpper*>(other.get())->loop().gfxDevice(), nullptr);
     other.reset();
-    EXPECT_NE(show->gfxDevice(), nullptr);
+    EXPECT_NE(show->loop().gfxDevice(), nullptr);
 }

@@ -112,7 +112,7 @@ protected:
         show = openShow(64, 48);
         useClipSpace(*show);
         show->parts().states().setTexture(-1);
-        show->clear(true, true);
+        show->loop().clear(true, true);
     }
     std::unique_ptr<Warpper> show;
 };
@@ -138,13 +138,13 @@ TEST_F(MeshOnDevice, UploadMarksTheListsAndBuildsTheBuffers) {
     EXPECT_EQ(mesh->indexBuffer->usage(), 0x8u);
 
     // Only what changed goes up again.
-    const auto uploads = show->gfxDevice()->stats().bufferUploads;
+    const auto uploads = show->loop().gfxDevice()->stats().bufferUploads;
     mesh->commit();
-    EXPECT_EQ(show->gfxDevice()->stats().bufferUploads, uploads);
+    EXPECT_EQ(show->loop().gfxDevice()->stats().bufferUploads, uploads);
     mesh->setColor(0, 0xFF00FF00);
     EXPECT_EQ(mesh->colorState, kListChanged);
     mesh->commit();
-    EXPECT_EQ(show->gfxDevice()->stats().bufferUploads, uploads + 1);
+    EXPECT_EQ(show->loop().gfxDevice()->stats().bufferUploads, uploads + 1);
     EXPECT_EQ(mesh->indexState, kListUploaded);
 }
 
@@ -157,7 +157,7 @@ TEST_F(MeshOnDevice, RenderDrawsTheTrianglesWithTheirColours) {
     EXPECT_EQ(p.rgb(24, 18), 0x20C040u);
     EXPECT_EQ(p.rgb(40, 6), 0u);
     EXPECT_EQ(p.rgb(8, 30), 0u);
-    EXPECT_EQ(show->gfxDevice()->vertexShader(), 0x042u);
+    EXPECT_EQ(show->loop().gfxDevice()->vertexShader(), 0x042u);
 }
 
 TEST_F(MeshOnDevice, FiveIndicesDrawOneTriangle) {
@@ -179,9 +179,9 @@ TEST_F(MeshOnDevice, FewerThanThreeIndicesDrawNothingAndAStrayIndexIsRefused) {
     for (int i = 0; i < 3; ++i) mesh->setPosition(i, static_cast<float>(i) - 1, 1, 0.5f);
     mesh->setIndex(0, 0);
     mesh->setIndex(1, 1);
-    const auto draws = show->gfxDevice()->stats().drawCalls;
+    const auto draws = show->loop().gfxDevice()->stats().drawCalls;
     EXPECT_EQ(raisedText([&] { mesh->render(); }), test_support::kNothingRaised);
-    EXPECT_EQ(show->gfxDevice()->stats().drawCalls, draws);
+    EXPECT_EQ(show->loop().gfxDevice()->stats().drawCalls, draws);
     mesh->setIndex(2, 3);  // one past the last vertex
     EXPECT_EQ(raisedText([&] { mesh->render(); }), kDrawMessage);
     mesh->setIndex(2, 2);

@@ -22,20 +22,20 @@ void playUntilEscape(bool windowed) {
     render::RenderSettings options;
     options.windowed = windowed;
     auto show = openShow(160, 120, options);
-    ASSERT_NE(show->showWindow(), nullptr);
-    EXPECT_EQ(show->showWindow()->windowed(), windowed);
+    ASSERT_NE(show->loop().showWindow(), nullptr);
+    EXPECT_EQ(show->loop().showWindow()->windowed(), windowed);
     useClipSpace(*show);
     show->parts().states().setTexture(-1);
     auto mesh = show->parts().resources().createMesh();
     fillQuad(*mesh, -1, 0, 1, 1, 0xFF00C0FF);
     for (int i = 0; i < 5; ++i) {
-        show->clear(true, true);
+        show->loop().clear(true, true);
         mesh->render();
         EXPECT_EQ(readBack(*show).rgb(80, 10), 0x00C0FFu);
-        ASSERT_EQ(raisedText([&] { show->flip(); }), test_support::kNothingRaised) << i;
+        ASSERT_EQ(raisedText([&] { show->loop().flip(); }), test_support::kNothingRaised) << i;
     }
-    win::injectKeyDown(*show->showWindow(), win::kVkEscape);
-    EXPECT_EQ(raisedText([&] { show->flip(); }), "ok");
+    win::injectKeyDown(*show->loop().showWindow(), win::kVkEscape);
+    EXPECT_EQ(raisedText([&] { show->loop().flip(); }), "ok");
 }
 
 }  // namespace

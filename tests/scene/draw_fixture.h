@@ -57,9 +57,9 @@ protected:
     std::unique_ptr<scene::Scene> loadScene(const sw::SceneFile& file, const std::string& name = "scene.vkx");
 
     // Begins a frame cleared to black, as the show's loop does.
-    void clearFrame() { show_->clear(true, true); }
+    void clearFrame() { show_->loop().clear(true, true); }
     Picture picture() const;
-    platform::gfx::Device& device() const { return *show_->gfxDevice(); }
+    platform::gfx::Device& device() const { return *show_->loop().gfxDevice(); }
 };
 
 using test_support::freeCamera;

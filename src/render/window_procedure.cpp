@@ -1,7 +1,7 @@
 // The window procedure's table and the menu-loop pause.
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
-#include "render/warpper.h"
+#include "render/frame_loop.h"
 
 namespace render {
 
@@ -26,7 +26,7 @@ bool ignoredSystemCommand(std::uint32_t command) {
 
 }  // namespace
 
-std::intptr_t Warpper::windowProcedure(const win::Message& message) {
+std::intptr_t FrameLoop::windowProcedure(const win::Message& message) {
     switch (message.id) {
     case win::kWmSize:
         active_ = !(message.wParam == win::kSizeMinimized || message.wParam == win::kSizeMaxHide);
@@ -72,7 +72,7 @@ std::intptr_t Warpper::windowProcedure(const win::Message& message) {
     return win::defaultProcedure(message);
 }
 
-void Warpper::pause(bool flag) {
+void FrameLoop::pause(bool flag) {
     pauseCount_ += flag ? 1 : -1;
     ready_ = pauseCount_ == 0;
 }

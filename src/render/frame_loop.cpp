@@ -7,7 +7,7 @@
 #include "platform/window/window.h"
 #include "render/frame_output.h"
 #include "render/render_messages.h"
-#include "render/warpper.h"
+#include "render/frame_loop.h"
 
 namespace render {
 
@@ -15,7 +15,7 @@ namespace gfx = platform::gfx;
 namespace win = platform::window;
 
 // Between two flips a scene is always open, so drawing may be issued at any time after create.
-void Warpper::flip() {
+void FrameLoop::flip() {
     pumpMessages();
     if (!ready_) base::raiseError(kQuietEndMessage);
     if (inScene_) device_->endScene();
@@ -28,7 +28,7 @@ void Warpper::flip() {
 }
 
 // The frame the script presents is captured as the device shows it, then counted on the show clock.
-void Warpper::present() {
+void FrameLoop::present() {
     if (countFrames_ && frameOutput_ && device_->rasterizing())
         frameOutput_->frame(*device_, presentParams_.backBufferWidth, presentParams_.backBufferHeight,
                             presentedFrames_ + 1);
@@ -36,7 +36,7 @@ void Warpper::present() {
     if (countFrames_) countPresentedFrame();
 }
 
-void Warpper::countPresentedFrame() {
+void FrameLoop::countPresentedFrame() {
     ++presentedFrames_;
     base::countPresentedFrame();
     rasterizeFromFirstFrame();
@@ -44,14 +44,14 @@ void Warpper::countPresentedFrame() {
 
 // --from-frame A: the script's frames before A run with every value they compute,
 // but draw nothing, so a range of a show costs little more than its own frames.
-void Warpper::rasterizeFromFirstFrame() {
+void FrameLoop::rasterizeFromFirstFrame() {
     device_->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
 }
 
 // Drains the window's messages without waiting while the show is active and the
 // device usable; while minimised or lost it sleeps in the blocking wait until a
 // message comes, and a device that asks to be reset is reset here.
-void Warpper::pumpMessages() {
+void FrameLoop::pumpMessages() {
     gfx::Result status = gfx::result::Ok;
     for (;;) {
         if (!window_) base::raiseError(kWindowGoneMessage);
@@ -75,7 +75,7 @@ void Warpper::pumpMessages() {
 }
 
 // Clears the whole drawable area, then leaves the default (letterboxed) viewport.
-void Warpper::clear(bool target, bool depth) {
+void FrameLoop::clear(bool target, bool depth) {
     if (!inScene_) {
         device_->beginScene();
         inScene_ = true;
@@ -86,13 +86,13 @@ void Warpper::clear(bool target, bool depth) {
     setDefaultViewport();
 }
 
-void Warpper::setViewport(float x, float y, float width, float height) {
+void FrameLoop::setViewport(float x, float y, float width, float height) {
     viewports_.set(*device_, x, y, width, height);
 }
 
-void Warpper::setDefaultViewport() { viewports_.setDefault(*device_); }
+void FrameLoop::setDefaultViewport() { viewports_.setDefault(*device_); }
 
-void Warpper::setViewAspect(float aspect) {
+void FrameLoop::setViewAspect(float aspect) {
     viewports_.setAspect(aspect);
     setDefaultViewport();
 }
