@@ -43,8 +43,8 @@ NumberRunner Interpreter::numberRunnerOf(const Node& node) {
         case NodeOp::Constant: return R::constant;
         case NodeOp::Line: return R::line;
         case NodeOp::Assign:
-            return node.slot != nullptr && node.a->op == NodeOp::Binary ? R::binaryRunner<true>(*node.a) : R::assignment;
-        case NodeOp::Binary: return R::binaryRunner<false>(node);
+            return node.slot != nullptr && node.a->op == NodeOp::Binary ? R::formOf<R::IntoSlot>(*node.a) : R::assignment;
+        case NodeOp::Binary: return R::formOf<R::Operator>(node);
         case NodeOp::Or: return R::orLevel;
         case NodeOp::Conditional: return R::conditional;
         case NodeOp::Negate: return R::negate;

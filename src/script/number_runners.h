@@ -101,52 +101,62 @@ struct Interpreter::NumberRunners {
         if (!leftIsNumber || !rightIsNumber) base::raiseError(nonNumberMessage(kKind), interpreter.line_);
         return relationHolds(kKind, left, right);
     }
-    // An operator, or an assignment of an operator to a variable that was a
-    // scalar already (its node's a), in one runner.
-    template <std::int32_t kKind, Fetch kLeft, Fetch kRight, bool kIntoSlot>
-    static float binary(Interpreter& interpreter, const Node& node) {
-        if constexpr (kIntoSlot) {
-            interpreter.line_ = node.line;
-            const float value = binaryOf<kKind, kLeft, kRight>(interpreter, *node.a);
-            store(interpreter, *node.slot, value);
-            return value;
-        } else {
+    // An assignment of an operator to a variable that was a scalar already
+    // (the operator is the node's a): the operator's value stored.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    [[gnu::always_inline]] static float intoSlot(Interpreter& interpreter, const Node& node) {
+        interpreter.line_ = node.line;
+        const float value = binaryOf<kKind, kLeft, kRight>(interpreter, *node.a);
+        store(interpreter, *node.slot, value);
+        return value;
+    }
+    // The two forms of a binary operator's number runner.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    struct Operator {
+        static float run(Interpreter& interpreter, const Node& node) {
             return binaryOf<kKind, kLeft, kRight>(interpreter, node);
         }
+    };
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    struct IntoSlot {
+        static float run(Interpreter& interpreter, const Node& node) {
+            return intoSlot<kKind, kLeft, kRight>(interpreter, node);
+        }
+    };
+
+    // A form's runner for the operator's kind and the shapes of its operands.
+    template <template <std::int32_t, Fetch, Fetch> class Form, std::int32_t kKind, Fetch kLeft>
+    static auto formWithRight(Fetch right) {
+        if (right == Fetch::Slot) return &Form<kKind, kLeft, Fetch::Slot>::run;
+        if (right == Fetch::Constant) return &Form<kKind, kLeft, Fetch::Constant>::run;
+        if (right == Fetch::Number) return &Form<kKind, kLeft, Fetch::Number>::run;
+        return &Form<kKind, kLeft, Fetch::Any>::run;
     }
-    // The runner for the shapes of the operator's operands.
-    template <std::int32_t kKind, bool kIntoSlot, Fetch kLeft>
-    static NumberRunner binaryWithRight(Fetch right) {
-        if (right == Fetch::Slot) return binary<kKind, kLeft, Fetch::Slot, kIntoSlot>;
-        if (right == Fetch::Constant) return binary<kKind, kLeft, Fetch::Constant, kIntoSlot>;
-        if (right == Fetch::Number) return binary<kKind, kLeft, Fetch::Number, kIntoSlot>;
-        return binary<kKind, kLeft, Fetch::Any, kIntoSlot>;
-    }
-    template <std::int32_t kKind, bool kIntoSlot>
-    static NumberRunner binaryFor(const Node& binaryNode) {
+    template <template <std::int32_t, Fetch, Fetch> class Form, std::int32_t kKind>
+    static auto formFor(const Node& binaryNode) {
         const Fetch right = fetchOf(*binaryNode.b);
         switch (fetchOf(*binaryNode.a)) {
-            case Fetch::Slot: return binaryWithRight<kKind, kIntoSlot, Fetch::Slot>(right);
-            case Fetch::SlotIndexed: return binaryWithRight<kKind, kIntoSlot, Fetch::SlotIndexed>(right);
-            case Fetch::Number: return binaryWithRight<kKind, kIntoSlot, Fetch::Number>(right);
-            default: return binaryWithRight<kKind, kIntoSlot, Fetch::Any>(right);
+            case Fetch::Slot: return formWithRight<Form, kKind, Fetch::Slot>(right);
+            case Fetch::SlotIndexed: return formWithRight<Form, kKind, Fetch::SlotIndexed>(right);
+            case Fetch::Number: return formWithRight<Form, kKind, Fetch::Number>(right);
+            default: return formWithRight<Form, kKind, Fetch::Any>(right);
         }
     }
-    template <bool kIntoSlot>
-    static NumberRunner binaryRunner(const Node& binaryNode) {
+    template <template <std::int32_t, Fetch, Fetch> class Form>
+    static auto formOf(const Node& binaryNode) {
         switch (binaryNode.kind) {
-            case kStar: return binaryFor<kStar, kIntoSlot>(binaryNode);
-            case kSlash: return binaryFor<kSlash, kIntoSlot>(binaryNode);
-            case kPercent: return binaryFor<kPercent, kIntoSlot>(binaryNode);
-            case kPlus: return binaryFor<kPlus, kIntoSlot>(binaryNode);
-            case kMinus: return binaryFor<kMinus, kIntoSlot>(binaryNode);
-            case kEqualEqual: return binaryFor<kEqualEqual, kIntoSlot>(binaryNode);
-            case kLess: return binaryFor<kLess, kIntoSlot>(binaryNode);
-            case kGreater: return binaryFor<kGreater, kIntoSlot>(binaryNode);
-            case kLessEqual: return binaryFor<kLessEqual, kIntoSlot>(binaryNode);
-            case kGreaterEqual: return binaryFor<kGreaterEqual, kIntoSlot>(binaryNode);
-            case kNotEqual: return binaryFor<kNotEqual, kIntoSlot>(binaryNode);
-            default: return binaryFor<kAmpersand, kIntoSlot>(binaryNode);
+            case kStar: return formFor<Form, kStar>(binaryNode);
+            case kSlash: return formFor<Form, kSlash>(binaryNode);
+            case kPercent: return formFor<Form, kPercent>(binaryNode);
+            case kPlus: return formFor<Form, kPlus>(binaryNode);
+            case kMinus: return formFor<Form, kMinus>(binaryNode);
+            case kEqualEqual: return formFor<Form, kEqualEqual>(binaryNode);
+            case kLess: return formFor<Form, kLess>(binaryNode);
+            case kGreater: return formFor<Form, kGreater>(binaryNode);
+            case kLessEqual: return formFor<Form, kLessEqual>(binaryNode);
+            case kGreaterEqual: return formFor<Form, kGreaterEqual>(binaryNode);
+            case kNotEqual: return formFor<Form, kNotEqual>(binaryNode);
+            default: return formFor<Form, kAmpersand>(binaryNode);
         }
     }
     static float orLevel(Interpreter& interpreter, const Node& node) {

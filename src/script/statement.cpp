@@ -85,6 +85,24 @@ struct Interpreter::StatementRunners {
         interpreter.line_ = statement.line;
         statement.expression->runNumber(interpreter, *statement.expression);
     }
+    // An assignment of an operator to a variable that was a scalar already,
+    // the whole statement: the assignment sets the statement's line first,
+    // its variable being the statement's first token.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    struct IntoSlot {
+        static void run(Interpreter& interpreter, const StatementNode& statement) {
+            NumberRunners::intoSlot<kKind, kLeft, kRight>(interpreter, *statement.expression);
+        }
+    };
+    static StatementRunner expressionsFor(const StatementNode& statement) {
+        const Node* expression = statement.expression;
+        if (expression == nullptr) return expressions;
+        if (expression->op == NodeOp::Assign && expression->slot != nullptr && expression->a->op == NodeOp::Binary &&
+            expression->line == statement.line) {
+            return NumberRunners::formOf<IntoSlot>(*expression->a);
+        }
+        return number;
+    }
     static void expressions(Interpreter& interpreter, const StatementNode& statement) {
         interpreter.line_ = statement.line;
         interpreter.runExpressions(*statement.unit);
@@ -117,38 +135,34 @@ struct Interpreter::StatementRunners {
     };
 
     template <bool kLoop, class Condition>
-    static void conditional(Interpreter& interpreter, const StatementNode& statement) {
-        interpreter.line_ = statement.line;
-        if constexpr (kLoop) {
-            while (Condition::holds(interpreter, statement)) statement.body->run(interpreter, *statement.body);
-        } else if (Condition::holds(interpreter, statement)) {
-            statement.body->run(interpreter, *statement.body);
-        } else if (statement.otherwise != nullptr) {
-            statement.otherwise->run(interpreter, *statement.otherwise);
+    struct Conditional {
+        static void run(Interpreter& interpreter, const StatementNode& statement) {
+            interpreter.line_ = statement.line;
+            if constexpr (kLoop) {
+                while (Condition::holds(interpreter, statement)) statement.body->run(interpreter, *statement.body);
+            } else if (Condition::holds(interpreter, statement)) {
+                statement.body->run(interpreter, *statement.body);
+            } else if (statement.otherwise != nullptr) {
+                statement.otherwise->run(interpreter, *statement.otherwise);
+            }
         }
-    }
+    };
 
     // The runner for the condition's form and, for a comparison, the shapes
     // of its operands.
-    template <bool kLoop, std::int32_t kKind, Fetch kLeft>
-    static StatementRunner comparisonWithRight(Fetch right) {
-        if (right == Fetch::Slot) return conditional<kLoop, Comparison<kKind, kLeft, Fetch::Slot>>;
-        if (right == Fetch::Constant) return conditional<kLoop, Comparison<kKind, kLeft, Fetch::Constant>>;
-        return conditional<kLoop, Comparison<kKind, kLeft, Fetch::Any>>;
-    }
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    using IfComparison = Conditional<false, Comparison<kKind, kLeft, kRight>>;
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    using WhileComparison = Conditional<true, Comparison<kKind, kLeft, kRight>>;
     template <bool kLoop, std::int32_t kKind>
     static StatementRunner comparisonFor(const Node& comparison) {
-        const Fetch right = NumberRunners::fetchOf(*comparison.b);
-        switch (NumberRunners::fetchOf(*comparison.a)) {
-            case Fetch::Slot: return comparisonWithRight<kLoop, kKind, Fetch::Slot>(right);
-            case Fetch::SlotIndexed: return comparisonWithRight<kLoop, kKind, Fetch::SlotIndexed>(right);
-            default: return comparisonWithRight<kLoop, kKind, Fetch::Any>(right);
-        }
+        if constexpr (kLoop) return NumberRunners::formFor<WhileComparison, kKind>(comparison);
+        return NumberRunners::formFor<IfComparison, kKind>(comparison);
     }
     template <bool kLoop>
     static StatementRunner conditionalFor(const StatementNode& statement) {
         const Node* condition = statement.expression;
-        if (condition == nullptr) return conditional<kLoop, ValueCondition>;
+        if (condition == nullptr) return Conditional<kLoop, ValueCondition>::run;
         if (condition->op == NodeOp::Binary) {
             switch (condition->kind) {
                 case kEqualEqual: return comparisonFor<kLoop, kEqualEqual>(*condition);
@@ -160,7 +174,7 @@ struct Interpreter::StatementRunners {
                 default: break;
             }
         }
-        return conditional<kLoop, NumberCondition>;
+        return Conditional<kLoop, NumberCondition>::run;
     }
 };
 
@@ -168,7 +182,7 @@ StatementRunner Interpreter::statementRunnerOf(const StatementNode& statement) {
     using R = StatementRunners;
     switch (statement.op) {
         case StatementOp::Empty: return R::empty;
-        case StatementOp::Expressions: return statement.expression != nullptr ? R::number : R::expressions;
+        case StatementOp::Expressions: return R::expressionsFor(statement);
         case StatementOp::If: return R::conditionalFor<false>(statement);
         case StatementOp::While: return R::conditionalFor<true>(statement);
         case StatementOp::Block: break;
