@@ -1,6 +1,6 @@
 // Vertex and index buffers: indexed triangle lists, updates in place, base
-// vertex and start index, non-indexed draws, and vertices from memory as list,
-// strip and fan through the one stream buffer.
+// vertex and start index, non-indexed draws, each layout a mesh's vertices take,
+// and vertices from memory as list and fan through the one stream buffer.
 #include <cstring>
 
 #include "gfx_fixture.h"
@@ -44,6 +44,13 @@ protected:
     std::unique_ptr<VertexBuffer> vb;
     std::unique_ptr<IndexBuffer> ib;
 };
+
+void fillWith(VertexBuffer& buffer, const std::vector<std::uint8_t>& bytes) {
+    void* p = nullptr;
+    ASSERT_EQ(buffer.lock(0, 0, &p), result::Ok);
+    std::memcpy(p, bytes.data(), bytes.size());
+    ASSERT_EQ(buffer.unlock(), result::Ok);
+}
 
 }  // namespace
 
@@ -145,7 +152,7 @@ TEST_F(GfxTest, ListAndFanFromMemoryDrawTheSameQuad) {
     EXPECT_EQ(dev->streamSource(0, stride), nullptr);  // drawing from memory unsets the stream
 }
 
-TEST_F(GfxTest, ManyDrawsFromMemoryWrapTheStreamAndLargeOnesGrowIt) {
+TEST_F(GfxTest, ManyDrawsFromMemoryWrapTheStreamAndOnesLargerThanItAreRefused) {
     // 40 draws of 60 KB each pass the end of the 1 MB stream twice; each is drawn
     // whole: draw i fills column i (two triangles, the rest degenerate).
     dev->setVertexShader(ScreenVertex::kFvf);
@@ -170,6 +177,74 @@ TEST_F(GfxTest, ManyDrawsFromMemoryWrapTheStreamAndLargeOnesGrowIt) {
     many[many.size() - 2] = {64, 10, 0.5f, 1, 0xFF0000FFu};
     many[many.size() - 1] = {0, 64, 0.5f, 1, 0xFF0000FFu};
     many[many.size() - 3] = {0, 10, 0.5f, 1, 0xFF0000FFu};
-    ASSERT_EQ(dev->drawPrimitiveUP(PrimitiveType::TriangleList, 30000, many.data(), sizeof(ScreenVertex)), result::Ok);
-    EXPECT_EQ(dev.readAt(5, 20), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(dev->drawPrimitiveUP(PrimitiveType::TriangleList, 30000, many.data(), sizeof(ScreenVertex)),
+              result::InvalidCall);
+    EXPECT_EQ(dev.readAt(50, 20), (Rgba{0, 0, 0, 255}));  // inside the refused triangle, right of the columns
+}
+
+// A mesh's vertices: a position, then a normal, a colour and one coordinate set
+// where the mesh has them. Lit by a light facing the quad, over an emissive
+// grey: the lit colour is the vertex colour (else the material's grey) plus the
+// emissive one where there is a normal, the emissive one alone where not. The
+// texture's right texel is white and its left one (255, 128, 0): coordinates
+// at u 0.75 pick the right one, none at all read u 0, the left one.
+TEST_F(GfxTest, EachMeshVertexLayoutFromABufferReadsItsParts) {
+    constexpr int kEmissive = 64, kMaterial = 128;
+    const Rgba vertexColour{128, 64, 32, 255}, leftTexel{255, 128, 0, 255};
+    lightScene(*dev);
+    dev->setRenderState(RenderState::Ambient, 0);
+    Material m;
+    m.diffuse = {kMaterial / 255.0f, kMaterial / 255.0f, kMaterial / 255.0f, 1};
+    m.emissive = {kEmissive / 255.0f, kEmissive / 255.0f, kEmissive / 255.0f, 1};
+    dev->setMaterial(m);
+    Light l;
+    l.type = LightType::Directional;
+    l.diffuse = {1, 1, 1, 1};
+    l.direction = {0, 0, 1};
+    dev->setLight(0, l);
+    dev->lightEnable(0, true);
+    auto texture = makeTexture(*dev, 2, 1, {argb(255, 255, 128, 0), 0xFFFFFFFFu});
+    dev->setTexture(0, texture.get());
+    dev->setTextureStageState(0, StageState::ColorOp, top::Modulate);
+    dev->setTextureStageState(0, StageState::ColorArg1, ta::Texture);
+    dev->setTextureStageState(0, StageState::ColorArg2, ta::Diffuse);
+    const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    auto ib = dev->createIndexBuffer(sizeof indices, usage::WriteOnly, Format::Index16, Pool::Managed);
+    void* p = nullptr;
+    ASSERT_EQ(ib->lock(0, 0, &p), result::Ok);
+    std::memcpy(p, indices, sizeof indices);
+    ib->unlock();
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    for (std::uint32_t parts = 0; parts < 8; ++parts) {
+        const bool normal = parts & 1, colour = parts & 2, tex = parts & 4;
+        const std::uint32_t code = fvf::Xyz | (normal ? fvf::Normal : 0) | (colour ? fvf::Diffuse : 0) |
+                                   (tex ? fvf::Tex1 : 0);
+        std::vector<std::uint8_t> bytes;
+        auto put = [&bytes](const void* data, std::size_t size) {
+            const auto* b = static_cast<const std::uint8_t*>(data);
+            bytes.insert(bytes.end(), b, b + size);
+        };
+        for (const auto& c : corners) {
+            const float position[3] = {c[0], c[1], 0.5f}, towardsTheViewer[3] = {0, 0, -1}, uv[2] = {0.75f, 0.5f};
+            const std::uint32_t packed = argb(255, vertexColour.r, vertexColour.g, vertexColour.b);
+            put(position, sizeof position);
+            if (normal) put(towardsTheViewer, sizeof towardsTheViewer);
+            if (colour) put(&packed, sizeof packed);
+            if (tex) put(uv, sizeof uv);
+        }
+        const std::uint32_t stride = std::uint32_t(bytes.size() / 4);
+        auto vb = dev->createVertexBuffer(std::uint32_t(bytes.size()), usage::WriteOnly, code, Pool::Managed);
+        fillWith(*vb, bytes);
+        dev->setVertexShader(code);
+        dev->setStreamSource(0, vb.get(), stride);
+        dev->setIndices(ib.get(), 0);
+        dev->clear(0, nullptr, clearflag::Target | clearflag::ZBuffer, 0xFF000000u, 1, 0);
+        ASSERT_EQ(dev->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 4, 0, 2), result::Ok);
+        auto lit = [&](int vertex) { return std::min(255, (normal ? (colour ? vertex : kMaterial) : 0) + kEmissive); };
+        const Rgba texel = tex ? Rgba{255, 255, 255, 255} : leftTexel;
+        const Rgba want{lit(vertexColour.r) * texel.r / 255, lit(vertexColour.g) * texel.g / 255,
+                        lit(vertexColour.b) * texel.b / 255, 255};
+        EXPECT_TRUE(near(dev.readAt(32, 32), want, 2))
+            << (normal ? "normal " : "") << (colour ? "colour " : "") << (tex ? "coordinates" : "");
+    }
 }

@@ -94,11 +94,8 @@ TEST_F(GfxTest, EverySetStateIsAnsweredBack) {
     EXPECT_EQ(dev->setLight(3, bad), result::InvalidCall);
     ASSERT_EQ(dev->lightEnable(2, true), result::Ok);
     EXPECT_TRUE(dev->lightEnabled(2));
-    // A light switched on without being set is the default white directional light.
-    ASSERT_EQ(dev->lightEnable(9, true), result::Ok);
-    ASSERT_EQ(dev->light(9, back), result::Ok);
-    EXPECT_EQ(back.type, LightType::Directional);
-    EXPECT_EQ(back.direction, (Vector3{0, 0, 1}));
+    EXPECT_EQ(dev->lightEnable(9, true), result::InvalidCall);  // never set
+    EXPECT_FALSE(dev->lightEnabled(9));
 
     Material m;
     m.diffuse = {1, 1, 0, 1};
@@ -283,4 +280,43 @@ TEST_F(GfxTest, UnchangedStatesSendNothingAgain) {
     dev->drawPrimitiveUP(PrimitiveType::TriangleFan, 2, quad.data(), sizeof(ColorVertex));
     EXPECT_EQ(dev->stats().uniformUploads, 3u);  // world·view, projection, normals
     EXPECT_EQ(dev->stats().glStateChanges, changes);
+}
+
+// Off, the device answers every call as usual but touches no pixel; what was set
+// meanwhile holds once it is on again.
+TEST_F(GfxTest, WithRasterizingOffStatesAreKeptAndNoPixelChanges) {
+    fillScreen(*dev, argb(255, 0, 255, 0));
+    dev->setRasterizing(false);
+    EXPECT_FALSE(dev->rasterizing());
+    EXPECT_EQ(dev->clear(0, nullptr, clearflag::Target, argb(255, 255, 0, 0), 1, 0), result::Ok);
+    dev->setRenderState(RenderState::CullMode, cull::Clockwise);
+    fillScreen(*dev, argb(255, 0, 0, 255));
+    EXPECT_EQ(dev->present(), result::Ok);
+    EXPECT_EQ(dev.readAt(32, 32), (Rgba{0, 255, 0, 255}));
+    dev->setRasterizing(true);
+    fillScreen(*dev, argb(255, 0, 0, 255));  // clockwise on the screen: culled
+    EXPECT_EQ(dev.readAt(32, 32), (Rgba{0, 255, 0, 255}));
+    dev->setRenderState(RenderState::CullMode, cull::None);
+    fillScreen(*dev, argb(255, 0, 0, 255));
+    EXPECT_EQ(dev.readAt(32, 32), (Rgba{0, 0, 255, 255}));
+}
+
+// A resource the device does not outlive keeps its object: it loses its device
+// and GL names, and goes away later without touching GL.
+TEST(GfxResources, AResourceThatOutlivesItsDeviceLosesItAndGoesAwaySafely) {
+    auto dev = std::make_unique<TestDevice>();
+    ASSERT_TRUE(dev->ok());
+    auto texture = makeTexture(**dev, 1, 1, {0xFFFFFFFFu});
+    auto buffer = (*dev)->createVertexBuffer(64, usage::WriteOnly, ColorVertex::kFvf, Pool::Managed);
+    ASSERT_NE(buffer, nullptr);
+    (*dev)->setTexture(0, texture.get());
+    dev.reset();
+    EXPECT_EQ(texture->device(), nullptr);
+    EXPECT_EQ(texture->glName(), 0u);
+    EXPECT_EQ(buffer->device(), nullptr);
+    void* p = nullptr;
+    ASSERT_EQ(buffer->lock(0, 0, &p), result::Ok);  // the memory copy stays
+    EXPECT_EQ(buffer->unlock(), result::Ok);
+    texture.reset();
+    buffer.reset();
 }

@@ -1,5 +1,6 @@
 // Textures: each format a show loads as sampled, a mip chain chosen by size,
 // the mip-level states, and writes through a lock.
+#include <cmath>
 #include <cstring>
 
 #include "gfx_fixture.h"
@@ -172,4 +173,46 @@ TEST_F(GfxTextures, CoordinatesPastTheEdgeWrap) {
     dev.read();
     EXPECT_EQ(dev.at(40, 32), (Rgba{255, 0, 0, 255}));  // u 1.25: wrapped to red
     EXPECT_EQ(dev.at(56, 32), (Rgba{0, 255, 0, 255}));
+}
+
+// The filters the render layer sets: linear (stage 0) and anisotropic (stage 1,
+// at an anisotropy of 1) blend the two nearest texels, point takes the nearest.
+// Across the screen u runs 0..1 over a black and a white texel, from the centre
+// of pixel 0: pixel 24 sits at u 24 / 64, a quarter of the way from the black
+// texel's centre to the white one's.
+TEST_F(GfxTextures, LinearAndAnisotropicFiltersBlendNeighboursAndPointTakesTheNearest) {
+    auto t = makeTexture(*dev, 2, 1, {0xFF000000u, 0xFFFFFFFFu});
+    dev->setTexture(0, t.get());
+    struct Case {
+        const char* name;
+        std::uint32_t filter;
+        int grey;
+    };
+    const int blended = int(std::lround(255 * (2 * 24.0 / 64 - 0.5)));
+    for (const Case& c : {Case{"point", texf::Point, 0}, Case{"linear", texf::Linear, blended},
+                          Case{"anisotropic", texf::Anisotropic, blended}}) {
+        dev->setTextureStageState(0, StageState::MagFilter, c.filter);
+        dev->setTextureStageState(0, StageState::MinFilter, c.filter);
+        fillScreenTextured();
+        EXPECT_TRUE(near(dev.readAt(24, 32), Rgba{c.grey, c.grey, c.grey, 255}, 2)) << c.name;
+    }
+}
+
+// The mip filter the render layer sets: linear between the two nearest levels.
+// A quad of 8 / sqrt(2) pixels shows an 8 × 8 texture at level 0.5.
+TEST_F(GfxTextures, ALinearMipFilterMixesTheTwoNearestLevels) {
+    auto t = dev->createTexture(8, 8, 2, 0, Format::A8R8G8B8, Pool::Managed);
+    ASSERT_NE(t, nullptr);
+    const std::vector<std::uint32_t> red(64, 0xFFFF0000u), blue(16, 0xFF0000FFu);
+    ASSERT_EQ(t->uploadLevel(0, red.data(), 8 * 4), result::Ok);
+    ASSERT_EQ(t->uploadLevel(1, blue.data(), 4 * 4), result::Ok);
+    dev->setTexture(0, t.get());
+    dev->setTextureStageState(0, StageState::MinFilter, texf::Linear);
+    dev->setTextureStageState(0, StageState::MagFilter, texf::Linear);
+    dev->setTextureStageState(0, StageState::MipFilter, texf::Linear);
+    drawSized(8 / std::sqrt(2.0f));
+    const Rgba mixed = dev.readAt(1, 1);
+    EXPECT_NEAR(mixed.r, 128, 16);
+    EXPECT_NEAR(mixed.b, 128, 16);
+    EXPECT_NEAR(mixed.r + mixed.b, 255, 2);
 }

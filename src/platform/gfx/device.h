@@ -96,7 +96,7 @@ public:
     Matrix transform(TransformType type) const;
     Result setLight(std::uint32_t index, const Light& light);
     Result light(std::uint32_t index, Light& out) const;  // InvalidCall for a light never set
-    Result lightEnable(std::uint32_t index, bool enable);
+    Result lightEnable(std::uint32_t index, bool enable);  // InvalidCall for a light never set
     bool lightEnabled(std::uint32_t index) const;
     Result setMaterial(const Material& material);
     const Material& material() const;
@@ -138,8 +138,9 @@ public:
     Result drawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount);
     Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t vertexCount,
                                 std::uint32_t startIndex, std::uint32_t primitiveCount);
-    // Vertices from memory, streamed through one buffer of the device. Leaves the
-    // stream source unset: a later drawPrimitive needs setStreamSource again.
+    // Vertices from memory, streamed through one buffer of the device (1 MiB: a
+    // larger draw is refused). Leaves the stream source unset: a later
+    // drawPrimitive needs setStreamSource again.
     Result drawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
                            std::uint32_t stride);
 

@@ -126,19 +126,16 @@ void DeviceImpl::markStageState(std::uint32_t stage, StageState s) {
     dirtyBits |= (groups & ~dirty::Sampler0) | ((groups & dirty::Sampler0) << stage);
 }
 
-// A position of three floats (blend weights after them are skipped) or four
-// pre-transformed ones, then the optional normal and colour, then the texture
-// coordinate sets of two floats each; the shader reads the first set.
+// A position of three floats or four pre-transformed ones, then the optional
+// normal and colour, then the texture coordinate sets of two floats each; the
+// shader reads the first set.
 VertexLayout vertexLayout(std::uint32_t code) {
     VertexLayout l;
-    std::uint32_t offset = 0;
-    const std::uint32_t position = code & fvf::PositionMask;
-    if (position == fvf::XyzRhw) {
+    std::uint32_t offset = 12;
+    if ((code & fvf::PositionMask) == fvf::XyzRhw) {
         l.positionSize = 4;
         l.preTransformed = true;
         offset = 16;
-    } else {
-        offset = position >= fvf::Xyz ? 12 + 4 * ((position - fvf::Xyz) / 2) : 12;
     }
     if (code & fvf::Normal) {
         l.normal = static_cast<int>(offset);
@@ -458,19 +455,14 @@ Result Device::drawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount,
     DeviceImpl& d = *impl_;
     GLenum mode;
     GLsizei count;
-    if (!primitiveMode(type, primitiveCount, mode, count) || !vertices || stride == 0 || d.state.fvf == 0)
+    if (!primitiveMode(type, primitiveCount, mode, count) || !vertices || stride == 0 || d.state.fvf == 0 ||
+        static_cast<std::uint64_t>(count) * stride > d.streamCapacity)
         return result::InvalidCall;
     d.state.stream = nullptr;  // a drawPrimitiveUP leaves no stream source bound
     d.state.stride = 0;
     if (d.lost || d.notReset || !d.rasterizing) return result::Ok;
     const std::uint32_t bytes = static_cast<std::uint32_t>(count) * stride;
     d.gl.bindArrayBuffer(d.streamBuffer);
-    if (bytes > d.streamCapacity) {
-        // Only a draw larger than any before grows the stream buffer.
-        d.streamCapacity = std::max(bytes, d.streamCapacity * 2);
-        VK_GL(glBufferData(GL_ARRAY_BUFFER, d.streamCapacity, nullptr, GL_STREAM_DRAW));
-        d.streamOffset = 0;
-    }
     // Each draw starts at a whole vertex, so the layout set once serves every offset.
     std::uint32_t offset = (d.streamOffset + stride - 1) / stride * stride;
     if (offset + bytes > d.streamCapacity) {

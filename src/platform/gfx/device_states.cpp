@@ -24,15 +24,6 @@ bool validLightType(LightType type) {
     return type == LightType::Point || type == LightType::Spot || type == LightType::Directional;
 }
 
-// The light a slot gets when it is switched on without ever being set.
-Light defaultLight() {
-    Light light;
-    light.type = LightType::Directional;
-    light.diffuse = {1, 1, 1, 0};
-    light.direction = {0, 0, 1};
-    return light;
-}
-
 }  // namespace
 
 void DeviceImpl::setDefaultState() {
@@ -157,11 +148,7 @@ Result Device::light(std::uint32_t index, Light& out) const {
 
 Result Device::lightEnable(std::uint32_t index, bool enable) {
     DeviceImpl& d = *impl_;
-    if (index >= kLightSlots) return result::InvalidCall;
-    if (!d.state.lightSet[index]) {
-        d.state.lights[index] = defaultLight();
-        d.state.lightSet[index] = true;
-    }
+    if (index >= kLightSlots || !d.state.lightSet[index]) return result::InvalidCall;
     if (d.state.lightOn[index] == enable) return result::Ok;
     d.state.lightOn[index] = enable;
     d.dirtyBits |= dirty::Lights;

@@ -222,12 +222,7 @@ Result GraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type, SDL_
     if (type != DeviceType::Hardware) return result::NotAvailable;
     if (!window) return result::InvalidCall;
     PresentParams p = params;
-    if (p.backBufferWidth == 0 || p.backBufferHeight == 0) {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        if (p.backBufferWidth == 0) p.backBufferWidth = static_cast<std::uint32_t>(std::max(w, 1));
-        if (p.backBufferHeight == 0) p.backBufferHeight = static_cast<std::uint32_t>(std::max(h, 1));
-    }
+    if (p.backBufferWidth == 0 || p.backBufferHeight == 0) return result::InvalidCall;
     if (p.backBufferFormat == Format::Unknown) p.backBufferFormat = Format::X8R8G8B8;
     if (!isDisplayFormat(p.backBufferFormat) && p.backBufferFormat != Format::A8R8G8B8) return result::InvalidCall;
     if (p.backBufferWidth > maxTextureSize_ || p.backBufferHeight > maxTextureSize_) return result::InvalidCall;

@@ -16,7 +16,6 @@ public:
     ~IndexBuffer() override;
 
     std::uint32_t length() const { return static_cast<std::uint32_t>(data_.size()); }
-    Format format() const { return Format::Index16; }
     std::uint32_t usage() const { return usage_; }
 
     Result lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t flags = 0);
