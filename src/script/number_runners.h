@@ -110,6 +110,20 @@ struct Interpreter::NumberRunners {
         store(interpreter, *node.slot, value);
         return value;
     }
+    // The same into a table element whose index is a variable that was a
+    // scalar already: the element is selected before the value is evaluated.
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    [[gnu::always_inline]] static float intoSlotIndexed(Interpreter& interpreter, const Node& node) {
+        interpreter.line_ = node.line;
+        float index = 0.0f;
+        if (!fetch<Fetch::Slot>(interpreter, *node.index, index)) {
+            base::raiseError(messages::kUnknownError, interpreter.line_);
+        }
+        ScriptValue& element = interpreter.elementAt(node, index);
+        const float value = binaryOf<kKind, kLeft, kRight>(interpreter, *node.a);
+        store(interpreter, element, value);
+        return value;
+    }
     // The two forms of a binary operator's number runner.
     template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
     struct Operator {

@@ -94,12 +94,22 @@ struct Interpreter::StatementRunners {
             NumberRunners::intoSlot<kKind, kLeft, kRight>(interpreter, *statement.expression);
         }
     };
+    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+    struct IntoSlotIndexed {
+        static void run(Interpreter& interpreter, const StatementNode& statement) {
+            NumberRunners::intoSlotIndexed<kKind, kLeft, kRight>(interpreter, *statement.expression);
+        }
+    };
     static StatementRunner expressionsFor(const StatementNode& statement) {
         const Node* expression = statement.expression;
         if (expression == nullptr) return expressions;
-        if (expression->op == NodeOp::Assign && expression->slot != nullptr && expression->a->op == NodeOp::Binary &&
-            expression->line == statement.line) {
-            return NumberRunners::formOf<IntoSlot>(*expression->a);
+        if (expression->op != NodeOp::Assign || expression->a->op != NodeOp::Binary ||
+            expression->line != statement.line) {
+            return number;
+        }
+        if (expression->slot != nullptr) return NumberRunners::formOf<IntoSlot>(*expression->a);
+        if (expression->index != nullptr && shapeOf(*expression->index) == OperandShape::Slot) {
+            return NumberRunners::formOf<IntoSlotIndexed>(*expression->a);
         }
         return number;
     }
@@ -107,11 +117,20 @@ struct Interpreter::StatementRunners {
         interpreter.line_ = statement.line;
         interpreter.runExpressions(*statement.unit);
     }
-    static void block(Interpreter& interpreter, const StatementNode& statement) {
+    [[gnu::always_inline]] static void blockOf(Interpreter& interpreter, const StatementNode& statement) {
         interpreter.line_ = statement.line;
         // The list ends with a null.
         for (const StatementNode* const* inner = statement.list; *inner != nullptr; ++inner) {
             (*inner)->run(interpreter, **inner);
+        }
+    }
+    static void block(Interpreter& interpreter, const StatementNode& statement) { blockOf(interpreter, statement); }
+    // A loop's body, a block run in the loop itself.
+    [[gnu::always_inline]] static void runBody(Interpreter& interpreter, const StatementNode& body) {
+        if (body.op == StatementOp::Block) {
+            blockOf(interpreter, body);
+        } else {
+            body.run(interpreter, body);
         }
     }
 
@@ -139,7 +158,7 @@ struct Interpreter::StatementRunners {
         static void run(Interpreter& interpreter, const StatementNode& statement) {
             interpreter.line_ = statement.line;
             if constexpr (kLoop) {
-                while (Condition::holds(interpreter, statement)) statement.body->run(interpreter, *statement.body);
+                while (Condition::holds(interpreter, statement)) runBody(interpreter, *statement.body);
             } else if (Condition::holds(interpreter, statement)) {
                 statement.body->run(interpreter, *statement.body);
             } else if (statement.otherwise != nullptr) {

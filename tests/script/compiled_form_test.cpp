@@ -266,6 +266,13 @@ TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
         "a = b = 1 + 2; c = (d = 4) * (e = 5);",
         "float t[3]; i = 0; while (i < 3) { t[i] = t[i] + i * 2; i = i + 1; }",
         "String t[2]; t[1] = 1 + 1;",
+        "String t[2]; k = 1; t[k] = 1 + 1;",
+        "t[2] = 0; String s = \"a\"; t[s] = 1 + 1;",
+        "t[2] = 0; k = 5; t[k] = 1 + 1;",
+        "k = 1; v = 0; v[k] = 1 + 1;",
+        "k = 2; w[k] = 1 + 2; k = -1; w[k] = 2 * 2;",
+        "t[2] = 0; k = 1;\nt[k] = 1 +\n \"s\";",
+        "t[2] = 0; k = 1.5; i = 0; while (i < 3) { t[k] = t[k] * 2 + i; u[k] = i - 1; i = i + 1; }",
         // Division by 0 keeps its left operand, whatever it is.
         "x = (1 + 2) / 0; y = -3 / (1 - 1); z = 7 % 0; w = -7 % 2 + 7.5 % -2;",
         "String s = \"a\", u; u = s / 0;",
