@@ -84,9 +84,9 @@ void enterShowDir(const Options& options) {
 
 // Without the archive every file must be on disk; one that is there but
 // cannot be used is passed over with a word, naming it by its whole path.
-void openArchive() {
+void openArchive(io::Archive& archive) {
     constexpr const char* kArchiveName = "data.vkz";
-    if (io::globalArchive().open(kArchiveName)) return;
+    if (archive.open(kArchiveName)) return;
     if (const std::optional<std::string> problem = io::archiveProblem(kArchiveName)) {
         const std::string path = std::filesystem::absolute(kArchiveName).string();
         base::warn(base::formatText(io::kArchivePassedOverWarning, path.c_str(), problem->c_str()));
@@ -107,19 +107,20 @@ struct ShowObjects {
     }
 };
 
-void startAndRun(render::Warpper& warpper, const Options& options, ShowObjects& show, render::FrameOutput& output) {
+void startAndRun(render::Warpper& warpper, io::Archive& archive, const Options& options, ShowObjects& show,
+                 render::FrameOutput& output) {
     output.prepare();
     show.timer = std::make_unique<script::Timer>();
     show.timer->globalStart();
     show.interpreter = std::make_unique<script::Interpreter>();
     enterShowDir(options);
-    openArchive();
+    openArchive(archive);
     warpper.create(kWindowTitle, options.width, options.height, kAspect, render::kPlayerModeWord);
     show.scenePrototype = std::make_unique<scene::Scene>(&warpper.parts());
     show.interpreter->registerClass(show.scenePrototype.get());
     show.interpreter->registerObject("warpper", &warpper);
     show.interpreter->registerObject("timer", show.timer.get());
-    show.interpreter->runScript("script.txt");
+    show.interpreter->runScript("script.txt", &archive);
 }
 
 }  // namespace
@@ -133,12 +134,14 @@ int runShow(const Options& given) {
 
     render::FrameOutput output(frameOutputSettings(options));
     SignalWatch signals([&output] { output.finish(); });
+    io::Archive archive;  // opened in the show's folder; outlives every object that loads files
     render::Warpper warpper(renderSettings(options));
+    warpper.setArchive(&archive);
     if (output.active()) warpper.setFrameOutput(&output);
     ShowObjects show;
     int exitCode = 0;
     try {
-        startAndRun(warpper, options, show, output);
+        startAndRun(warpper, archive, options, show, output);
         show.destroyNewestFirst();
         const std::string failed = output.finish();
         if (!failed.empty()) base::raiseText(failed);

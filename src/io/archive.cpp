@@ -91,9 +91,4 @@ std::vector<std::string> Archive::memberNames() const {
     return names;
 }
 
-Archive& globalArchive() {
-    static Archive archive;
-    return archive;
-}
-
 }  // namespace io

@@ -1,5 +1,6 @@
 // Archive: the show's zip archive (data.vkz), from which files missing on
-// disk are extracted whole into memory. Member names are matched without
+// disk are extracted whole into memory. The program's entry owns the show's
+// one and hands it to whatever loads the show's files. Member names are matched without
 // regard to letter case; every member is CRC-checked as it is read.
 #pragma once
 
@@ -45,8 +46,5 @@ public:
 private:
     void* handle_ = nullptr;  // minizip's unzFile, kept opaque here
 };
-
-// The one archive of the process, empty until the entry point opens data.vkz.
-Archive& globalArchive();
 
 }  // namespace io

@@ -4,9 +4,9 @@
 
 namespace render {
 
-DeviceParts::DeviceParts(platform::gfx::Device& device, const Viewports& viewports)
+DeviceParts::DeviceParts(platform::gfx::Device& device, const Viewports& viewports, io::Archive* archive)
     : device_(device),
-      resources_(device, viewports.area()),
+      resources_(device, viewports.area(), archive),
       transforms_(device, viewports),
       lights_(device),
       states_(device, resources_.textures()) {}

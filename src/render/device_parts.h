@@ -8,6 +8,10 @@
 #include "render/render_states.h"
 #include "render/transforms.h"
 
+namespace io {
+class Archive;
+}
+
 namespace platform::gfx {
 class Device;
 }  // namespace platform::gfx
@@ -18,8 +22,9 @@ class Viewports;
 
 class DeviceParts {
 public:
-    // The viewports (drawable area and view aspect) outlive the parts.
-    DeviceParts(platform::gfx::Device& device, const Viewports& viewports);
+    // The viewports (drawable area and view aspect) and the archive outlive
+    // the parts; null archive: the disk only.
+    DeviceParts(platform::gfx::Device& device, const Viewports& viewports, io::Archive* archive);
     DeviceParts(const DeviceParts&) = delete;
     DeviceParts& operator=(const DeviceParts&) = delete;
 

@@ -28,7 +28,7 @@ void DeviceResources::releaseAll() {
 
 // A font buffer that cannot be made leaves text without a buffer: it draws nothing.
 void DeviceResources::rebuildAll() {
-    textures_.loadAll(device_);
+    textures_.loadAll(device_, archive_);
     if (font_) font_->createBuffers();
     meshes_.rebuildAll();
 }

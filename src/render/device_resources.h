@@ -14,6 +14,10 @@
 #include "render/text_renderer.h"
 #include "render/texture_table.h"
 
+namespace io {
+class Archive;
+}
+
 namespace platform::gfx {
 class Device;
 }  // namespace platform::gfx
@@ -22,19 +26,23 @@ namespace render {
 
 class DeviceResources {
 public:
-    // Text positions are fractions of the area. Both outlive the resources.
-    DeviceResources(platform::gfx::Device& device, const DrawableArea& area) : device_(device), area_(area), meshes_(device) {}
+    // Text positions are fractions of the area. Textures missing on disk are
+    // looked up in archive (null: the disk only). All three outlive the resources.
+    DeviceResources(platform::gfx::Device& device, const DrawableArea& area, io::Archive* archive)
+        : device_(device), area_(area), archive_(archive), meshes_(device) {}
     // Everything released and the font deleted, while the device is still there.
     ~DeviceResources();
     DeviceResources(const DeviceResources&) = delete;
     DeviceResources& operator=(const DeviceResources&) = delete;
 
     // The texture table.
-    void addTexture(const char* name) { textures_.addTexture(name, device_); }
+    void addTexture(const char* name) { textures_.addTexture(name, device_, archive_); }
     int findTexture(const char* name) const { return textures_.findTexture(name); }
     bool textureHasAlpha(int id) const { return textures_.textureHasAlpha(id); }
     TextureTable& textures() { return textures_; }
     const TextureTable& textures() const { return textures_; }
+    // The show's archive, which the scenes loaded onto the device read from too.
+    io::Archive* archive() const { return archive_; }
 
     // The mesh list.
     std::unique_ptr<WarpperMesh> createMesh() { return meshes_.createMesh(); }
@@ -53,6 +61,7 @@ public:
 private:
     platform::gfx::Device& device_;
     const DrawableArea& area_;
+    io::Archive* archive_;
     TextureTable textures_;
     std::unique_ptr<FontTexture> font_;
     MeshList meshes_;

@@ -26,6 +26,10 @@
 #include "render/render_settings.h"
 #include "render/viewports.h"
 
+namespace io {
+class Archive;
+}
+
 namespace platform::gfx {
 class GraphicsSystem;
 class Device;
@@ -57,6 +61,10 @@ public:
     // for nowhere. Not owned.
     void setFrameOutput(FrameOutput* output) { frameOutput_ = output; }
     FrameOutput* frameOutput() const { return frameOutput_; }
+    // The show's archive, where the files loaded onto the device are looked up
+    // when they are not on disk; null for the disk only. Not owned. Given
+    // before create: the device's parts made there take it.
+    void setArchive(io::Archive* archive) { archive_ = archive; }
 
     // The mode word: bits 0-5 bits per pixel, bit 6 multisampling wanted. Opens
     // the window and the device, then clears and presents three frames.
@@ -155,6 +163,7 @@ private:
     bool countFrames_ = false;          // false while create presents its three frames
     std::future<std::optional<FontTextureImage>> fontImage_;  // the font's picture, drawn while the device is made
     FrameOutput* frameOutput_ = nullptr;
+    io::Archive* archive_ = nullptr;
 };
 
 

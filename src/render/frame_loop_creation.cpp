@@ -164,7 +164,7 @@ bool FrameLoop::createDevice() {
 
 // A texture or font that cannot be made is not reported: text then draws nothing.
 void FrameLoop::makeDeviceParts() {
-    parts_ = std::make_unique<DeviceParts>(*device_, viewports_);
+    parts_ = std::make_unique<DeviceParts>(*device_, viewports_, archive_);
     std::optional<FontTextureImage> prepared;
     if (fontImage_.valid()) prepared = fontImage_.get();
     parts_->resources().createFont(std::move(prepared));

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/error.h"
-#include "io/archive.h"
 #include "io/whole_file.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/texture.h"
@@ -68,14 +67,14 @@ void TextureEntry::clear() {
     references = 0;
 }
 
-void TextureEntry::addReference(gfx::Device& device) {
+void TextureEntry::addReference(gfx::Device& device, io::Archive* archive) {
     ++references;
-    load(device);
+    load(device, archive);
 }
 
-void TextureEntry::load(gfx::Device& device) {
+void TextureEntry::load(gfx::Device& device, io::Archive* archive) {
     if (texture != nullptr || fileName[0] == '\0' || references <= 0) return;
-    const io::WholeFile file = io::readWholeFile(fileName, &io::globalArchive());
+    const io::WholeFile file = io::readWholeFile(fileName, archive);
     const std::optional<image::DecodedTexture> decoded = image::decodeTexture(file.bytes(), file.size());
     if (!decoded || decoded->levels.empty()) base::raiseError(kTextureReadMessage, fileName);
     hasAlpha = image::formatHasAlpha(decoded->format);
@@ -91,18 +90,18 @@ void TextureEntry::release() {
 
 TextureTable::~TextureTable() { releaseAll(); }
 
-void TextureTable::addTexture(const char* name, gfx::Device& device) {
+void TextureTable::addTexture(const char* name, gfx::Device& device, io::Archive* archive) {
     if (name == nullptr || name[0] == '\0') return;
     const int found = findTexture(name);
     if (found >= 0) {
-        textures.at(found).addReference(device);
+        textures.at(found).addReference(device, archive);
         return;
     }
     TextureEntry& entry = textures[textureCount];
     entry.clear();
     std::strncpy(entry.fileName, name, TextureEntry::kFileNameSize - 1);  // a longer name is cut
     entry.fileName[TextureEntry::kFileNameSize - 1] = '\0';
-    entry.addReference(device);
+    entry.addReference(device, archive);
     ++textureCount;
 }
 
@@ -119,8 +118,8 @@ void TextureTable::releaseAll() {
     for (int i = textureCount - 1; i >= 0; --i) textures.at(i).release();
 }
 
-void TextureTable::loadAll(gfx::Device& device) {
-    for (int i = 0; i < textureCount; ++i) textures.at(i).load(device);
+void TextureTable::loadAll(gfx::Device& device, io::Archive* archive) {
+    for (int i = 0; i < textureCount; ++i) textures.at(i).load(device, archive);
 }
 
 }  // namespace render

@@ -11,6 +11,10 @@
 #include "base/grow_array.h"
 #include "platform/gfx/texture.h"
 
+namespace io {
+class Archive;
+}
+
 namespace platform::gfx {
 class Device;
 }  // namespace platform::gfx
@@ -31,12 +35,12 @@ struct TextureEntry {
     // fileName empty, no texture, references 0 (a fresh slot of the table).
     void clear();
     // references + 1, then load.
-    void addReference(platform::gfx::Device& device);
-    // Reads the image (disk, then archive) and makes its mipmapped texture on the
-    // device. Nothing to do when loaded, when the name is empty or when nothing
-    // refers to the entry. Raises "Archivo '%s' no encontrado!" or
-    // "Error intentando leer la textura '%s'.".
-    void load(platform::gfx::Device& device);
+    void addReference(platform::gfx::Device& device, io::Archive* archive);
+    // Reads the image (disk, then archive; null: the disk only) and makes its
+    // mipmapped texture on the device. Nothing to do when loaded, when the
+    // name is empty or when nothing refers to the entry. Raises "Archivo '%s'
+    // no encontrado!" or "Error intentando leer la textura '%s'.".
+    void load(platform::gfx::Device& device, io::Archive* archive);
     // Releases the texture; references stay.
     void release();
 };
@@ -49,8 +53,9 @@ public:
     TextureTable& operator=(const TextureTable&) = delete;
 
     // Registers a use of the name: a reference to the entry of that name, or a new
-    // entry at the end; the entry loads when not loaded. Null or empty: nothing.
-    void addTexture(const char* name, platform::gfx::Device& device);
+    // entry at the end; the entry loads when not loaded (its image looked up
+    // in archive when not on disk). Null or empty: nothing.
+    void addTexture(const char* name, platform::gfx::Device& device, io::Archive* archive);
     // The id of the first entry of that name, -1 for a null or empty name or none.
     int findTexture(const char* name) const;
     // The entry's hasAlpha; false for an id outside the table.
@@ -65,7 +70,7 @@ public:
     // Releases every texture, last entry first (before a reset and at shutdown).
     void releaseAll();
     // Loads every entry again, first to last; entries without references stay unloaded.
-    void loadAll(platform::gfx::Device& device);
+    void loadAll(platform::gfx::Device& device, io::Archive* archive);
 
 private:
     base::GrowArray<TextureEntry> textures;  // an entry's index is its texture id

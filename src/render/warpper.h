@@ -34,6 +34,8 @@ public:
     // Where presented frames and the music calls go besides the screen
     // (--capture, --record); null for nowhere. Not owned.
     void setFrameOutput(FrameOutput* output) { loop_.setFrameOutput(output); }
+    // The show's archive (FrameLoop::setArchive), given before create.
+    void setArchive(io::Archive* archive) { loop_.setArchive(archive); }
 
     // Opens the window and the device (FrameLoop::create).
     void create(const char* windowTitle, int width, int height, float aspect, int modeWord) {

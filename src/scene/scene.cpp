@@ -1,7 +1,6 @@
 #include "scene/scene.h"
 
 #include "base/error.h"
-#include "io/archive.h"
 #include "io/chunk_input.h"
 #include "io/chunk_reader.h"
 #include "io/file_reader.h"
@@ -70,7 +69,7 @@ void Scene::load(const char* fileName) {
     clear();
     {
         io::FileReader reader;
-        reader.open(fileName, &io::globalArchive());
+        reader.open(fileName, device_ != nullptr ? device_->resources().archive() : nullptr);
         io::ChunkInput input(reader);
         input.takeFileEnd();
         parse(input);

@@ -43,9 +43,10 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // Reads the named file (disk, then archive) into the scene, replacing what
-    // it held; then prepares the materials and links every node. Every failure
-    // is raised; a failed load leaves the scene partly filled.
+    // Reads the named file (disk, then the archive of the device's resources)
+    // into the scene, replacing what it held; then prepares the materials and
+    // links every node. Every failure is raised; a failed load leaves the
+    // scene partly filled.
     void load(const char* fileName);
 
     // Every node's world matrix at a time (ms), in index order, into matrices.

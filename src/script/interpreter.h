@@ -36,6 +36,10 @@
 #include "script/token.h"
 #include "script/variable.h"
 
+namespace io {
+class Archive;
+}
+
 namespace script {
 
 class Interpreter {
@@ -62,9 +66,9 @@ public:
     // One limit for everything the script makes as it runs.
     AllocationBudget& allocationBudget() { return names_.budget(); }
 
-    // Reads name (disk first, then the archive), turns NUL bytes into spaces
-    // and runs the text. Every failure is raised to the caller.
-    void runScript(const std::string& name);
+    // Reads name (disk first, then archive; null: the disk only), turns NUL
+    // bytes into spaces and runs the text. Every failure is raised to the caller.
+    void runScript(const std::string& name, io::Archive* archive);
     // Tokenises text and runs its statements to the end: the part of
     // runScript after the file has been read.
     void runText(const char* text);

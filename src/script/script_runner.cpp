@@ -1,15 +1,14 @@
 // The script runner: reads a script whole, tokenises it once and runs its
 // statements from the first token to the last.
-#include "io/archive.h"
 #include "io/whole_file.h"
 #include "script/interpreter.h"
 #include "script/lexer.h"
 
 namespace script {
 
-void Interpreter::runScript(const std::string& name) {
+void Interpreter::runScript(const std::string& name, io::Archive* archive) {
     // An archive member is read where it was unpacked: a large script is held once.
-    io::WholeFile file = io::readWholeFile(name, &io::globalArchive());
+    io::WholeFile file = io::readWholeFile(name, archive);
     char* text = file.text();
     for (std::size_t i = 0; i < file.size(); ++i) {
         if (text[i] == '\0') text[i] = ' ';

@@ -158,6 +158,8 @@ TEST(TextureTable, EntriesAreReleasedAndLoadedAgainAroundAReset) {
     EXPECT_NE(show->parts().resources().textures().entry(0).texture, nullptr);
 }
 
+// The show's archive is given before its device is made; its textures are
+// read from it again after a reset.
 TEST(TextureTable, ATextureMissingOnDiskComesFromTheArchive) {
     TempFolder dir;
     writeSolidPng(dir.file("packed.png"), 4, 2, 0xFF102030);
@@ -173,13 +175,19 @@ TEST(TextureTable, ATextureMissingOnDiskComesFromTheArchive) {
     zipCloseFileInZip(zip);
     zipClose(zip, nullptr);
 
-    ASSERT_TRUE(io::globalArchive().open(dir.file("data.vkz")));
-    auto show = openShow(64, 48);
-    const std::string text = raisedText([&] { show->parts().resources().addTexture("textures/packed.png"); });
-    io::globalArchive().close();
-    ASSERT_EQ(text, test_support::kNothingRaised);
-    const TextureEntry& entry = show->parts().resources().textures().entry(0);
+    io::Archive archive;
+    ASSERT_TRUE(archive.open(dir.file("data.vkz")));
+    render::Warpper show(headlessOptions());
+    show.setArchive(&archive);
+    show.create("Vkplayer", 64, 48, 1.3333334f, kPlainModeWord);
+    render::DeviceResources& resources = show.parts().resources();
+    ASSERT_EQ(raisedText([&] { resources.addTexture("textures/packed.png"); }), test_support::kNothingRaised);
+    const TextureEntry& entry = resources.textures().entry(0);
     ASSERT_NE(entry.texture, nullptr);
     EXPECT_EQ(entry.texture->width(), 4u);
     EXPECT_EQ(entry.texture->height(), 2u);
+    resources.releaseAll();
+    ASSERT_EQ(raisedText([&] { resources.rebuildAll(); }), test_support::kNothingRaised);
+    ASSERT_NE(entry.texture, nullptr);
+    EXPECT_EQ(entry.texture->width(), 4u);
 }

@@ -112,7 +112,7 @@ protected:
 
 TEST_F(ScriptRunnerTest, RunsAFileWhoseNulBytesCountAsSpaces) {
     const std::string bytes("a = 1;\0\0b\0= 2;\n", 16);
-    interpreter_->runScript(write(bytes));
+    interpreter_->runScript(write(bytes), nullptr);
     EXPECT_EQ(number("a"), 1.0f);
     EXPECT_EQ(number("b"), 2.0f);
 }
@@ -120,7 +120,7 @@ TEST_F(ScriptRunnerTest, RunsAFileWhoseNulBytesCountAsSpaces) {
 TEST_F(ScriptRunnerTest, AMissingFileIsNamed) {
     const std::string missing = (folder_ / "none.txt").string();
     try {
-        interpreter_->runScript(missing);
+        interpreter_->runScript(missing, nullptr);
         ADD_FAILURE() << "nothing raised";
     } catch (const base::RaisedError& error) {
         EXPECT_EQ(std::string(error.text()), "Archivo '" + missing + "' no encontrado!");

@@ -3,7 +3,6 @@
 #include "sound/music_stream.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <thread>
 
 #include "base/error.h"
-#include "io/archive.h"
 #include "platform/audio.h"
 #include "support/raised_text.h"
 #include "support/test_data.h"
@@ -51,7 +49,6 @@ protected:
     }
     void TearDown() override {
         player_.freeSound();
-        io::globalArchive().close();
         if (!folder_.empty()) std::filesystem::remove_all(folder_);
         EXPECT_FALSE(platform::audioIsOpen());
         EXPECT_EQ(platform::audioOpenMusicCount(), 0);
@@ -120,22 +117,6 @@ TEST_F(MusicTest, FileThatCannotBeAStreamIsNotFound) {
         EXPECT_EQ(raisedText([&] { player_.createStream(name); }), "Error '" + name + "' no encontrado.") << name;
         EXPECT_FALSE(player_.hasStream());
     }
-}
-
-TEST_F(MusicTest, MusicIsNeverLookedUpInTheArchive) {
-    std::ifstream in(kAudioDir / "raylib_target.ogg", std::ios::binary);
-    std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string archive = (folder_ / "data.vkz").string();
-    zipFile zip = zipOpen(archive.c_str(), APPEND_STATUS_CREATE);
-    zip_fileinfo info{};
-    zipOpenNewFileInZip(zip, "music.ogg", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0);
-    zipWriteInFileInZip(zip, ogg.data(), static_cast<unsigned>(ogg.size()));
-    zipCloseFileInZip(zip);
-    zipClose(zip, nullptr);
-    ASSERT_TRUE(io::globalArchive().open(archive));
-
-    player_.initSound();
-    EXPECT_EQ(raisedText([&] { player_.createStream("music.ogg"); }), "Error 'music.ogg' no encontrado.");
 }
 
 TEST_F(MusicTest, PlayWithoutAStreamDoesNothing) {
