@@ -92,7 +92,8 @@ void drawPlainFan(const ShapeTarget& target, const PlainVertex (&fan)[4], float 
 
 }  // namespace
 
-void drawRectangle(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+void drawRectangle(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b,
+                   float a) {
     const float X1 = clipX(x1), Y1 = clipY(y1), X2 = clipX(x2), Y2 = clipY(y2);
     const std::uint32_t color = packColor(r, g, b, a);
     const PlainVertex fan[4] = {{X2, Y1, kShapeDepth, color},
@@ -102,7 +103,8 @@ void drawRectangle(const ShapeTarget& target, float x1, float y1, float x2, floa
     drawPlainFan(target, fan, a);
 }
 
-void drawSlantedBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
+void drawSlantedBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b,
+                    float a) {
     const float X1 = clipX(x1), Y1 = clipY(y1), X2 = clipX(x2), Y2 = clipY(y2);
     const float D = kSlant * (Y1 - Y2);
     const std::uint32_t color = packColor(r, g, b, a);
@@ -116,8 +118,8 @@ void drawSlantedBar(const ShapeTarget& target, float x1, float y1, float x2, flo
 // Texture times vertex colour, always blended. Lighting is switched off only
 // when the script has it on: right after device creation, before any plain
 // shape, the device's own lighting is still on and the rectangle draws lit.
-void drawTRectangle(const ShapeTarget& target, float x1, float y1, float tu1, float tv1, float x2, float y2, float tu2,
-                    float tv2, float r, float g, float b, float a) {
+void drawTRectangle(const ShapeTarget& target, float x1, float y1, float tu1, float tv1, float x2, float y2,
+                    float tu2, float tv2, float r, float g, float b, float a) {
     gfx::Device& device = target.device;
     const float X1 = clipX(x1), Y1 = clipY(y1), X2 = clipX(x2), Y2 = clipY(y2);
     const std::uint32_t color = packColor(r, g, b, a);
@@ -156,8 +158,8 @@ std::optional<float> barFill(float score, float scale, const char* pattern) {
     return fill > 1 ? 1.0f : fill;
 }
 
-float drawBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a,
-              std::int32_t count, float fraction, const char* pattern, float scale) {
+float drawBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b,
+              float a, std::int32_t count, float fraction, const char* pattern, float scale) {
     const float score = barScore(count, fraction, pattern);
     const std::optional<float> fill = barFill(score, scale, pattern);
     drawSlantedBar(target, x1, y1, x2, y2, kBarBackground[0], kBarBackground[1], kBarBackground[2],

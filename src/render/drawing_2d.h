@@ -36,17 +36,19 @@ inline constexpr std::uint32_t kPlainVertexFormat = 0x42;     // XYZ | DIFFUSE
 inline constexpr std::uint32_t kTexturedVertexFormat = 0x142;  // XYZ | DIFFUSE | TEX1
 inline constexpr float kOpaqueAlpha = 0.95f;  // a plain shape with alpha below this is blended
 
-void drawRectangle(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+void drawRectangle(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b,
+                   float a);
 
 // Corner (x1, y1) takes texture coordinates (tu1, tv1), corner (x2, y2) takes
 // (tu2, tv2); the texture is whatever stage 0 holds. Always blended.
-void drawTRectangle(const ShapeTarget& target, float x1, float y1, float tu1, float tv1, float x2, float y2, float tu2,
-                    float tv2, float r, float g, float b, float a);
+void drawTRectangle(const ShapeTarget& target, float x1, float y1, float tu1, float tv1, float x2, float y2,
+                    float tu2, float tv2, float r, float g, float b, float a);
 
 // A parallelogram leaning right as it goes down (for y1 < y2): the top edge runs
 // from x1 to x2 − D and the bottom edge from x1 + D to x2, D = 1.5 × the height
 // in clip space.
-void drawSlantedBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+void drawSlantedBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b,
+                    float a);
 
 // The score of a letter pattern: the weights (A 10, B 5, C 2, any other 0, in
 // either letter case) of its first `count` characters (all of them for a
@@ -60,7 +62,7 @@ std::optional<float> barFill(float score, float scale, const char* pattern);
 
 // The opaque blue-grey background bar, then the filled part from the left in the
 // given colour; returns the score. An empty pattern draws the background alone.
-float drawBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b, float a,
-              std::int32_t count, float fraction, const char* pattern, float scale);
+float drawBar(const ShapeTarget& target, float x1, float y1, float x2, float y2, float r, float g, float b,
+              float a, std::int32_t count, float fraction, const char* pattern, float scale);
 
 }  // namespace render

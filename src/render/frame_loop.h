@@ -166,5 +166,4 @@ private:
     io::Archive* archive_ = nullptr;
 };
 
-
 }  // namespace render
