@@ -104,6 +104,19 @@ TEST_F(MeshLists, AMeshMayOutliveItsDevice) {
     EXPECT_EQ(raisedText([&] { mesh->render(); }), test_support::kNothingRaised);
 }
 
+TEST_F(MeshLists, AMeshOutlivesTheDeviceClosedUnderIt) {
+    auto mesh = show->parts().resources().createMesh();
+    fillQuad(*mesh, -1, -1, 1, 1, 0xFFFFFFFF);
+    mesh->commit();
+    ASSERT_NE(mesh->vertexBuffer, nullptr);
+    show->loop().closeDevice();  // as the window's closing does
+    EXPECT_EQ(mesh->vertexBuffer, nullptr);
+    EXPECT_EQ(mesh->indexBuffer, nullptr);
+    mesh->setPosition(4, 1, 2, 3);
+    EXPECT_EQ(raisedText([&] { mesh->render(); }), test_support::kNothingRaised);
+    EXPECT_EQ(mesh->vertexBuffer, nullptr);
+}
+
 // --- on the device ---------------------------------------------------------------
 
 class MeshOnDevice : public ::testing::Test {

@@ -73,6 +73,27 @@ TEST_F(WindowLayer, TheCreatingWindowIsAskedForItsLimits) {
     EXPECT_NE(gReceived[0].minMax, nullptr);
 }
 
+TEST_F(WindowLayer, EachWindowsProcedureGetsItsOwnContext) {
+    win::WindowSettings settings;
+    settings.glCapable = false;
+    std::vector<win::Message> mine, theirs;
+    std::unique_ptr<win::Window> a(win::Window::create(settings, recordingProcedure, &mine));
+    std::unique_ptr<win::Window> b(win::Window::create(settings, recordingProcedure, &theirs));
+    mine.clear();
+    theirs.clear();
+    win::sendMessage(a.get(), win::kWmKeyDown, 'A');
+    win::postMessage(b.get(), win::kWmKeyDown, 'B');
+    win::Message message;
+    ASSERT_TRUE(win::peekMessage(message, b.get()));
+    win::dispatchMessage(message);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].window, a.get());
+    EXPECT_EQ(mine[0].wParam, static_cast<std::uint32_t>('A'));
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_EQ(theirs[0].window, b.get());
+    EXPECT_EQ(theirs[0].wParam, static_cast<std::uint32_t>('B'));
+}
+
 TEST_F(WindowLayer, TheFilterTakesOnlyTheWindowsMessages) {
     win::postMessage(first.get(), win::kWmKeyDown, 'A');
     win::postMessage(second.get(), win::kWmKeyDown, 'B');
