@@ -2,16 +2,37 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <memory>
+
 #include "base/error.h"
 #include "fuzz_input_file.h"
+#include "render/render_settings.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 
+namespace {
+
+// One small show, off-screen and mute, on the real device: a scene's textures
+// and meshes are made on it as the player makes them.
+// Opened before the first input, so that what the device and the font keep
+// to the end is not taken for the leak of an input.
+std::unique_ptr<render::Warpper> show;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    render::RenderSettings settings;
+    settings.headless = true;
+    settings.mute = true;
+    show = std::make_unique<render::Warpper>(settings);
+    show->create("Vkplayer", 64, 48, 1.3333334f, 32);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::InputFile file(".vkx");
-    static render::Warpper warpper;  // no device: what loading needs of one, it skips
     if (!file.write(data, size)) return 0;
-    scene::Scene scene(&warpper);
+    scene::Scene scene(&show->parts());
     try {
         scene.load(file.path().c_str());
     } catch (const base::RaisedError&) {
