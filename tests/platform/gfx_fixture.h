@@ -59,14 +59,13 @@ public:
         window = SDL_CreateWindow("gfx test", 0, 0, int(options.width), int(options.height),
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window) return;
-        PresentParams p;
-        p.backBufferWidth = options.width;
-        p.backBufferHeight = options.height;
-        p.backBufferFormat = options.backBufferFormat;
-        p.enableAutoDepthStencil = options.depth;
-        p.autoDepthStencilFormat = options.depthFormat;
-        p.multiSampleType = options.samples;
-        system->createDevice(0, DeviceType::Hardware, window, behavior::HardwareVertexProcessing, p, device);
+        params.backBufferWidth = options.width;
+        params.backBufferHeight = options.height;
+        params.backBufferFormat = options.backBufferFormat;
+        params.enableAutoDepthStencil = options.depth;
+        params.autoDepthStencilFormat = options.depthFormat;
+        params.multiSampleType = options.samples;
+        system->createDevice(0, DeviceType::Hardware, window, behavior::HardwareVertexProcessing, params, device);
     }
     ~TestDevice() {
         device.reset();
@@ -80,9 +79,10 @@ public:
     Device* operator->() { return device.get(); }
 
     void read() {
-        const auto& p = device->presentParams();
-        width = p.backBufferWidth;
-        height = p.backBufferHeight;
+        SurfaceDesc desc;
+        ASSERT_EQ(device->backBufferDesc(desc), result::Ok);
+        width = desc.width;
+        height = desc.height;
         pixels.resize(std::size_t(width) * height * 4);
         ASSERT_EQ(device->readBackBuffer(pixels.data(), std::uint32_t(pixels.size())), result::Ok);
     }
@@ -96,6 +96,7 @@ public:
         return at(x, y);
     }
 
+    PresentParams params;  // the device was created with
     std::unique_ptr<GraphicsSystem> system;
     SDL_Window* window = nullptr;
     std::unique_ptr<Device> device;

@@ -201,13 +201,13 @@ TEST_F(GfxTest, ALostDeviceWaitsForItsResetWhichBringsBackTheDefaults) {
     dev->markLost();
     EXPECT_EQ(dev->testCooperativeLevel(), result::DeviceLost);
     EXPECT_EQ(dev->present(), result::DeviceLost);
-    EXPECT_EQ(dev->reset(dev->presentParams()), result::DeviceLost);
+    EXPECT_EQ(dev->reset(dev.params), result::DeviceLost);
     dev->markRestored();
     EXPECT_EQ(dev->testCooperativeLevel(), result::DeviceNotReset);
     EXPECT_EQ(dev->testCooperativeLevel(), result::DeviceNotReset);
     EXPECT_EQ(dev->present(), result::DeviceLost);
 
-    ASSERT_EQ(dev->reset(dev->presentParams()), result::Ok);
+    ASSERT_EQ(dev->reset(dev.params), result::Ok);
     EXPECT_EQ(dev->testCooperativeLevel(), result::Ok);
     EXPECT_EQ(dev->renderState(RenderState::Lighting), 1u);
     EXPECT_EQ(dev->renderState(RenderState::CullMode), cull::CounterClockwise);
@@ -226,7 +226,7 @@ TEST_F(GfxTest, ALostDeviceWaitsForItsResetWhichBringsBackTheDefaults) {
 }
 
 TEST_F(GfxTest, AResetCanChangeTheBackBuffer) {
-    PresentParams p = dev->presentParams();
+    PresentParams p = dev.params;
     p.backBufferWidth = 32;
     p.backBufferHeight = 16;
     p.autoDepthStencilFormat = Format::D16;
@@ -240,8 +240,6 @@ TEST_F(GfxTest, AResetCanChangeTheBackBuffer) {
     dev.read();
     EXPECT_EQ(dev.width, 32u);
     EXPECT_EQ(dev.at(31, 15), (Rgba{9, 8, 7, 255}));
-    p.multiSampleType = 1;
-    EXPECT_EQ(dev->reset(p), result::InvalidCall);
 }
 
 TEST_F(GfxTest, ScenesPairUp) {

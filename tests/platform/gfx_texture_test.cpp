@@ -103,7 +103,7 @@ TEST_F(GfxTextures, TheMipLevelFollowsTheSizeOnScreen) {
     dev->setTexture(0, t.get());
     dev->setTextureStageState(0, StageState::MinFilter, texf::Point);
     dev->setTextureStageState(0, StageState::MagFilter, texf::Point);
-    dev->setTextureStageState(0, StageState::MipFilter, texf::Point);
+    dev->setTextureStageState(0, StageState::MipFilter, texf::Linear);  // at whole levels: that level alone
     struct Case {
         float size;
         std::uint32_t level;

@@ -240,12 +240,6 @@ void Device::markRestored() {
 Result Device::reset(const PresentParams& params) {
     DeviceImpl& d = *impl_;
     if (d.lost) return result::DeviceLost;
-    if (params.backBufferWidth == 0 || params.backBufferHeight == 0) return result::InvalidCall;
-    if (params.multiSampleType > d.maxSamples || params.multiSampleType == 1) return result::InvalidCall;
-    if (params.enableAutoDepthStencil && params.autoDepthStencilFormat != Format::D16 &&
-        params.autoDepthStencilFormat != Format::D24X8 && params.autoDepthStencilFormat != Format::D24S8 &&
-        params.autoDepthStencilFormat != Format::D32)
-        return result::InvalidCall;
     SDL_GL_MakeCurrent(d.window, d.context);
     d.destroyBackBuffer();
     d.params = params;
@@ -259,7 +253,6 @@ Result Device::reset(const PresentParams& params) {
     return result::Ok;
 }
 
-const PresentParams& Device::presentParams() const { return impl_->params; }
 const DeviceCaps& Device::caps() const { return impl_->caps; }
 std::uint32_t Device::behaviorFlags() const { return impl_->behavior; }
 bool Device::headless() const { return impl_->headless; }

@@ -58,9 +58,10 @@ public:
     Result testCooperativeLevel() const;
     void markLost();
     void markRestored();
+    // Takes the parameters the device was created with, or others createDevice
+    // would take: they are not checked again.
     Result reset(const PresentParams& params);
 
-    const PresentParams& presentParams() const;
     const DeviceCaps& caps() const;
     std::uint32_t behaviorFlags() const;
     Result backBufferDesc(SurfaceDesc& desc) const;

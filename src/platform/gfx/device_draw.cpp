@@ -338,11 +338,10 @@ void DeviceImpl::applySampler(std::uint32_t stage) {
     auto at = [tss](StageState s) { return tss[static_cast<int>(s)]; };
     const bool minLinear = at(StageState::MinFilter) >= texf::Linear;
     const std::uint32_t mip = at(StageState::MipFilter);
+    // Mip levels are off (the default) or blended linearly, as the render layer sets them.
     GLint minFilter;
     if (mip == texf::None)
         minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
-    else if (mip == texf::Point)
-        minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
     else
         minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
     const GLint magFilter = at(StageState::MagFilter) >= texf::Linear ? GL_LINEAR : GL_NEAREST;

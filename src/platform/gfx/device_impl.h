@@ -92,7 +92,6 @@ struct DeviceImpl {
     PresentParams params;
     DeviceCaps caps;
     std::uint32_t behavior = 0;
-    std::uint32_t maxSamples = 0;
 
     bool lost = false, notReset = false, inScene = false;
     bool rasterizing = true;  // off: states and resources are kept, nothing reaches the pixels

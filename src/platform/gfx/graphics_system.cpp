@@ -235,7 +235,6 @@ Result GraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type, SDL_
     DeviceImpl& d = device->impl();
     deviceCaps(adapter, type, d.caps);
     d.behavior = behaviorFlags;
-    d.maxSamples = maxSamples_;
     SDL_GLContext context = spareContext_;
     spareContext_ = nullptr;
     if (!d.init(window, p, context)) return result::NotAvailable;
