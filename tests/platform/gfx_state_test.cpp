@@ -89,9 +89,6 @@ TEST_F(GfxTest, EverySetStateIsAnsweredBack) {
     ASSERT_EQ(dev->light(2, back), result::Ok);
     EXPECT_EQ(back, l);
     EXPECT_EQ(dev->light(5, back), result::InvalidCall);  // never set
-    Light bad = l;
-    bad.type = static_cast<LightType>(7);
-    EXPECT_EQ(dev->setLight(3, bad), result::InvalidCall);
     ASSERT_EQ(dev->lightEnable(2, true), result::Ok);
     EXPECT_TRUE(dev->lightEnabled(2));
     EXPECT_EQ(dev->lightEnable(9, true), result::InvalidCall);  // never set

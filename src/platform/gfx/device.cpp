@@ -243,7 +243,6 @@ Result Device::reset(const PresentParams& params) {
     SDL_GL_MakeCurrent(d.window, d.context);
     d.destroyBackBuffer();
     d.params = params;
-    if (params.backBufferFormat == Format::Unknown) d.params.backBufferFormat = Format::X8R8G8B8;
     if (!d.createBackBuffer()) return result::Fail;
     d.recording = false;
     d.recordingBlock.reset();

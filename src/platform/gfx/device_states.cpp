@@ -20,10 +20,6 @@ int transformSlot(TransformType type) {
     }
 }
 
-bool validLightType(LightType type) {
-    return type == LightType::Point || type == LightType::Spot || type == LightType::Directional;
-}
-
 }  // namespace
 
 void DeviceImpl::setDefaultState() {
@@ -132,7 +128,7 @@ Matrix Device::transform(TransformType type) const {
 
 Result Device::setLight(std::uint32_t index, const Light& light) {
     DeviceImpl& d = *impl_;
-    if (index >= kLightSlots || !validLightType(light.type)) return result::InvalidCall;
+    if (index >= kLightSlots) return result::InvalidCall;
     if (d.state.lightSet[index] && d.state.lights[index] == light) return result::Ok;
     d.state.lights[index] = light;
     d.state.lightSet[index] = true;

@@ -179,12 +179,11 @@ bool GraphicsSystem::hardware(std::uint32_t adapter, DeviceType type) const {
 
 bool GraphicsSystem::isDisplayFormat(Format f) { return f == Format::X8R8G8B8 || f == Format::R5G6B5; }
 
+// Device selection asks with the display format as the back buffer's.
 Result GraphicsSystem::checkDeviceType(std::uint32_t adapter, DeviceType type, Format displayFormat,
                                        Format backBufferFormat, bool /*windowed*/) const {
     if (!hardware(adapter, type) || !isDisplayFormat(displayFormat)) return result::NotAvailable;
-    const bool backOk = backBufferFormat == displayFormat ||
-                        (displayFormat == Format::X8R8G8B8 && backBufferFormat == Format::A8R8G8B8);
-    return backOk ? result::Ok : result::NotAvailable;
+    return backBufferFormat == displayFormat ? result::Ok : result::NotAvailable;
 }
 
 Result GraphicsSystem::checkDeviceFormat(std::uint32_t adapter, DeviceType type, Format adapterFormat,
@@ -197,8 +196,8 @@ Result GraphicsSystem::checkDeviceFormat(std::uint32_t adapter, DeviceType type,
 
 Result GraphicsSystem::checkDepthStencilMatch(std::uint32_t adapter, DeviceType type, Format adapterFormat,
                                               Format renderTargetFormat, Format depthStencilFormat) const {
-    if (!hardware(adapter, type) || !isDisplayFormat(adapterFormat)) return result::NotAvailable;
-    if (!isDisplayFormat(renderTargetFormat) && renderTargetFormat != Format::A8R8G8B8) return result::NotAvailable;
+    if (!hardware(adapter, type) || !isDisplayFormat(adapterFormat) || !isDisplayFormat(renderTargetFormat))
+        return result::NotAvailable;
     const bool known =
         std::find(depthFormats_.begin(), depthFormats_.end(), depthStencilFormat) != depthFormats_.end();
     return known ? result::Ok : result::NotAvailable;
@@ -206,10 +205,7 @@ Result GraphicsSystem::checkDepthStencilMatch(std::uint32_t adapter, DeviceType 
 
 Result GraphicsSystem::checkDeviceMultiSampleType(std::uint32_t adapter, DeviceType type, Format surfaceFormat,
                                                   bool /*windowed*/, MultisampleType samples) const {
-    if (!hardware(adapter, type)) return result::NotAvailable;
-    if (!isDisplayFormat(surfaceFormat) && surfaceFormat != Format::A8R8G8B8 &&
-        std::find(depthFormats_.begin(), depthFormats_.end(), surfaceFormat) == depthFormats_.end())
-        return result::NotAvailable;
+    if (!hardware(adapter, type) || !isDisplayFormat(surfaceFormat)) return result::NotAvailable;
     if (samples == 0) return result::Ok;
     return samples >= 2 && samples <= 16 && samples <= maxSamples_ ? result::Ok : result::NotAvailable;
 }
@@ -221,10 +217,9 @@ Result GraphicsSystem::createDevice(std::uint32_t adapter, DeviceType type, SDL_
     if (adapter >= adapters_.size()) return result::InvalidCall;
     if (type != DeviceType::Hardware) return result::NotAvailable;
     if (!window) return result::InvalidCall;
-    PresentParams p = params;
+    const PresentParams& p = params;
     if (p.backBufferWidth == 0 || p.backBufferHeight == 0) return result::InvalidCall;
-    if (p.backBufferFormat == Format::Unknown) p.backBufferFormat = Format::X8R8G8B8;
-    if (!isDisplayFormat(p.backBufferFormat) && p.backBufferFormat != Format::A8R8G8B8) return result::InvalidCall;
+    if (!isDisplayFormat(p.backBufferFormat)) return result::InvalidCall;
     if (p.backBufferWidth > maxTextureSize_ || p.backBufferHeight > maxTextureSize_) return result::InvalidCall;
     if (p.enableAutoDepthStencil &&
         std::find(depthFormats_.begin(), depthFormats_.end(), p.autoDepthStencilFormat) == depthFormats_.end())
