@@ -44,8 +44,11 @@ const Node* const* Interpreter::keepList(const std::vector<const Node*>& nodes) 
     return lists_.back().get();
 }
 
+// Every node is prepared before any is linked: a node is made before its
+// operands or after them, and its runners depend on their shapes.
 void Interpreter::linkRunners() {
-    for (; linkedNodes_ < nodes_.size(); ++linkedNodes_) completeNode(nodes_[linkedNodes_]);
+    for (std::size_t i = linkedNodes_; i < nodes_.size(); ++i) prepareNode(nodes_[i]);
+    for (; linkedNodes_ < nodes_.size(); ++linkedNodes_) linkNode(nodes_[linkedNodes_]);
 }
 
 const CompiledUnit* Interpreter::keepUnit(const std::vector<const Node*>& expressions) {

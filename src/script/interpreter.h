@@ -5,7 +5,10 @@
 // afterwards; the few that the tree cannot represent exactly (code that does
 // not read to its end, value-dependent readings of '?') are evaluated while
 // they are parsed from the tokens, every time: the token walk is the
-// reference the compiled form keeps to.
+// reference the compiled form keeps to. A node whose value is a number
+// whenever it has one evaluates to a plain float, a reference to a variable
+// that is a scalar already holds its element, and each compiled statement
+// runs by a function chosen for its form and the shapes of its operands.
 //
 // The class is split by concept over several files:
 //   name_tables.h          keywords, classes, variables (the lexer's too)
@@ -16,10 +19,13 @@
 //   built_in_functions.cpp the functions and constants of primary
 //   variable_expression.cpp variableReference; use, assignment and member calls of a variable
 //   skipping.cpp           passing over code without running it
-//   statement.cpp          statements, each compiled unit run or the token walk
+//   statement.cpp          statements, each compiled unit run or the token walk;
+//                          the compiled statements' runners
+//   statement_compiler.cpp whole statements to the compiled form
 //   compiler.cpp           tokens to the compiled form (compiled_node.h)
+//   compiled_operands.h    reading references and operands of the compiled form
 //   compiled_evaluation.cpp evaluating the compiled form into values
-//   number_runners.cpp     evaluating its numeric nodes into plain numbers
+//   number_runners.h/.cpp  evaluating its numeric nodes into plain numbers
 //   script_runner.cpp      runScript
 #pragma once
 
@@ -140,7 +146,8 @@ private:
     static NodeRunner runnerOf(const Node& node);
     static NumberRunner numberRunnerOf(const Node& node);  // null for a node without one
     static bool producesNumber(const Node* node);
-    static void completeNode(Node& node);  // its runners, shape and slot
+    static void prepareNode(Node& node);  // its slot and shape
+    static void linkNode(Node& node);     // its runners
     static OperandShape shapeOf(const Node& node);
     // The node, or what it evaluates after setting the line, where the line
     // stands at that line already.
@@ -152,7 +159,7 @@ private:
     bool numberOfValue(const Node& node, float& number);
     float knownNumber(const Node& node);
     float operandNumber(const Node& node);
-    void linkRunners();  // every node made since the last call is completed
+    void linkRunners();  // every node made since the last call is prepared and linked
     ScriptValue& resolve(const Node& reference);
     ScriptValue& resolveElement(const Node& reference);
     ScriptValue& resolveScalar(const Node& reference);

@@ -56,13 +56,13 @@ NumberRunner Interpreter::numberRunnerOf(const Node& node) {
 }
 
 // How the node is read as an operand: it follows from its op and, for a
-// reference, from whether its variable is a scalar already.
+// reference, from whether it holds its element.
 OperandShape Interpreter::shapeOf(const Node& node) {
     if (node.op == NodeOp::Constant) return OperandShape::Constant;
     if (producesNumber(&node)) return OperandShape::Number;
     if (node.op != NodeOp::Scalar && node.op != NodeOp::Read) return OperandShape::Value;
     if (node.index != nullptr) return OperandShape::Element;
-    return node.variable->kind == VariableKind::Scalar ? OperandShape::Slot : OperandShape::Scalar;
+    return node.slot != nullptr ? OperandShape::Slot : OperandShape::Scalar;
 }
 
 const Node* Interpreter::withoutLine(const Node* node, std::int32_t line) {
@@ -82,7 +82,7 @@ std::int32_t Interpreter::lineAfterTarget(const Node& assignment) {
 // A reference without an index to a variable that is a scalar already
 // holds its element. An assignment's value that would only set the line
 // the assignment has set already is evaluated without setting it.
-void Interpreter::completeNode(Node& node) {
+void Interpreter::prepareNode(Node& node) {
     const bool isReference = node.op == NodeOp::Scalar || node.op == NodeOp::Read || node.op == NodeOp::Assign ||
                              node.op == NodeOp::MemberCall;
     if (isReference && node.index == nullptr && node.variable->kind == VariableKind::Scalar) {
@@ -90,6 +90,11 @@ void Interpreter::completeNode(Node& node) {
     }
     if (node.op == NodeOp::Assign) node.a = withoutLine(node.a, lineAfterTarget(node));
     node.shape = shapeOf(node);
+}
+
+// The runners follow from the shapes the node's operands were given when
+// they were prepared, whenever that was.
+void Interpreter::linkNode(Node& node) {
     node.runNumber = numberRunnerOf(node);
     node.run = runnerOf(node);
 }

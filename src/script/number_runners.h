@@ -62,13 +62,14 @@ struct Interpreter::NumberRunners {
             return interpreter.numberOf(node, number);
         }
     }
+    // From the shape the operand was prepared with.
     static Fetch fetchOf(const Node& operand) {
-        switch (shapeOf(operand)) {
+        switch (operand.shape) {
             case OperandShape::Constant: return Fetch::Constant;
             case OperandShape::Slot: return Fetch::Slot;
             case OperandShape::Number: return Fetch::Number;
             case OperandShape::Element:
-                return shapeOf(*operand.index) == OperandShape::Slot ? Fetch::SlotIndexed : Fetch::Any;
+                return operand.index->shape == OperandShape::Slot ? Fetch::SlotIndexed : Fetch::Any;
             default: return Fetch::Any;
         }
     }

@@ -108,7 +108,7 @@ struct Interpreter::StatementRunners {
             return number;
         }
         if (expression->slot != nullptr) return NumberRunners::formOf<IntoSlot>(*expression->a);
-        if (expression->index != nullptr && shapeOf(*expression->index) == OperandShape::Slot) {
+        if (expression->index != nullptr && expression->index->shape == OperandShape::Slot) {
             return NumberRunners::formOf<IntoSlotIndexed>(*expression->a);
         }
         return number;

@@ -309,6 +309,11 @@ TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
         "i = 0;\nwhile (i < 3)\n{\n  if (i == 2)\n  {\n    y = i +\n \"s\";\n  }\n  i = i + 1;\n}",
         "i = 0;\nwhile (i < 3)\n{\n  if (i == 2)\n  {\n  }\n  else { { y = 1; } }\n  i = i + 1;\n}",
         "i = 0; if (1) { { { } } } x = probe.line();",
+        // A statement first run after the expressions in it were compiled, its
+        // variables having taken a kind in between.
+        "y = 0; i = 0; while (i < 2) { { x = 5; if (i == 1) y = x + 1; c = 0; z = c ? a | b : 2; } i = i + 1; }",
+        "y = 0; t[2] = 0; i = 0; while (i < 2) { { k = 1; if (i == 1) t[k] = k * 2; c = 0; z = c ? a | b : 2; } i = i + 1; }",
+        "i = 0; while (i < 2) { { x = 5; if (x > i) y = x - i; c = 0; z = c ? a | b : 2; } i = i + 1; }",
         // Comparisons tested by if and while, every relation and operand shape.
         "float t[4]; i = 0; while (i <= 3) { if (t[i] == 0) t[i] = i; if (i != 2) n = n + 1; i = i + 1; }",
         "i = 5; while (i >= 1) { if (i > 3) a = a + 1; else if (i < 2) b = b + 1; i = i - 1; }",
