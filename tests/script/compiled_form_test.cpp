@@ -4,6 +4,8 @@
 // taken, tables made by their first use, the one-operand functions, the
 // readings of '?' that depend on the condition, the lines of messages on a
 // later pass) and the nesting limit.
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "base/error.h"
@@ -162,7 +164,11 @@ std::string outcomeOf(const std::string& script, bool compiling) {
         for (std::int64_t i = 0; i < variable.elements.count(); ++i) {
             const script::ScriptValue& value = variable.elements.at(i);
             outcome += " " + std::to_string(static_cast<int>(value.kind()));
-            if (value.isNumber()) outcome += "=" + std::to_string(value.number());
+            if (value.isNumber()) {
+                char bits[32];
+                std::snprintf(bits, sizeof bits, "=%a", static_cast<double>(value.number()));
+                outcome += bits;
+            }
             if (value.isString()) outcome += "=" + std::string(value.text());
         }
     }
@@ -333,6 +339,92 @@ TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
         "(probe.line());\n(\nprobe.line() + \"s\");",
     };
     for (const char* script : scripts) EXPECT_EQ(outcomeOf(script, true), outcomeOf(script, false)) << script;
+}
+
+// Programs made at random from the language's forms: assignments to scalars
+// and table elements, every operator, the functions, member calls,
+// alternatives, if, else and blocks, lines broken anywhere, inside a loop
+// whose statements are compiled before its variables take their kinds.
+class RandomProgram {
+public:
+    explicit RandomProgram(unsigned seed) : random_(seed) {}
+
+    std::string next() {
+        std::string text;
+        if (chance(2)) text += "float t[5]; ";
+        if (chance(3)) text += "String s = \"q\"; ";
+        if (chance(2)) text += "a = 1; b = 2; c = 3; k = 1; ";
+        if (chance(2)) text += "u = 0; ";
+        text += "n = 0; while (n < 6) {" + space();
+        for (int i = 1 + pick(5); i > 0; --i) text += statement(0);
+        return text + "n = n + 1; }";
+    }
+
+private:
+    int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    bool chance(int inverse) { return pick(inverse) == 0; }
+    std::string space() { return chance(6) ? "\n" : " "; }
+    std::string scalar() {
+        const char* const names[] = {"a", "b", "c", "k", "u"};
+        return names[pick(5)];
+    }
+    std::string reference() {
+        if (!chance(3)) return scalar();
+        const char* const indexes[] = {"k", "1", "2", "n % 5", "b", "a"};
+        return std::string(chance(2) ? "t" : "w") + "[" + (chance(8) ? expression(3) : indexes[pick(6)]) + "]";
+    }
+    std::string primary(int depth) {
+        const char* const literals[] = {"0", "1", "2", "3", "0.5", "-1", "100", "1e30", "7.5"};
+        const char* const prefixes[] = {"-", "!", "sqrt ", "abs ", "floor "};
+        switch (pick(depth > 3 ? 3 : 9)) {
+            case 0: return literals[pick(9)];
+            case 1: return reference();
+            case 2: return chance(10) ? "s" : scalar();
+            case 3: return "(" + expression(depth + 1) + ")";
+            case 4: return prefixes[pick(5)] + primary(depth + 1);
+            case 5: return chance(10) ? "\"x\"" : "n";
+            case 6: return "probe.sum(" + expression(depth + 1) + ")";
+            case 7: return "(" + reference() + " =" + space() + expression(depth + 1) + ")";
+            default: return "pow(" + primary(depth + 1) + ", " + primary(depth + 1) + ")";
+        }
+    }
+    std::string expression(int depth) {
+        const char* const operators[] = {"+", "-", "*", "/", "%", "&", "|", "^", "<", ">", "==", "!=", "<=", ">="};
+        std::string text = primary(depth);
+        for (int i = pick(depth > 2 ? 1 : 3); i > 0; --i) text += std::string(" ") + operators[pick(14)] + space() + primary(depth + 1);
+        if (chance(10)) text += " ? " + primary(depth + 1) + (chance(2) ? " : " + primary(depth + 1) : "");
+        return text;
+    }
+    std::string statement(int depth) {
+        switch (pick(depth > 2 ? 2 : 5)) {
+            case 0:
+            case 1: return reference() + " =" + space() + expression(0) + ";" + space();
+            case 2: {
+                std::string text = "if (" + expression(1) + ")" + space() + statement(depth + 1);
+                return chance(2) ? text + "else " + statement(depth + 1) : text;
+            }
+            case 3: {
+                std::string text = "{" + space();
+                for (int i = pick(4); i > 0; --i) text += statement(depth + 1);
+                return text + "}" + space();
+            }
+            default: return expression(0) + ";" + space();
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+TEST(CompiledFormTest, RandomProgramsEndAsTheTokenWalkEndsThem) {
+    RandomProgram programs(20261219u);
+    int ranToTheEnd = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const std::string script = programs.next();
+        const std::string compiled = outcomeOf(script, true);
+        ASSERT_EQ(compiled, outcomeOf(script, false)) << script;
+        if (compiled.rfind("ran", 0) == 0) ++ranToTheEnd;
+    }
+    EXPECT_GT(ranToTheEnd, 600) << "enough of the programs run every pass of their loop";
 }
 
 }  // namespace
