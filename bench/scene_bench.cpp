@@ -10,11 +10,11 @@
 
 #include <unistd.h>
 
-#include "render/render_settings.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene/skinned_mesh.h"
 #include "scene_writer/scene_writer.h"
+#include "support/headless_show.h"
 
 namespace {
 
@@ -69,19 +69,9 @@ sw::SkinnedMeshNode grid() {
     return node;
 }
 
-// The show the scene is loaded on: headless on the real device, mute.
-std::unique_ptr<render::Warpper> openBenchShow() {
-    render::RenderSettings options;
-    options.headless = true;
-    options.mute = true;
-    auto show = std::make_unique<render::Warpper>(options);
-    show->create("Vkplayer", 64, 48, 1.3333334f, 32);
-    return show;
-}
-
 // The scene, written once to a temporary file and loaded on a headless show.
 struct BenchScene {
-    std::unique_ptr<render::Warpper> show = openBenchShow();
+    std::unique_ptr<render::Warpper> show = test_support::openHeadlessShow(64, 48);
     scene::Scene scene{&show->parts()};
     scene::SkinnedMesh* skinned = nullptr;
 

@@ -12,12 +12,12 @@
 
 #include <unistd.h>
 
-#include "render/render_settings.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "scene_writer/chunk_writer.h"
 #include "scene_writer/mesh_builder.h"
 #include "scene_writer/scene_writer.h"
+#include "support/headless_show.h"
 
 namespace {
 
@@ -96,10 +96,7 @@ struct DrawBench {
     std::unique_ptr<scene::Scene> scene;
 
     DrawBench() {
-        render::RenderSettings options;
-        options.headless = true;
-        options.mute = true;
-        show = std::make_unique<render::Warpper>(options);
+        show = std::make_unique<render::Warpper>(test_support::headlessSettings());
         show->create("Vkplayer", 640, 480, 1.3333334f, render::kPlayerModeWord);
         const auto folder = std::filesystem::temp_directory_path();
         const std::string tag = "vk_draw_bench_" + std::to_string(::getpid());

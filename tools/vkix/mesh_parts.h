@@ -34,7 +34,8 @@ struct MeshPart {
 // without faces gives no part.
 std::vector<MeshPart> buildMeshParts(const MeshSource& source);
 
-// Part k (from 0) of a mesh called name: name itself, then name#2, name#3, ...
+// The name of the k-th part (from 0) of a mesh called name: name itself, then
+// name#2, name#3, ...
 std::string partName(const std::string& name, std::size_t k);
 
 }  // namespace vkix
