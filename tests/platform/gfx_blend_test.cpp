@@ -1,5 +1,5 @@
 // Alpha blending of a drawn colour with the back buffer, in the factor pairs the
-// player uses.
+// player uses and the device's default one.
 #include "gfx_fixture.h"
 
 using namespace gfxtest;
@@ -18,6 +18,7 @@ TEST_F(GfxTest, BlendFactorPairs) {
         {"sums saturate", blend::One, blend::One, argb(255, 200, 50, 0), argb(255, 100, 100, 100), {255, 150, 100, 255}},
         // src·(1 − src) + dst: 128·127/255 + 10
         {"inverse source colour plus one", blend::InvSrcColor, blend::One, argb(255, 10, 10, 10), argb(255, 128, 0, 255), {74, 10, 10, 255}},
+        {"one and zero, the device's default pair, replace", blend::One, blend::Zero, argb(255, 0, 0, 200), argb(10, 255, 0, 0), {255, 0, 0, 255}},
     };
     dev->setRenderState(RenderState::AlphaBlendEnable, 1);
     for (const Case& c : cases) {

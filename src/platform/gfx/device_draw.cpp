@@ -1,7 +1,6 @@
 // Drawing: bringing GL and the uniforms of the fixed-function program up to date
 // with the states that changed since the last draw, binding the vertices, and
 // the draw calls themselves. Nothing here allocates.
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -16,9 +15,10 @@ namespace platform::gfx {
 
 namespace {
 
-// The factors the render layer blends with.
+// The factors the render layer blends with, and the device's default ones.
 GLenum blendFactor(std::uint32_t b) {
     switch (b) {
+    case blend::Zero: return GL_ZERO;
     case blend::SrcAlpha: return GL_SRC_ALPHA;
     case blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
     case blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
@@ -101,7 +101,6 @@ constexpr StageStateGroup kStageStateGroups[] = {
     {StageState::MipFilter, dirty::Sampler0},
     {StageState::MipmapLodBias, dirty::Sampler0},
     {StageState::MaxMipLevel, dirty::Sampler0},
-    {StageState::MaxAnisotropy, dirty::Sampler0},
 };
 static_assert(dirty::Sampler1 == dirty::Sampler0 << 1);
 
