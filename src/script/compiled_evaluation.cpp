@@ -1,8 +1,6 @@
 // Evaluating the compiled form. Each node does what the token walk does for
 // its tokens, in the same order and with the same checks; only the reading
 // of the tokens is gone.
-#include <cmath>
-
 #include "base/error.h"
 #include "script/binary_operators.h"
 #include "script/compiled_operands.h"
@@ -41,18 +39,13 @@ struct Interpreter::NodeRunners {
         interpreter.line_ = node.line;
         interpreter.callMember(node, interpreter.resolve(node), result);
     }
-    template <std::int32_t kKind>
-    static void binary(Interpreter& interpreter, const Node& node, ScriptValue& result) {
+    // The one operator whose value may be other than a number: a division
+    // by 0 leaves its left operand, whatever it is.
+    static void division(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluateOperand(*node.a, result);
         ScriptValue right;
         interpreter.evaluateOperand(*node.b, right);
-        applyBinary(kKind, result, right, interpreter.line_);
-    }
-    static void orLevel(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        interpreter.evaluateOperand(*node.a, result);
-        ScriptValue right;
-        interpreter.evaluateOperand(*node.b, right);
-        applyOr(node.kind == kBar, result, right, interpreter.line_);
+        applyBinary(kSlash, result, right, interpreter.line_);
     }
     // Compared with 0 exactly; without ':' a false condition is the value.
     static void conditional(Interpreter& interpreter, const Node& node, ScriptValue& result) {
@@ -64,28 +57,13 @@ struct Interpreter::NodeRunners {
             interpreter.evaluateOperand(*node.c, result);
         }
     }
-    static void negate(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        interpreter.evaluateOperand(*node.a, result);
-        if (!result.isNumber()) base::raiseError(messages::kUnknownError, interpreter.line_);
-        result.makeNumber(-result.number());
-    }
-    static void logicalNot(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        interpreter.evaluateOperand(*node.a, result);
-        if (!result.isNumber()) base::raiseError(messages::kUnknownError, interpreter.line_);
-        result.makeNumber(roundToInt(result.number()) == 0 ? 1.0f : 0.0f);
-    }
-    static void function(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        interpreter.evaluateOperand(*node.a, result);
-        interpreter.applyFunction(node.kind, result);
-    }
-    static void pow(Interpreter& interpreter, const Node& node, ScriptValue& result) {
-        interpreter.evaluatePow(node, result);
-    }
     static void declaration(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.evaluateDeclaration(node, result);
     }
 };
 
+// A node with a number runner is evaluated through it; the operators that
+// always have one have no other.
 NodeRunner Interpreter::runnerOf(const Node& node) {
     using R = NodeRunners;
     if (node.runNumber != nullptr && node.op != NodeOp::Constant) return R::number;
@@ -97,30 +75,17 @@ NodeRunner Interpreter::runnerOf(const Node& node) {
         case NodeOp::Read: return R::read;
         case NodeOp::Assign: return R::assignment;
         case NodeOp::MemberCall: return R::memberCall;
-        case NodeOp::Binary: break;
-        case NodeOp::Or: return R::orLevel;
+        case NodeOp::Binary: return R::division;
         case NodeOp::Conditional: return R::conditional;
-        case NodeOp::Negate: return R::negate;
-        case NodeOp::Not: return R::logicalNot;
-        case NodeOp::Function: return R::function;
-        case NodeOp::Pow: return R::pow;
+        case NodeOp::Or:
+        case NodeOp::Negate:
+        case NodeOp::Not:
+        case NodeOp::Function:
+        case NodeOp::Pow: return R::number;
         case NodeOp::DeclareTyped:
         case NodeOp::DeclareObjects: return R::declaration;
     }
-    switch (node.kind) {
-        case kStar: return R::binary<kStar>;
-        case kSlash: return R::binary<kSlash>;
-        case kPercent: return R::binary<kPercent>;
-        case kPlus: return R::binary<kPlus>;
-        case kMinus: return R::binary<kMinus>;
-        case kEqualEqual: return R::binary<kEqualEqual>;
-        case kLess: return R::binary<kLess>;
-        case kGreater: return R::binary<kGreater>;
-        case kLessEqual: return R::binary<kLessEqual>;
-        case kGreaterEqual: return R::binary<kGreaterEqual>;
-        case kNotEqual: return R::binary<kNotEqual>;
-        default: return R::binary<kAmpersand>;
-    }
+    return R::number;
 }
 
 // A table element read as an operand: out of line, as it reads its index
@@ -147,16 +112,6 @@ NodeRunner Interpreter::runnerOf(const Node& node) {
     if (!element.isObject()) base::raiseError(messages::kNotAnObject, line_);
     ScriptValue memberResult;
     result = element.object()->callMember(memberResult, call.text, call.count, arguments, line_);
-}
-
-// pow(a, b): each operand a number, in the order written.
-void Interpreter::evaluatePow(const Node& node, ScriptValue& result) {
-    evaluateOperand(*node.a, result);
-    if (!result.isNumber()) base::raiseError(messages::kUnknownError, line_);
-    const double base = result.number();
-    evaluateOperand(*node.b, result);
-    if (!result.isNumber()) base::raiseError(messages::kUnknownError, line_);
-    result.makeNumber(static_cast<float>(std::pow(base, double{result.number()})));
 }
 
 [[gnu::noinline]] void Interpreter::evaluateDeclaration(const Node& node, ScriptValue& result) {

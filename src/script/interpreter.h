@@ -166,7 +166,6 @@ private:
     ScriptValue& elementAt(const Node& reference, float indexNumber);
     ScriptValue& elementOf(const Node& reference);  // resolveElement, out of line
     void callMember(const Node& call, ScriptValue& element, ScriptValue& result);
-    void evaluatePow(const Node& node, ScriptValue& result);
     void evaluateDeclaration(const Node& node, ScriptValue& result);
 
     // Expressions (expression.cpp; expression, operand and assign are inline
