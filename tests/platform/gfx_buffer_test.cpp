@@ -117,14 +117,15 @@ TEST_F(GfxBuffers, ANonIndexedDrawFromTheBuffer) {
 }
 
 TEST_F(GfxBuffers, BuffersThatGoAwayAreNoLongerBound) {
-    std::uint32_t stride = 0, base = 9;
+    std::uint32_t stride = 0;
     EXPECT_EQ(dev->streamSource(0, stride), vb.get());
     EXPECT_EQ(stride, sizeof(ColorVertex));
-    vb.reset();
     ib.reset();
-    EXPECT_EQ(dev->streamSource(0, stride), nullptr);
-    EXPECT_EQ(dev->indices(base), nullptr);
     EXPECT_EQ(dev->drawIndexedPrimitive(PrimitiveType::TriangleList, 0, 8, 0, 4), result::InvalidCall);
+    EXPECT_EQ(dev->drawPrimitive(PrimitiveType::TriangleList, 0, 2), result::Ok);
+    vb.reset();
+    EXPECT_EQ(dev->streamSource(0, stride), nullptr);
+    EXPECT_EQ(dev->drawPrimitive(PrimitiveType::TriangleList, 0, 2), result::InvalidCall);
 }
 
 TEST_F(GfxTest, ListAndFanFromMemoryDrawTheSameQuad) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/device.h"
@@ -40,6 +41,12 @@ inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected,
 
 inline std::uint32_t argb(int a, int r, int g, int b) {
     return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+}
+
+// SDL's offscreen or dummy video driver: no window is shown, present only flushes.
+inline bool onAHeadlessDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
 }
 
 struct TestDeviceOptions {

@@ -121,7 +121,6 @@ TEST_F(GfxSystem, NoDeviceOnTheReferenceTypeOrWithoutAWindow) {
     ASSERT_EQ(system->createDevice(0, DeviceType::Hardware, window, behavior::HardwareVertexProcessing, p, device),
               result::Ok);
     EXPECT_EQ(device->behaviorFlags(), behavior::HardwareVertexProcessing);
-    EXPECT_TRUE(device->headless());
     EXPECT_EQ(device->present(), result::Ok);
     device.reset();
     SDL_DestroyWindow(window);
@@ -168,7 +167,7 @@ TEST(GfxDevices, EachDepthFormatAndA16BitBackBufferDraw) {
 TEST(GfxDevices, AHeadlessPresentLeavesTheWindowAloneAndTheBackBufferAsItWas) {
     TestDevice dev;
     ASSERT_TRUE(dev.ok());
-    ASSERT_TRUE(dev->headless());
+    ASSERT_TRUE(onAHeadlessDriver());
     // The window's own framebuffer is painted blue behind the device's back.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

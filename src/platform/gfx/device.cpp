@@ -254,7 +254,6 @@ Result Device::reset(const PresentParams& params) {
 
 const DeviceCaps& Device::caps() const { return impl_->caps; }
 std::uint32_t Device::behaviorFlags() const { return impl_->behavior; }
-bool Device::headless() const { return impl_->headless; }
 
 Result Device::backBufferDesc(SurfaceDesc& desc) const {
     const PresentParams& p = impl_->params;

@@ -65,7 +65,6 @@ public:
     const DeviceCaps& caps() const;
     std::uint32_t behaviorFlags() const;
     Result backBufferDesc(SurfaceDesc& desc) const;
-    bool headless() const;  // the window is on SDL's offscreen or dummy driver
 
     Result beginScene();
     Result endScene();
@@ -134,7 +133,6 @@ public:
     Result setStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t stride);
     VertexBuffer* streamSource(std::uint32_t stream, std::uint32_t& stride) const;
     Result setIndices(IndexBuffer* buffer, std::uint32_t baseVertexIndex);
-    IndexBuffer* indices(std::uint32_t& baseVertexIndex) const;
 
     Result drawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount);
     Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t minIndex, std::uint32_t vertexCount,

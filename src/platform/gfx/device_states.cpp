@@ -228,9 +228,4 @@ Result Device::setIndices(IndexBuffer* buffer, std::uint32_t baseVertexIndex) {
     return result::Ok;
 }
 
-IndexBuffer* Device::indices(std::uint32_t& baseVertexIndex) const {
-    baseVertexIndex = impl_->state.baseVertex;
-    return impl_->state.indexBuffer;
-}
-
 }  // namespace platform::gfx
