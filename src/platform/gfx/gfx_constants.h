@@ -14,8 +14,6 @@ using Result = std::int32_t;
 namespace result {
 inline constexpr Result Ok = 0;
 inline constexpr Result Fail = static_cast<Result>(0x80004005u);
-inline constexpr Result OutOfMemory = static_cast<Result>(0x8007000Eu);
-inline constexpr Result OutOfVideoMemory = static_cast<Result>(0x8876017Cu);
 inline constexpr Result DeviceLost = static_cast<Result>(0x88760868u);
 inline constexpr Result DeviceNotReset = static_cast<Result>(0x88760869u);
 inline constexpr Result NotAvailable = static_cast<Result>(0x8876086Au);
@@ -42,7 +40,6 @@ enum class Format : std::uint32_t {
     D24X4S4 = 79,
     D16 = 80,
     Index16 = 101,
-    Index32 = 102,
 };
 
 enum class DeviceType : std::uint32_t { Hardware = 1, Reference = 2 };

@@ -1,4 +1,4 @@
-// An index buffer of the device (16-bit indices; 32-bit ones are refused): a GL
+// An index buffer of the device (16-bit indices; other formats are refused): a GL
 // buffer created once, with a copy in memory that lock hands out; unlock sends
 // the locked bytes to the GPU in place.
 #pragma once
