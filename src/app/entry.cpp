@@ -129,7 +129,6 @@ void startAndRun(render::Warpper& warpper, io::Archive& archive, const Options& 
 // playable recording; a signal finishes it from the watch's thread.
 int runShow(const Options& given) {
     const Options options = withShowClock(resolvePaths(given));
-    base::allowFailureBox(!options.headless);
     if (options.framesPerSecond > 0) base::useFrameClock(options.framesPerSecond);
 
     render::FrameOutput output(frameOutputSettings(options));
@@ -149,7 +148,8 @@ int runShow(const Options& given) {
         show.destroyNewestFirst();
         const std::string text = endText(error, output.finish());
         warpper.shutdown();
-        exitCode = base::reportFailure(error.isNull() && text.empty() ? nullptr : text.c_str());
+        const base::FailureBox box = options.headless ? base::FailureBox::None : base::FailureBox::Shown;
+        exitCode = base::reportFailure(error.isNull() && text.empty() ? nullptr : text.c_str(), box);
     }
     warpper.shutdown();
     return exitCode;

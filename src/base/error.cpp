@@ -11,7 +11,6 @@
 namespace base {
 
 namespace {
-bool failureBoxAllowed = false;
 constexpr const char* kFailureCaption = "Error critico";
 }  // namespace
 
@@ -38,14 +37,12 @@ void raiseNull() { throw RaisedError(std::nullopt); }
 
 bool isQuietEnd(const char* text) { return text == nullptr || strcasecmp(text, "ok") == 0; }
 
-void allowFailureBox(bool allowed) { failureBoxAllowed = allowed; }
-
-int reportFailure(const char* text) {
+int reportFailure(const char* text, FailureBox box) {
     if (isQuietEnd(text)) return 0;
     const std::string shown = printableText(text);
     std::fprintf(stderr, "%s: %s\n", kFailureCaption, shown.c_str());
     std::fflush(stderr);
-    if (failureBoxAllowed) platform::showFailureBox(kFailureCaption, shown.c_str());
+    if (box == FailureBox::Shown) platform::showFailureBox(kFailureCaption, shown.c_str());
     return -1;
 }
 

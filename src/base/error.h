@@ -40,13 +40,13 @@ template <typename... Args>
 // True for the quiet end: a null text, or "ok" in any letter case.
 bool isQuietEnd(const char* text);
 
+// Whether a failure is also shown in a message box: the player shows one where
+// there is a display (no --headless); the tools never do.
+enum class FailureBox { None, Shown };
+
 // The handler's final decision after the clean-up: 0 for a quiet end; otherwise
 // the line "Error critico: TEXT" on standard error, the "Error critico" box when
-// boxes are allowed (a display and no --headless), and -1. TEXT is shown as
-// printable text, like a raised one.
-int reportFailure(const char* text);
-
-// Whether reportFailure may show a message box; the entry point sets it once.
-void allowFailureBox(bool allowed);
+// box asks for it, and -1. TEXT is shown as printable text, like a raised one.
+int reportFailure(const char* text, FailureBox box = FailureBox::None);
 
 }  // namespace base

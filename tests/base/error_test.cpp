@@ -30,7 +30,6 @@ TEST(ReportFailure, QuietEndForOkInAnyCaseAndForNull) {
 }
 
 TEST(ReportFailure, AnyOtherTextIsAFailureReportedOnStandardError) {
-    base::allowFailureBox(false);
     testing::internal::CaptureStderr();
     EXPECT_EQ(base::reportFailure("okk"), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error critico: okk\n");

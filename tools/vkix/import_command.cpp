@@ -104,7 +104,6 @@ int importInProcess(const Options& options) {
 // ended (stopped by a signal, or ended by a sanitizer with status 1) is
 // reported as a model that cannot be read, with the tool's own message.
 int runImport(const Options& options) {
-    base::allowFailureBox(false);
     const std::optional<int> status = runIsolated([&] { return importInProcess(options); });
     if (status) return *status;
     base::reportFailure(base::formatText(kModelReadMessage, options.input.c_str(), kDamagedModelReason).c_str());

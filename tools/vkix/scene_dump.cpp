@@ -297,7 +297,6 @@ void loadAsPlayer(const std::string& name, const std::string& showDir) {
 void printSceneTree(io::ChunkInput& input, std::FILE* out) { TreePrinter(input, out).scene(); }
 
 int runDump(const Options& options) {
-    base::allowFailureBox(false);
     std::string failure = raisedBy([&] { walkFile(options.input); });
     // The player's own load decides the message (the walk's stands only when
     // the loader finds nothing); a file that is not there has said so already.

@@ -95,7 +95,6 @@ std::vector<std::string> packedNames(const fs::path& folder) {
 }
 
 int runPack(const Options& options) {
-    base::allowFailureBox(false);
     try {
         pack(options.input);
     } catch (const base::RaisedError& failure) {
