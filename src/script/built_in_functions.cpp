@@ -23,13 +23,13 @@ namespace {
 // rand n: a negative n reseeds with -n first. 0 gives the raw output, 1 a
 // fraction in [0, 1), larger n an integer from 0 to n - 1. The product r × n
 // is formed in 64 bits, so large n cannot overflow it.
-float randomValue(float operand) {
+float randomValue(RandomGenerator& generator, float operand) {
     std::int64_t n = roundToInt(operand);
     if (n < 0) {
         n = -n;
-        seedRandom(static_cast<std::uint32_t>(n));
+        generator.seed(static_cast<std::uint32_t>(n));
     }
-    const std::int64_t r = nextRandom();
+    const std::int64_t r = generator.next();
     if (n == 0) return static_cast<float>(r);
     if (n == 1) return static_cast<float>(r) / 32768.0f;
     return static_cast<float>(r * n / 32768);
@@ -58,7 +58,7 @@ void Interpreter::builtInFunction(std::int32_t kind, ScriptValue& result) {
     }
 }
 
-void Interpreter::applyFunction(std::int32_t kind, ScriptValue& value) const {
+void Interpreter::applyFunction(std::int32_t kind, ScriptValue& value) {
     if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
     value.makeNumber(functionValue(kind, value.number()));
 }
@@ -78,7 +78,7 @@ float Interpreter::functionValue(std::int32_t kind, float operand) {
         case kExp: return static_cast<float>(std::exp(v));
         case kFloor: return std::floor(operand);
         case kAbs: return std::fabs(operand);
-        default: return randomValue(operand);
+        default: return randomValue(random_, operand);
     }
 }
 

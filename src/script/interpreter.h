@@ -37,6 +37,7 @@
 
 #include "script/compiled_node.h"
 #include "script/name_tables.h"
+#include "script/random_generator.h"
 #include "script/script_object.h"
 #include "script/script_value.h"
 #include "script/token.h"
@@ -201,8 +202,8 @@ private:
     void builtInFunction(std::int32_t kind, ScriptValue& result);
     // A function of one operand applied to its evaluated operand, which must
     // be a number; sqrt, log and log10 return a negative one unchanged.
-    void applyFunction(std::int32_t kind, ScriptValue& value) const;
-    static float functionValue(std::int32_t kind, float operand);  // on a number
+    void applyFunction(std::int32_t kind, ScriptValue& value);
+    float functionValue(std::int32_t kind, float operand);  // on a number; rand draws from random_
 
     // Variables (variable_expression.cpp, declarations.cpp).
     void variableExpression(ScriptValue& result);
@@ -247,6 +248,7 @@ private:
     std::int32_t line_ = 1;
     int expressionDepth_ = 0;  // nesting inside the unit being read
     int statementDepth_ = 0;
+    RandomGenerator random_;  // rand's sequence, for as long as the interpreter lives
 
     // The compiled form of the running list, by the index of the unit's first
     // token; null until the unit first runs. skipEnds_ holds where passing

@@ -192,7 +192,7 @@ struct Interpreter::NumberRunners {
         return roundToInt(interpreter.operandNumber(*node.a)) == 0 ? 1.0f : 0.0f;
     }
     static float function(Interpreter& interpreter, const Node& node) {
-        return functionValue(node.kind, interpreter.operandNumber(*node.a));
+        return interpreter.functionValue(node.kind, interpreter.operandNumber(*node.a));
     }
     static float pow(Interpreter& interpreter, const Node& node) {
         const double base = interpreter.operandNumber(*node.a);

@@ -103,6 +103,16 @@ TEST_F(ExpressionTest, RandFollowsItsGenerator) {
     EXPECT_LT(number("g"), 6.0f);
 }
 
+TEST_F(ExpressionTest, EachInterpreterBeginsRandAtSeedOne) {
+    // What an earlier interpreter drew does not move a new one's sequence.
+    for (int i = 0; i < 2; ++i) {
+        run("a = rand 0; b = rand 0;");
+        EXPECT_EQ(number("a"), 41.0f);
+        EXPECT_EQ(number("b"), 18467.0f);
+        interpreter_ = std::make_unique<script::Interpreter>();
+    }
+}
+
 TEST_F(ExpressionTest, RandOverALargeRangeDoesNotOverflow) {
     // 26500 × 2000000000 is far beyond 32 bits.
     run("a = rand(-1); b = rand 0; c = rand 0; d = rand 2000000000;");
