@@ -100,18 +100,21 @@ struct ShowObjects {
     std::unique_ptr<script::Interpreter> interpreter;
     std::unique_ptr<scene::Scene> scenePrototype;
 
-    void destroyNewestFirst() {
+    // The warpper is told the timer is gone before it goes.
+    void destroyNewestFirst(render::Warpper& warpper) {
         scenePrototype.reset();
         interpreter.reset();
+        warpper.setShowTimer(nullptr);
         timer.reset();
     }
 };
 
-void startAndRun(render::Warpper& warpper, io::Archive& archive, const Options& options, ShowObjects& show,
-                 render::FrameOutput& output) {
+void startAndRun(render::Warpper& warpper, io::Archive& archive, const base::ShowClock& clock, const Options& options,
+                 ShowObjects& show, render::FrameOutput& output) {
     output.prepare();
-    show.timer = std::make_unique<script::Timer>();
+    show.timer = std::make_unique<script::Timer>(clock);
     show.timer->globalStart();
+    warpper.setShowTimer(show.timer.get());
     show.interpreter = std::make_unique<script::Interpreter>();
     enterShowDir(options);
     openArchive(archive);
@@ -129,23 +132,24 @@ void startAndRun(render::Warpper& warpper, io::Archive& archive, const Options& 
 // playable recording; a signal finishes it from the watch's thread.
 int runShow(const Options& given) {
     const Options options = withShowClock(resolvePaths(given));
-    if (options.framesPerSecond > 0) base::useFrameClock(options.framesPerSecond);
+    base::ShowClock clock(options.framesPerSecond);  // outlives the warpper and the timer that use it
 
     render::FrameOutput output(frameOutputSettings(options));
     SignalWatch signals([&output] { output.finish(); });
     io::Archive archive;  // opened in the show's folder; outlives every object that loads files
     render::Warpper warpper(renderSettings(options));
     warpper.setArchive(&archive);
+    warpper.setShowClock(&clock);
     if (output.active()) warpper.setFrameOutput(&output);
     ShowObjects show;
     int exitCode = 0;
     try {
-        startAndRun(warpper, archive, options, show, output);
-        show.destroyNewestFirst();
+        startAndRun(warpper, archive, clock, options, show, output);
+        show.destroyNewestFirst(warpper);
         const std::string failed = output.finish();
         if (!failed.empty()) base::raiseText(failed);
     } catch (const base::RaisedError& error) {
-        show.destroyNewestFirst();
+        show.destroyNewestFirst(warpper);
         const std::string text = endText(error, output.finish());
         warpper.shutdown();
         const base::FailureBox box = options.headless ? base::FailureBox::None : base::FailureBox::Shown;

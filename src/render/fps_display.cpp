@@ -4,7 +4,6 @@
 
 #include "render/text_renderer.h"
 #include "render/viewports.h"
-#include "script/timer.h"
 
 namespace render {
 
@@ -38,8 +37,7 @@ std::optional<float> FrameRateCounter::record(std::int32_t now) {
 void FrameRateCounter::reset() { *this = FrameRateCounter(); }
 
 void presentFPS(platform::gfx::Device& device, const Viewports& viewports, FontTexture* font,
-                FrameRateCounter& counter) {
-    const std::int32_t now = script::globalTimer != nullptr ? script::globalTimer->elapsed() : 0;
+                FrameRateCounter& counter, std::int32_t now) {
     const std::optional<float> rate = counter.record(now);
     if (!rate || font == nullptr) return;
     char text[64];

@@ -32,11 +32,11 @@ private:
     std::int32_t frameCount_ = 0;
 };
 
-// Records the call at the global timer's elapsed time (0 without a timer); from
+// Records the call at `now`, the show timer's milliseconds; from
 // the third call on draws the rate with the font over the whole drawable area
 // (viewport 0, 0, 1, 1, then the default viewport again). Without a font it
 // only records.
 void presentFPS(platform::gfx::Device& device, const Viewports& viewports, FontTexture* font,
-                FrameRateCounter& counter);
+                FrameRateCounter& counter, std::int32_t now);
 
 }  // namespace render

@@ -38,7 +38,7 @@ void FrameLoop::present() {
 
 void FrameLoop::countPresentedFrame() {
     ++presentedFrames_;
-    base::countPresentedFrame();
+    if (showClock_ != nullptr) showClock_->countPresentedFrame();
     rasterizeFromFirstFrame();
 }
 

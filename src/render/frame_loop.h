@@ -26,6 +26,10 @@
 #include "render/render_settings.h"
 #include "render/viewports.h"
 
+namespace base {
+class ShowClock;
+}
+
 namespace io {
 class Archive;
 }
@@ -65,6 +69,9 @@ public:
     // when they are not on disk; null for the disk only. Not owned. Given
     // before create: the device's parts made there take it.
     void setArchive(io::Archive* archive) { archive_ = archive; }
+    // The show clock the presented frames are counted into; null for none. Not owned.
+    void setShowClock(base::ShowClock* clock) { showClock_ = clock; }
+    base::ShowClock* showClock() const { return showClock_; }
 
     // The mode word: bits 0-5 bits per pixel, bit 6 multisampling wanted. Opens
     // the window and the device, then clears and presents three frames.
@@ -164,6 +171,7 @@ private:
     std::future<std::optional<FontTextureImage>> fontImage_;  // the font's picture, drawn while the device is made
     FrameOutput* frameOutput_ = nullptr;
     io::Archive* archive_ = nullptr;
+    base::ShowClock* showClock_ = nullptr;
 };
 
 }  // namespace render

@@ -1,10 +1,14 @@
 #include "render/warpper.h"
 
+#include "script/timer.h"
+
 namespace render {
 
 Warpper::Warpper(const RenderSettings& settings) : loop_(settings) {}
 
 Warpper::~Warpper() { shutdown(); }
+
+std::int32_t Warpper::showTime() const { return showTimer_ != nullptr ? showTimer_->elapsed() : 0; }
 
 // The music goes first: the device and the window after it.
 void Warpper::shutdown() {

@@ -19,6 +19,10 @@
 #include "script/script_object.h"
 #include "sound/music_stream.h"
 
+namespace script {
+class Timer;
+}  // namespace script
+
 namespace render {
 
 class FrameOutput;
@@ -36,6 +40,13 @@ public:
     void setFrameOutput(FrameOutput* output) { loop_.setFrameOutput(output); }
     // The show's archive (FrameLoop::setArchive), given before create.
     void setArchive(io::Archive* archive) { loop_.setArchive(archive); }
+    // The show clock the presented frames advance (FrameLoop::setShowClock). Not owned.
+    void setShowClock(base::ShowClock* clock) { loop_.setShowClock(clock); }
+    // The script's timer, whose time presentFPS records; null for none, when
+    // every call is at 0. Not owned.
+    void setShowTimer(const script::Timer* timer) { showTimer_ = timer; }
+    // The show timer's elapsed milliseconds; 0 without one.
+    std::int32_t showTime() const;
 
     // Opens the window and the device (FrameLoop::create).
     void create(const char* windowTitle, int width, int height, float aspect, int modeWord) {
@@ -53,7 +64,8 @@ public:
 
     // --- the script object (warpper_members.cpp) ---------------------------
 
-    // A new default-made object, without window or device.
+    // A new default-made object, without window or device, over the same
+    // show clock and timer.
     script::ScriptObject* createInstance() override;
     // The members the script calls on warpper, with their checks and messages.
     script::ScriptValue& callMember(script::ScriptValue& result, const char* member, int argumentCount,
@@ -74,6 +86,7 @@ public:
 private:
     FrameLoop loop_;
     FrameRateCounter frameRate_;
+    const script::Timer* showTimer_ = nullptr;
     std::unique_ptr<sound::MusicPlayer> music_;  // made by the first music member, on the silent output for --mute
 };
 

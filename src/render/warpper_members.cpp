@@ -61,7 +61,7 @@ constexpr Row kMembers[] = {
          if (!w.loop().ready()) base::raiseError(kQuietEndMessage);
      }},
     {"presentFPS", "", [](Warpper& w, ScriptValue&, int, const ScriptValue*, std::int32_t) {
-         presentFPS(w.loop().device(), w.loop().viewports(), w.loop().font(), w.frameRate());
+         presentFPS(w.loop().device(), w.loop().viewports(), w.loop().font(), w.frameRate(), w.showTime());
      }},
     {"drawRectangle", "NNNNNNNN",
      [](Warpper& w, ScriptValue&, int, const ScriptValue* a, std::int32_t) {
@@ -116,7 +116,14 @@ constexpr Row kMembers[] = {
 
 }  // namespace
 
-script::ScriptObject* Warpper::createInstance() { return new (std::nothrow) Warpper(); }
+script::ScriptObject* Warpper::createInstance() {
+    Warpper* made = new (std::nothrow) Warpper();
+    if (made != nullptr) {
+        made->setShowClock(loop_.showClock());
+        made->setShowTimer(showTimer_);
+    }
+    return made;
+}
 
 ScriptValue& Warpper::callMember(ScriptValue& result, const char* member, int argumentCount, ScriptValue* arguments,
                                  std::int32_t line) {

@@ -8,25 +8,17 @@
 
 namespace script {
 
-Timer* globalTimer = nullptr;
+Timer::Timer(const base::ShowClock& clock) : clock_(&clock), frequency_(clock.frequency()) {}
 
-Timer::Timer() : frequency_(base::clockFrequency()) {
-    if (globalTimer == nullptr) globalTimer = this;
-}
-
-Timer::~Timer() {
-    if (globalTimer == this) globalTimer = nullptr;
-}
-
-ScriptObject* Timer::createInstance() { return new (std::nothrow) Timer(); }
+ScriptObject* Timer::createInstance() { return new (std::nothrow) Timer(*clock_); }
 
 void Timer::globalStart() {
-    origin_ = base::clockCounter();
+    origin_ = clock_->counter();
     markTime_ = 0;
 }
 
 std::int32_t Timer::elapsed() const {
-    const double milliseconds = static_cast<double>(base::clockCounter() - origin_) * 1000.0 / frequency_;
+    const double milliseconds = static_cast<double>(clock_->counter() - origin_) * 1000.0 / frequency_;
     return truncateToInt(milliseconds);
 }
 

@@ -68,24 +68,25 @@ namespace {
 class FpsDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        base::useFrameClock(50);
         show = openShow(640, 480);
-        timer = std::make_unique<script::Timer>();
+        show->setShowClock(&clock);
+        timer = std::make_unique<script::Timer>(clock);
         timer->globalStart();
         show->loop().setViewAspect(2.6666667f);  // a letterbox: rows 120 to 359
     }
     void TearDown() override {
         timer.reset();
         show.reset();
-        base::useWallClock();
     }
     // Flips, clears and calls presentFPS; the picture it drew.
     Pixels frame() {
         show->loop().flip();
         show->loop().clear(true, true);
-        render::presentFPS(show->loop().device(), show->loop().viewports(), show->loop().font(), counter);
+        render::presentFPS(show->loop().device(), show->loop().viewports(), show->loop().font(), counter,
+                           timer->elapsed());
         return readBack(*show);
     }
+    base::ShowClock clock{50.0};
     std::unique_ptr<render::Warpper> show;
     std::unique_ptr<script::Timer> timer;
     FrameRateCounter counter;

@@ -39,14 +39,16 @@ protected:
 }  // namespace
 
 TEST_F(FrameLoop, ClearAndFlipAgainAndAgain) {
-    const std::int64_t before = base::presentedFrames();
+    base::ShowClock clock;
+    show->setShowClock(&clock);
     for (int i = 0; i < 20; ++i) {
         show->loop().clear(true, true);
         ASSERT_EQ(flip(), test_support::kNothingRaised) << i;
     }
     EXPECT_EQ(show->loop().presentedFrames(), 20);
-    EXPECT_EQ(base::presentedFrames() - before, 20);
+    EXPECT_EQ(clock.presentedFrames(), 20);
     EXPECT_TRUE(show->loop().inScene());
+    show->setShowClock(nullptr);
 }
 
 TEST_F(FrameLoop, EscapeClosesTheWindowAndTheFlipEndsQuietly) {

@@ -3,6 +3,7 @@
 #include "support/allocation_counter.h"
 #include <string>
 
+#include "base/show_clock.h"
 #include "script/timer.h"
 #include "render/fps_display.h"
 #include "warpper_members_fixture.h"
@@ -30,8 +31,10 @@ std::string loop(int passes) {
 }  // namespace
 
 TEST_F(WarpperMembers, AFrameOfMembersAllocatesNothing) {
-    script::Timer timer;
+    base::ShowClock clock;
+    script::Timer timer(clock);
     timer.globalStart();
+    show->setShowTimer(&timer);
     auto allocationsOf = [&](int passes) {
         const long before = test_support::allocationCount();
         EXPECT_EQ(run(loop(passes)), test_support::kNothingRaised);
@@ -41,4 +44,5 @@ TEST_F(WarpperMembers, AFrameOfMembersAllocatesNothing) {
     const long few = allocationsOf(10);
     const long many = allocationsOf(200);
     EXPECT_EQ(few, many);
+    show->setShowTimer(nullptr);
 }

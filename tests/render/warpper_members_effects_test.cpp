@@ -2,9 +2,11 @@
 // results, the flags and integers they pass on, text, shapes, the keyboard,
 // the quiet end of flip and the music.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "base/error.h"
+#include "base/show_clock.h"
 #include "script/timer.h"
 #include "platform/audio.h"
 #include "platform/gfx/device.h"
@@ -178,8 +180,10 @@ TEST_F(WarpperMembers, TextStateAndPrintf) {
 
 TEST_F(WarpperMembers, PresentFpsDrawsFromItsThirdCall) {
     show->frameRate().reset();
-    script::Timer timer;
+    base::ShowClock clock;
+    script::Timer timer(clock);
     timer.globalStart();
+    show->setShowTimer(&timer);
     auto frame = [&] {
         EXPECT_EQ(run("warpper.clear(1, 1); warpper.presentFPS();"), test_support::kNothingRaised);
         const Pixels p = readBack(*show);
@@ -191,6 +195,22 @@ TEST_F(WarpperMembers, PresentFpsDrawsFromItsThirdCall) {
     EXPECT_FALSE(frame());
     EXPECT_TRUE(frame());
     EXPECT_EQ(show->frameRate().frameCount(), 3);
+    show->setShowTimer(nullptr);
+}
+
+TEST(WarpperInstance, AMadeWarpperKeepsTheShowClockAndTimer) {
+    base::ShowClock clock(10.0);
+    script::Timer timer(clock);
+    timer.globalStart();
+    render::Warpper show;
+    show.setShowClock(&clock);
+    show.setShowTimer(&timer);
+    std::unique_ptr<script::ScriptObject> made(show.createInstance());
+    ASSERT_STREQ(made->className(), "Warpper");
+    const auto& madeWarpper = static_cast<const render::Warpper&>(*made);
+    EXPECT_EQ(madeWarpper.loop().showClock(), &clock);
+    clock.countPresentedFrame();
+    EXPECT_EQ(madeWarpper.showTime(), 100);
 }
 
 TEST_F(WarpperMembers, KeyPressedAnswersOncePerKeyDown) {

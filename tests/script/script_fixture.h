@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/show_clock.h"
 #include "probe_object.h"
 #include "script/interpreter.h"
 #include "script/timer.h"
@@ -29,7 +30,8 @@ protected:
 
     Probe prototype_;
     Probe probe_;
-    script::Timer timer_;
+    base::ShowClock clock_;  // the wall clock
+    script::Timer timer_{clock_};
     std::unique_ptr<script::Interpreter> interpreter_ = std::make_unique<script::Interpreter>();
 };
 

@@ -10,19 +10,18 @@ namespace {
 
 using namespace script;
 
-// Frames advance the clock; the wall clock is restored afterwards.
+// A timer over a frame clock of 30 frames a second, which frames advance.
 class FrameClockTest : public ScriptTest {
 protected:
     void SetUp() override {
-        base::useFrameClock(30.0);
-        frameTimer_ = std::make_unique<script::Timer>();
+        frameTimer_ = std::make_unique<script::Timer>(frameClock_);
         frameTimer_->globalStart();
         interpreter_->registerObject("show", frameTimer_.get());
     }
-    void TearDown() override { base::useWallClock(); }
-    static void present(int frames) {
-        for (int i = 0; i < frames; ++i) base::countPresentedFrame();
+    void present(int frames) {
+        for (int i = 0; i < frames; ++i) frameClock_.countPresentedFrame();
     }
+    base::ShowClock frameClock_{30.0};
     std::unique_ptr<script::Timer> frameTimer_;
 };
 
@@ -88,18 +87,15 @@ TEST_F(ScriptTest, TimerMembersFollowTheConvention) {
     for (const MessageCase& c : cases) EXPECT_EQ(raisedBy(c.script), c.message) << c.script;
 }
 
-TEST(TimerTest, TheFirstTimerIsTheGlobalOneWhileItLives) {
-    {
-        script::Timer timer;
-        EXPECT_EQ(script::globalTimer, &timer);
-        EXPECT_STREQ(timer.className(), "Timer");
-        std::unique_ptr<script::ScriptObject> made(timer.createInstance());
-        EXPECT_STREQ(made->className(), "Timer");
-        EXPECT_EQ(script::globalTimer, &timer) << "a second timer does not take over";
-        made.reset();
-        EXPECT_EQ(script::globalTimer, &timer);
-    }
-    EXPECT_EQ(script::globalTimer, nullptr);
+TEST_F(FrameClockTest, AMadeTimerReadsTheSameClock) {
+    EXPECT_STREQ(frameTimer_->className(), "Timer");
+    std::unique_ptr<script::ScriptObject> made(frameTimer_->createInstance());
+    ASSERT_STREQ(made->className(), "Timer");
+    auto& madeTimer = static_cast<script::Timer&>(*made);
+    madeTimer.globalStart();
+    present(3);
+    EXPECT_EQ(madeTimer.elapsed(), 100);
+    EXPECT_EQ(frameTimer_->elapsed(), 100);
 }
 
 }  // namespace
