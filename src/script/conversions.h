@@ -24,9 +24,11 @@ inline std::int32_t truncateToInt(double value) {
 inline std::int32_t truncateToInt(float value) {
 #if defined(__x86_64__)
     // The instruction itself, which the compiler does not fold: folded at
-    // compile time, an out-of-range conversion saturates instead.
+    // compile time, an out-of-range conversion saturates instead. It reads
+    // its operand from memory too, which spares a variable's number (a
+    // table index) the move through a general register.
     std::int64_t wide;
-    asm("cvttss2si %1, %0" : "=r"(wide) : "x"(value));
+    asm("cvttss2si %1, %0" : "=r"(wide) : "xm"(value));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 #else
     return truncateToInt(static_cast<double>(value));
