@@ -181,8 +181,18 @@ const Node* Interpreter::compileBinaryLevels(const Node* left, int maxLevel) {
             right = compileBinaryLevels(right, level - 1);
         }
         if (right == nullptr) return nullptr;
-        left = newBinary(NodeOp::Binary, kind, left, right);
+        left = kind == kMinus && right->op == NodeOp::Constant ? newAddition(left, -right->number)
+                                                               : newBinary(NodeOp::Binary, kind, left, right);
     }
+}
+
+// left - c as left + (-c), which is the same number for every left (a
+// difference is the sum with the negated subtrahend, signed zeros and NaNs
+// included, c being no NaN): x - 1 and x + 1 then share their runners.
+const Node* Interpreter::newAddition(const Node* left, float number) {
+    Node* constant = newNode(NodeOp::Constant, 0);
+    constant->number = number;
+    return newBinary(NodeOp::Binary, kPlus, left, constant);
 }
 
 const Node* Interpreter::compileAndLevel(const Node* left) {

@@ -138,6 +138,7 @@ private:
     bool skipsAlternativeTo(const Token* end);
     Node* newNode(NodeOp op, std::int32_t line);
     const Node* newBinary(NodeOp op, std::int32_t kind, const Node* left, const Node* right);
+    const Node* newAddition(const Node* left, float number);
     const Node* const* keepList(const std::vector<const Node*>& nodes);
 
     // Evaluating the compiled form (compiled_evaluation.cpp, number_runners.cpp;

@@ -2,6 +2,10 @@
 // body that does not run is passed over with skipStatement, whose walk the
 // language's if/else pairing relies on. Expression statements and conditions
 // run from their compiled form, compiled when they first run.
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
 #include "base/error.h"
 #include "script/compiled_operands.h"
 #include "script/conversions.h"
@@ -153,12 +157,24 @@ struct Interpreter::StatementRunners {
         }
     };
 
-    template <bool kLoop, class Condition>
+    // How a conditional statement goes on from its condition: a loop, an if
+    // that runs its branch or else, and an if whose branch and else apply one
+    // operator to the same variable and a literal, differing only in the
+    // literal and the lines (x = x + 1 / x = x - 1). That one computes the
+    // branch it takes with the values selected, not with a jump: an
+    // unforeseeable condition then costs no mispredicted jump, and the
+    // selection waits for the condition only as its last step.
+    enum class Flow { Loop, Branch, EitherLiteral };
+
+    template <Flow kFlow, class Condition>
     struct Conditional {
         static void run(Interpreter& interpreter, const StatementNode& statement) {
             interpreter.line_ = statement.line;
-            if constexpr (kLoop) {
+            if constexpr (kFlow == Flow::Loop) {
                 while (Condition::holds(interpreter, statement)) runBody(interpreter, *statement.body);
+            } else if constexpr (kFlow == Flow::EitherLiteral) {
+                eitherLiteral(interpreter, *statement.body->expression, *statement.otherwise->expression,
+                              Condition::holds(interpreter, statement));
             } else if (Condition::holds(interpreter, statement)) {
                 statement.body->run(interpreter, *statement.body);
             } else if (statement.otherwise != nullptr) {
@@ -166,34 +182,84 @@ struct Interpreter::StatementRunners {
             }
         }
     };
+    // What IntoSlot runs for whichever of the two assignments the condition
+    // selects: the line of its left operand, the check of that operand, the
+    // operator with its literal, the checked store.
+    [[gnu::always_inline]] static void eitherLiteral(Interpreter& interpreter, const Node& whenTrue,
+                                                     const Node& whenFalse, bool condition) {
+        const Node& operation = *whenTrue.a;
+        interpreter.line_ = selected(condition, whenTrue.a->a->line, whenFalse.a->a->line);
+        const ScriptValue& left = *operation.a->slot;
+        const float right = std::bit_cast<float>(selected(condition, std::bit_cast<std::uint32_t>(operation.b->number),
+                                                          std::bit_cast<std::uint32_t>(whenFalse.a->b->number)));
+        if (!left.isNumber()) base::raiseError(nonNumberMessage(operation.kind), interpreter.line_);
+        NumberRunners::store(interpreter, *whenTrue.slot, binaryValue(operation.kind, left.number(), right));
+    }
+    // whenTrue or whenFalse by a mask rather than a jump, which the compiler
+    // may otherwise choose.
+    template <class Bits>
+    [[gnu::always_inline]] static Bits selected(bool condition, Bits whenTrue, Bits whenFalse) {
+        using Unsigned = std::make_unsigned_t<Bits>;
+        const auto mask = static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(condition));
+        return static_cast<Bits>((static_cast<Unsigned>(whenTrue) & mask) | (static_cast<Unsigned>(whenFalse) & ~mask));
+    }
+    // Whether the if's branch and else are such assignments: each an IntoSlot
+    // statement of the operator on a scalar already and a literal (division
+    // aside, which may keep its left operand), of the same operator, target
+    // and left operand.
+    static bool assignsEitherLiteral(const StatementNode& statement) {
+        if (statement.otherwise == nullptr) return false;
+        const StatementNode& body = *statement.body;
+        const StatementNode& otherwise = *statement.otherwise;
+        if (!isLiteralIntoSlot(body) || !isLiteralIntoSlot(otherwise)) return false;
+        const Node& whenTrue = *body.expression;
+        const Node& whenFalse = *otherwise.expression;
+        return whenTrue.slot == whenFalse.slot && whenTrue.a->kind == whenFalse.a->kind &&
+               whenTrue.a->a->slot == whenFalse.a->a->slot;
+    }
+    static bool isLiteralIntoSlot(const StatementNode& statement) {
+        if (statement.op != StatementOp::Expressions || statement.expression == nullptr) return false;
+        const Node& expression = *statement.expression;
+        if (expression.op != NodeOp::Assign || expression.line != statement.line || expression.slot == nullptr) {
+            return false;
+        }
+        const Node& operation = *expression.a;
+        return operation.op == NodeOp::Binary && operation.kind != kSlash && operation.a->shape == OperandShape::Slot &&
+               operation.b->shape == OperandShape::Constant;
+    }
 
     // The runner for the condition's form and, for a comparison, the shapes
     // of its operands.
-    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
-    using IfComparison = Conditional<false, Comparison<kKind, kLeft, kRight>>;
-    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
-    using WhileComparison = Conditional<true, Comparison<kKind, kLeft, kRight>>;
-    template <bool kLoop, std::int32_t kKind>
+    template <Flow kFlow>
+    struct ComparisonIn {
+        template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
+        using Form = Conditional<kFlow, Comparison<kKind, kLeft, kRight>>;
+    };
+    template <Flow kFlow, std::int32_t kKind>
     static StatementRunner comparisonFor(const Node& comparison) {
-        if constexpr (kLoop) return NumberRunners::formFor<WhileComparison, kKind>(comparison);
-        return NumberRunners::formFor<IfComparison, kKind>(comparison);
+        return NumberRunners::formFor<ComparisonIn<kFlow>::template Form, kKind>(comparison);
     }
-    template <bool kLoop>
-    static StatementRunner conditionalFor(const StatementNode& statement) {
+    template <Flow kFlow>
+    static StatementRunner conditionalWith(const StatementNode& statement) {
         const Node* condition = statement.expression;
-        if (condition == nullptr) return Conditional<kLoop, ValueCondition>::run;
+        if (condition == nullptr) return Conditional<kFlow, ValueCondition>::run;
         if (condition->op == NodeOp::Binary) {
             switch (condition->kind) {
-                case kEqualEqual: return comparisonFor<kLoop, kEqualEqual>(*condition);
-                case kLess: return comparisonFor<kLoop, kLess>(*condition);
-                case kGreater: return comparisonFor<kLoop, kGreater>(*condition);
-                case kLessEqual: return comparisonFor<kLoop, kLessEqual>(*condition);
-                case kGreaterEqual: return comparisonFor<kLoop, kGreaterEqual>(*condition);
-                case kNotEqual: return comparisonFor<kLoop, kNotEqual>(*condition);
+                case kEqualEqual: return comparisonFor<kFlow, kEqualEqual>(*condition);
+                case kLess: return comparisonFor<kFlow, kLess>(*condition);
+                case kGreater: return comparisonFor<kFlow, kGreater>(*condition);
+                case kLessEqual: return comparisonFor<kFlow, kLessEqual>(*condition);
+                case kGreaterEqual: return comparisonFor<kFlow, kGreaterEqual>(*condition);
+                case kNotEqual: return comparisonFor<kFlow, kNotEqual>(*condition);
                 default: break;
             }
         }
-        return Conditional<kLoop, NumberCondition>::run;
+        return Conditional<kFlow, NumberCondition>::run;
+    }
+    // The branches are linked before the if: they are made before it.
+    static StatementRunner ifFor(const StatementNode& statement) {
+        return assignsEitherLiteral(statement) ? conditionalWith<Flow::EitherLiteral>(statement)
+                                               : conditionalWith<Flow::Branch>(statement);
     }
 };
 
@@ -202,8 +268,8 @@ StatementRunner Interpreter::statementRunnerOf(const StatementNode& statement) {
     switch (statement.op) {
         case StatementOp::Empty: return R::empty;
         case StatementOp::Expressions: return R::expressionsFor(statement);
-        case StatementOp::If: return R::conditionalFor<false>(statement);
-        case StatementOp::While: return R::conditionalFor<true>(statement);
+        case StatementOp::If: return R::ifFor(statement);
+        case StatementOp::While: return R::conditionalWith<R::Flow::Loop>(statement);
         case StatementOp::Block: break;
     }
     return R::block;

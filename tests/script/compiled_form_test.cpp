@@ -279,6 +279,24 @@ TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
         "k = 2; w[k] = 1 + 2; k = -1; w[k] = 2 * 2;",
         "t[2] = 0; k = 1;\nt[k] = 1 +\n \"s\";",
         "t[2] = 0; k = 1.5; i = 0; while (i < 3) { t[k] = t[k] * 2 + i; u[k] = i - 1; i = i + 1; }",
+        // An if and else that apply one operator to one variable and a
+        // literal each: the lines of either branch, signed zeros, every
+        // operator, operands and targets of other kinds, and the near misses.
+        "s = 0; i = 0; while (i < 9) {\n if (i % 3 > 0)\n s = s + 2;\n else\n s = s - 0.5;\n i = i + 1; }",
+        "x = -0; i = 0; while (i < 2) { if (i) x = x - 0; else x = x + 0; i = i + 1; } y = 1 / x; z = -0 - 0;",
+        "x = 1; y = 0; i = 0; while (i < 4) { if (i % 2) x = x * 3; else x = x * 0.5;"
+        " if (i > 1) y = x == 1.5; else y = x == 3; i = i + 1; }",
+        "x = 7; y = 0; i = 0; while (i < 6) { if (i % 2) x = x & 6; else x = x & 3;"
+        " if (i > 2) y = x % 2; else y = x % 0; if (i) y = y ^ 5; else y = y ^ 6; i = i + 1; }",
+        "x = 3; y = 0; i = 0; while (i < 6) { if (i % 2) x = x * 3; else x = x % 4; if (i) y = x / 2; else y = x / 0;"
+        " i = i + 1; }",
+        "String s = \"a\"; i = 0;\nwhile (i < 2) {\n if (i)\n s = s + 1;\n else\n s = s - 1;\n i = i + 1; }",
+        "String s = \"a\"; i = 1;\nwhile (i < 2) {\n if (i)\n s = s + 1;\n else\n s = s - 1;\n i = i + 1; }",
+        "x = 1; String y; i = 0; while (i < 2) {\n if (i) y = x + 1;\n else y = x + 2;\n i = i + 1; }",
+        "x = 1; y = 2; i = 0; while (i < 3) { if (i) y = x + 1; else y = x - 1e30; i = i + 1; }",
+        "a = 1; b = 2; i = 0; while (i < 3) { if (i) a = a + 1; else b = b + 1; if (i) a = a + 1; else a = b + 1;"
+        " i = i + 1; }",
+        "a = 1; i = 0; while (i < 3) { if (i) a = a + 1; else a = a + 1 + 1; if (i) a = a + 1; i = i + 1; }",
         // Division by 0 keeps its left operand, whatever it is.
         "x = (1 + 2) / 0; y = -3 / (1 - 1); z = 7 % 0; w = -7 % 2 + 7.5 % -2;",
         "String s = \"a\", u; u = s / 0;",
