@@ -71,8 +71,12 @@ bool DeviceImpl::init(SDL_Window* w, const PresentParams& p, SDL_GLContext made)
 void DeviceImpl::setFixedGlState() {
     // Rows of texels and pixels are tightly packed. Depth passes as less or equal,
     // the one depth function the render layer sets; front faces: see applyRaster.
+    // The first vertex provokes: no varying is flat, but the rasterizer sets up a
+    // triangle's interpolation from its provoking vertex, so the choice still
+    // decides the last bit of some interpolated colours.
     VK_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     VK_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    VK_GL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
     VK_GL(glDepthFunc(GL_LEQUAL));
     VK_GL(glFrontFace(GL_CCW));
 }
