@@ -198,12 +198,7 @@ TEST_F(GfxTest, EachMeshVertexLayoutFromABufferReadsItsParts) {
     m.diffuse = {kMaterial / 255.0f, kMaterial / 255.0f, kMaterial / 255.0f, 1};
     m.emissive = {kEmissive / 255.0f, kEmissive / 255.0f, kEmissive / 255.0f, 1};
     dev->setMaterial(m);
-    Light l;
-    l.type = LightType::Directional;
-    l.diffuse = {1, 1, 1, 1};
-    l.direction = {0, 0, 1};
-    dev->setLight(0, l);
-    dev->lightEnable(0, true);
+    shineWhiteHeadOn(*dev);
     auto texture = makeTexture(*dev, 2, 1, {argb(255, 255, 128, 0), 0xFFFFFFFFu});
     dev->setTexture(0, texture.get());
     dev->setTextureStageState(0, StageState::ColorOp, top::Modulate);

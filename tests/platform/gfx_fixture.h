@@ -57,6 +57,15 @@ struct TestDeviceOptions {
     Format backBufferFormat = Format::X8R8G8B8;
 };
 
+// A 32 x 32 back buffer without depth, for the tests that make their own device.
+inline PresentParams smallBackBuffer() {
+    PresentParams p;
+    p.backBufferWidth = 32;
+    p.backBufferHeight = 32;
+    p.backBufferFormat = Format::X8R8G8B8;
+    return p;
+}
+
 class TestDevice {
 public:
     explicit TestDevice(const TestDeviceOptions& options = {}) {
@@ -160,6 +169,16 @@ inline void lightScene(Device& d) {
     d.setRenderState(RenderState::Lighting, 1);
     d.setRenderState(RenderState::Ambient, argb(255, kLitSceneAmbient, kLitSceneAmbient, kLitSceneAmbient));
     d.setMaterial(litSceneMaterial());
+}
+
+// A white directional light travelling into the screen, set as light 0 and on.
+inline void shineWhiteHeadOn(Device& d) {
+    Light l;
+    l.type = LightType::Directional;
+    l.diffuse = {1, 1, 1, 1};
+    l.direction = {0, 0, 1};
+    d.setLight(0, l);
+    d.lightEnable(0, true);
 }
 
 inline Light nearPointLight() {

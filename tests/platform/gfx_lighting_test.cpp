@@ -199,12 +199,7 @@ TEST_F(GfxLighting, ANormalScaledByTheWorldIsNotNormalisedAgain) {
 }
 
 TEST_F(GfxLighting, VertexColourIsTheDiffuseSourceAndNoNormalLeavesAmbientAndEmissive) {
-    Light l;
-    l.type = LightType::Directional;
-    l.diffuse = {1, 1, 1, 1};
-    l.direction = {0, 0, 1};
-    dev->setLight(0, l);
-    dev->lightEnable(0, true);
+    shineWhiteHeadOn(*dev);
     // Without normals: only the ambient and emissive terms.
     const ColorVertex v[3] = {{-1, 1, 0.5f, argb(255, 255, 255, 255)}, {3, 1, 0.5f, argb(255, 255, 255, 255)},
                               {-1, -3, 0.5f, argb(255, 255, 255, 255)}};

@@ -106,10 +106,7 @@ TEST_F(GfxSystem, MultisampleTypesUpToTheGlLimit) {
 TEST_F(GfxSystem, NoDeviceOnTheReferenceTypeOrWithoutAWindow) {
     SDL_Window* window = SDL_CreateWindow("t", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr);
-    PresentParams p;
-    p.backBufferWidth = 32;
-    p.backBufferHeight = 32;
-    p.backBufferFormat = Format::X8R8G8B8;
+    PresentParams p = smallBackBuffer();
     std::unique_ptr<Device> device;
     EXPECT_EQ(system->createDevice(0, DeviceType::Reference, window, 0, p, device), result::NotAvailable);
     EXPECT_EQ(device, nullptr);

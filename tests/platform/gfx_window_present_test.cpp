@@ -55,10 +55,7 @@ TEST(GfxUnderXvfb, PresentsIntoAWindow) {
     constexpr int kWidth = 128, kHeight = 64;
     SDL_Window* window = SDL_CreateWindow("gfx present", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr);
-    PresentParams p;
-    p.backBufferWidth = 32;
-    p.backBufferHeight = 32;
-    p.backBufferFormat = Format::X8R8G8B8;
+    const PresentParams p = smallBackBuffer();
     std::unique_ptr<Device> device;
     ASSERT_EQ(system->createDevice(0, DeviceType::Hardware, window, behavior::HardwareVertexProcessing, p, device),
               result::Ok);
