@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "base/show_clock.h"
 #include "script/interpreter.h"
 #include "script/timer.h"
 
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     std::replace(text.begin(), text.end(), '\0', ' ');  // as the player reads a script file
     if (namesALoop(text)) return 0;
-    script::Timer timer;
+    const base::ShowClock clock;  // the wall clock, as a show without --fps
+    script::Timer timer(clock);
     script::Interpreter interpreter;
     interpreter.registerObject("timer", &timer);
     try {
