@@ -109,13 +109,15 @@ void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
         base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
 }
 
+// Asked twice a frame: each queue's failure is read once, under its lock.
 std::string FrameOutput::failureMessage() const {
-    if (capture_ && !capture_->failure().empty())
-        return base::formatText(kCaptureWriteMessage, capture_->failure().c_str());
-    if (soundBeside_ && !soundBeside_->failure().empty())
-        return base::formatText(kCaptureWriteMessage, soundBeside_->failure().c_str());
-    if (recording_ && !recording_->failure().empty())
-        return base::formatText(kRecordingWriteMessage, recording_->failure().c_str());
+    std::string failed;
+    if (capture_ && !(failed = capture_->failure()).empty())
+        return base::formatText(kCaptureWriteMessage, failed.c_str());
+    if (soundBeside_ && !(failed = soundBeside_->failure()).empty())
+        return base::formatText(kCaptureWriteMessage, failed.c_str());
+    if (recording_ && !(failed = recording_->failure()).empty())
+        return base::formatText(kRecordingWriteMessage, failed.c_str());
     return {};
 }
 
