@@ -6,9 +6,9 @@
 
 #include "base/error.h"
 #include "fuzz_input_file.h"
-#include "render/render_settings.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
+#include "support/headless_show.h"
 
 namespace {
 
@@ -21,11 +21,7 @@ std::unique_ptr<render::Warpper> show;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    render::RenderSettings settings;
-    settings.headless = true;
-    settings.mute = true;
-    show = std::make_unique<render::Warpper>(settings);
-    show->create("Vkplayer", 64, 48, 1.3333334f, 32);
+    show = test_support::openHeadlessShow(64, 48);
     return 0;
 }
 
