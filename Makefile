@@ -5,15 +5,8 @@ PREFIX ?= /usr/local
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-# The sanitizer build's runs, its test discovery included: LeakSanitizer on,
-# with suppressions only for system libraries that keep memory to the end.
-# Mesa's driver and EGL loader are preloaded so that it stays mapped until the leak check:
-# once unloaded, its allocations come from an unknown module that no
-# suppression can name.
-MESA_DRIVER := $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so)):$(firstword $(wildcard /usr/lib/*/libEGL_mesa.so.0))
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan_suppressions.txt:print_suppressions=0 \
-	LD_PRELOAD=$(MESA_DRIVER)
+# The sanitizer build's runs, its test discovery included (scripts/sanitizer-env says why).
+SANITIZER_ENV = $(shell scripts/sanitizer-env)
 
 .PHONY: all deps configure build test test-asan fuzz demo bench install clean
 
