@@ -4,7 +4,6 @@
 
 #include "base/error.h"
 #include "io/chunk_messages.h"
-#include "io/chunk_reader.h"
 
 namespace scene {
 
@@ -12,10 +11,6 @@ static_assert(std::endian::native == std::endian::little, "scene lists are read 
 
 void checkListFits(io::ChunkInput& input, std::int32_t count, std::int32_t elementSize) {
     if (count < 0 || std::int64_t{count} * elementSize > input.bytesLeft()) base::raiseError(io::kChunkReadMessage);
-}
-
-void readBytes(io::ChunkInput& input, void* destination, std::int32_t count) {
-    io::readField(input, destination, count);
 }
 
 }  // namespace scene

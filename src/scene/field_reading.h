@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/chunk_input.h"
+#include "io/chunk_reader.h"
 
 namespace scene {
 
@@ -20,13 +20,11 @@ void checkListFits(io::ChunkInput& input, std::int32_t count, std::int32_t eleme
 template <typename T>
 void readList(io::ChunkInput& input, std::vector<T>& list, std::int32_t count);
 
-void readBytes(io::ChunkInput& input, void* destination, std::int32_t count);
-
 template <typename T>
 void readList(io::ChunkInput& input, std::vector<T>& list, std::int32_t count) {
     checkListFits(input, count, static_cast<std::int32_t>(sizeof(T)));
     list.assign(static_cast<std::size_t>(count), T{});
-    if (count > 0) readBytes(input, list.data(), count * static_cast<std::int32_t>(sizeof(T)));
+    if (count > 0) io::readField(input, list.data(), count * static_cast<std::int32_t>(sizeof(T)));
 }
 
 }  // namespace scene
