@@ -64,13 +64,14 @@ bool readsTexture(const std::uint32_t* tss) {
     return (read & 2) && tss[static_cast<int>(StageState::ColorArg2)] == ta::Texture;
 }
 
-// Which uploads a changed state makes due: the one table that ties the states
-// to the groups uploaded below. A state not listed is kept and answered, not emulated.
-struct RenderStateGroup {
-    RenderState state;
+// Which uploads a changed state makes due: the tables that tie the states to
+// the groups uploaded below. A state not listed is kept and answered, not emulated.
+template <typename State>
+struct StateGroup {
+    State state;
     std::uint32_t groups;
 };
-constexpr RenderStateGroup kRenderStateGroups[] = {
+constexpr StateGroup<RenderState> kRenderStateGroups[] = {
     {RenderState::ZEnable, dirty::Raster},
     {RenderState::ZWriteEnable, dirty::Raster},
     {RenderState::SrcBlend, dirty::Raster},
@@ -84,11 +85,7 @@ constexpr RenderStateGroup kRenderStateGroups[] = {
 
 // The sampler states name dirty::Sampler0; a stage's own sampler group is
 // Sampler0 shifted by the stage.
-struct StageStateGroup {
-    StageState state;
-    std::uint32_t groups;
-};
-constexpr StageStateGroup kStageStateGroups[] = {
+constexpr StateGroup<StageState> kStageStateGroups[] = {
     {StageState::ColorOp, dirty::Stages},
     {StageState::ColorArg1, dirty::Stages},
     {StageState::ColorArg2, dirty::Stages},
@@ -105,10 +102,10 @@ constexpr StageStateGroup kStageStateGroups[] = {
 static_assert(dirty::Sampler1 == dirty::Sampler0 << 1);
 
 // The tables above by state number, so marking a state is one look-up.
-template <std::size_t Slots, typename Entry, std::size_t N>
-constexpr std::array<std::uint32_t, Slots> groupsBySlot(const Entry (&entries)[N]) {
+template <std::size_t Slots, typename State, std::size_t N>
+constexpr std::array<std::uint32_t, Slots> groupsBySlot(const StateGroup<State> (&entries)[N]) {
     std::array<std::uint32_t, Slots> groups{};
-    for (const Entry& entry : entries) groups[static_cast<std::uint32_t>(entry.state)] = entry.groups;
+    for (const StateGroup<State>& entry : entries) groups[static_cast<std::uint32_t>(entry.state)] = entry.groups;
     return groups;
 }
 constexpr auto kRenderGroupsBySlot = groupsBySlot<kRenderStateSlots>(kRenderStateGroups);
