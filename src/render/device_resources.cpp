@@ -2,10 +2,7 @@
 
 namespace render {
 
-DeviceResources::~DeviceResources() {
-    releaseAll();
-    deleteFont();
-}
+DeviceResources::~DeviceResources() { deleteFont(); }
 
 // A text the picture raised is raised here, where drawing it would have raised it.
 void DeviceResources::createFont(std::optional<FontTextureImage> prepared) {
@@ -13,6 +10,7 @@ void DeviceResources::createFont(std::optional<FontTextureImage> prepared) {
     font_->buildTexture(std::move(prepared));
 }
 
+// Everything else is released first, while the device is still there.
 void DeviceResources::deleteFont() {
     releaseAll();
     if (!font_) return;

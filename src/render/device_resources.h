@@ -51,14 +51,15 @@ public:
     // The font, uploaded from the picture when one of the device's size is
     // given. A font that cannot be made is not reported: text then draws nothing.
     void createFont(std::optional<FontTextureImage> prepared);
-    void deleteFont();
-    // Null before createFont and after deleteFont.
+    // Null before createFont.
     FontTexture* font() const { return font_.get(); }
 
     void releaseAll();
     void rebuildAll();
 
 private:
+    void deleteFont();
+
     platform::gfx::Device& device_;
     const DrawableArea& area_;
     io::Archive* archive_;
