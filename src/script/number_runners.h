@@ -47,11 +47,7 @@ struct Interpreter::NumberRunners {
             return true;
         } else if constexpr (kFetch == Fetch::SlotIndexed) {
             interpreter.line_ = node.line;
-            float index = 0.0f;
-            if (!fetch<Fetch::Slot>(interpreter, *node.index, index)) {
-                base::raiseError(messages::kUnknownError, interpreter.line_);
-            }
-            const ScriptValue& element = interpreter.elementAt(node, index);
+            const ScriptValue& element = elementBySlot(interpreter, node);
             if (!element.isNumber()) return false;
             number = element.number();
             return true;
@@ -61,6 +57,15 @@ struct Interpreter::NumberRunners {
         } else {
             return interpreter.numberOf(node, number);
         }
+    }
+    // The element of a reference whose index is a variable that was a scalar
+    // already: an index that is no number raises.
+    [[gnu::always_inline]] static ScriptValue& elementBySlot(Interpreter& interpreter, const Node& reference) {
+        float index = 0.0f;
+        if (!fetch<Fetch::Slot>(interpreter, *reference.index, index)) {
+            base::raiseError(messages::kUnknownError, interpreter.line_);
+        }
+        return interpreter.elementAt(reference, index);
     }
     // From the shape the operand was prepared with.
     static Fetch fetchOf(const Node& operand) {
@@ -116,11 +121,7 @@ struct Interpreter::NumberRunners {
     template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
     [[gnu::always_inline]] static float intoSlotIndexed(Interpreter& interpreter, const Node& node) {
         interpreter.line_ = node.line;
-        float index = 0.0f;
-        if (!fetch<Fetch::Slot>(interpreter, *node.index, index)) {
-            base::raiseError(messages::kUnknownError, interpreter.line_);
-        }
-        ScriptValue& element = interpreter.elementAt(node, index);
+        ScriptValue& element = elementBySlot(interpreter, node);
         const float value = binaryOf<kKind, kLeft, kRight>(interpreter, *node.a);
         store(interpreter, element, value);
         return value;
