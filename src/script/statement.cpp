@@ -104,13 +104,17 @@ struct Interpreter::StatementRunners {
             NumberRunners::intoSlotIndexed<kKind, kLeft, kRight>(interpreter, *statement.expression);
         }
     };
+    // Whether the statement's one expression assigns an operator's value and
+    // sets the statement's line first, its variable being the first token.
+    static bool assignsOperator(const StatementNode& statement) {
+        const Node* expression = statement.expression;
+        return expression != nullptr && expression->op == NodeOp::Assign && expression->a->op == NodeOp::Binary &&
+               expression->line == statement.line;
+    }
     static StatementRunner expressionsFor(const StatementNode& statement) {
         const Node* expression = statement.expression;
         if (expression == nullptr) return expressions;
-        if (expression->op != NodeOp::Assign || expression->a->op != NodeOp::Binary ||
-            expression->line != statement.line) {
-            return number;
-        }
+        if (!assignsOperator(statement)) return number;
         if (expression->slot != nullptr) return NumberRunners::formOf<IntoSlot>(*expression->a);
         if (expression->index != nullptr && expression->index->shape == OperandShape::Slot) {
             return NumberRunners::formOf<IntoSlotIndexed>(*expression->a);
@@ -218,13 +222,10 @@ struct Interpreter::StatementRunners {
                whenTrue.a->a->slot == whenFalse.a->a->slot;
     }
     static bool isLiteralIntoSlot(const StatementNode& statement) {
-        if (statement.op != StatementOp::Expressions || statement.expression == nullptr) return false;
+        if (statement.op != StatementOp::Expressions || !assignsOperator(statement)) return false;
         const Node& expression = *statement.expression;
-        if (expression.op != NodeOp::Assign || expression.line != statement.line || expression.slot == nullptr) {
-            return false;
-        }
         const Node& operation = *expression.a;
-        return operation.op == NodeOp::Binary && operation.kind != kSlash && operation.a->shape == OperandShape::Slot &&
+        return expression.slot != nullptr && operation.kind != kSlash && operation.a->shape == OperandShape::Slot &&
                operation.b->shape == OperandShape::Constant;
     }
 
