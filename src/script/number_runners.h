@@ -158,6 +158,19 @@ struct Interpreter::NumberRunners {
             default: return formWithRight<Form, kKind, Fetch::Any>(right);
         }
     }
+    // A comparison's form, null for any other operator.
+    template <template <std::int32_t, Fetch, Fetch> class Form>
+    static auto comparisonFormOf(const Node& binaryNode) -> decltype(formFor<Form, kLess>(binaryNode)) {
+        switch (binaryNode.kind) {
+            case kEqualEqual: return formFor<Form, kEqualEqual>(binaryNode);
+            case kLess: return formFor<Form, kLess>(binaryNode);
+            case kGreater: return formFor<Form, kGreater>(binaryNode);
+            case kLessEqual: return formFor<Form, kLessEqual>(binaryNode);
+            case kGreaterEqual: return formFor<Form, kGreaterEqual>(binaryNode);
+            case kNotEqual: return formFor<Form, kNotEqual>(binaryNode);
+            default: return nullptr;
+        }
+    }
     template <template <std::int32_t, Fetch, Fetch> class Form>
     static auto formOf(const Node& binaryNode) {
         switch (binaryNode.kind) {
@@ -166,14 +179,10 @@ struct Interpreter::NumberRunners {
             case kPercent: return formFor<Form, kPercent>(binaryNode);
             case kPlus: return formFor<Form, kPlus>(binaryNode);
             case kMinus: return formFor<Form, kMinus>(binaryNode);
-            case kEqualEqual: return formFor<Form, kEqualEqual>(binaryNode);
-            case kLess: return formFor<Form, kLess>(binaryNode);
-            case kGreater: return formFor<Form, kGreater>(binaryNode);
-            case kLessEqual: return formFor<Form, kLessEqual>(binaryNode);
-            case kGreaterEqual: return formFor<Form, kGreaterEqual>(binaryNode);
-            case kNotEqual: return formFor<Form, kNotEqual>(binaryNode);
-            default: return formFor<Form, kAmpersand>(binaryNode);
+            default: break;
         }
+        if (const auto comparison = comparisonFormOf<Form>(binaryNode)) return comparison;
+        return formFor<Form, kAmpersand>(binaryNode);
     }
     static float orLevel(Interpreter& interpreter, const Node& node) {
         float left = 0.0f, right = 0.0f;

@@ -236,23 +236,14 @@ struct Interpreter::StatementRunners {
         template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
         using Form = Conditional<kFlow, Comparison<kKind, kLeft, kRight>>;
     };
-    template <Flow kFlow, std::int32_t kKind>
-    static StatementRunner comparisonFor(const Node& comparison) {
-        return NumberRunners::formFor<ComparisonIn<kFlow>::template Form, kKind>(comparison);
-    }
     template <Flow kFlow>
     static StatementRunner conditionalWith(const StatementNode& statement) {
         const Node* condition = statement.expression;
         if (condition == nullptr) return Conditional<kFlow, ValueCondition>::run;
         if (condition->op == NodeOp::Binary) {
-            switch (condition->kind) {
-                case kEqualEqual: return comparisonFor<kFlow, kEqualEqual>(*condition);
-                case kLess: return comparisonFor<kFlow, kLess>(*condition);
-                case kGreater: return comparisonFor<kFlow, kGreater>(*condition);
-                case kLessEqual: return comparisonFor<kFlow, kLessEqual>(*condition);
-                case kGreaterEqual: return comparisonFor<kFlow, kGreaterEqual>(*condition);
-                case kNotEqual: return comparisonFor<kFlow, kNotEqual>(*condition);
-                default: break;
+            if (const StatementRunner comparison =
+                    NumberRunners::comparisonFormOf<ComparisonIn<kFlow>::template Form>(*condition)) {
+                return comparison;
             }
         }
         return Conditional<kFlow, NumberCondition>::run;
