@@ -57,6 +57,12 @@ public:
     std::int64_t capacityFor(std::int64_t index) const { return index >= capacity_ ? 2 * index : capacity_; }
     bool empty() const { return count_ == 0; }
 
+    // Storage for exactly capacity elements when it holds fewer: an array
+    // whose size is known when it is made.
+    void reserve(std::int64_t capacity) {
+        if (capacity > capacity_) grow(capacity);
+    }
+
     // Back to no elements and the initial capacity.
     void reset() {
         allocate(kInitialCapacity);

@@ -11,7 +11,7 @@ namespace script {
 
 class AllocationBudget {
 public:
-    // Far above any show's script (a table of 120,000 numbers fits whole),
+    // Far above any show's script (a table of ten million numbers fits whole),
     // far below what a machine holds.
     static constexpr std::int64_t kDefaultLimit = std::int64_t{128} << 20;
 

@@ -23,7 +23,7 @@ struct Interpreter::NodeRunners {
     }
     static void read(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.line_ = node.line;
-        result = interpreter.resolve(node);
+        interpreter.resolve(node).copyTo(result);
     }
     // A node with a number runner, evaluated into a value.
     static void number(Interpreter& interpreter, const Node& node, ScriptValue& result) {
@@ -31,7 +31,7 @@ struct Interpreter::NodeRunners {
     }
     static void assignment(Interpreter& interpreter, const Node& node, ScriptValue& result) {
         interpreter.line_ = node.line;
-        ScriptValue& element = interpreter.resolve(node);
+        Element& element = interpreter.resolve(node);
         interpreter.evaluateOperand(*node.a, result);
         interpreter.assign(element, result);
     }
@@ -90,7 +90,7 @@ NodeRunner Interpreter::runnerOf(const Node& node) {
 
 // A table element read as an operand: out of line, as it reads its index
 // through numberOf.
-[[gnu::noinline]] ScriptValue& Interpreter::elementOf(const Node& reference) { return resolveElement(reference); }
+[[gnu::noinline]] Element& Interpreter::elementOf(const Node& reference) { return resolveElement(reference); }
 
 // The operand evaluated into a value, then checked: for the operands that
 // have neither a number runner nor a shape read on the spot. Out of line,
@@ -106,7 +106,7 @@ NodeRunner Interpreter::runnerOf(const Node& node) {
 // The arguments are evaluated left to right before the element is checked
 // for an object. Out of line, so that the argument slots take stack space
 // only in a call.
-[[gnu::noinline]] void Interpreter::callMember(const Node& call, ScriptValue& element, ScriptValue& result) {
+[[gnu::noinline]] void Interpreter::callMember(const Node& call, Element& element, ScriptValue& result) {
     ScriptValue arguments[kMaxArguments];
     for (std::int32_t i = 0; i < call.count; ++i) evaluate(*call.list[i], arguments[i]);
     if (!element.isObject()) base::raiseError(messages::kNotAnObject, line_);

@@ -13,6 +13,7 @@ struct Variable;
 struct Node;
 class Interpreter;
 class ScriptValue;
+class Element;
 class ScriptObject;
 
 // Evaluates a node into the result.
@@ -65,7 +66,7 @@ struct Node {
     Variable* variable = nullptr;  // a reference's variable
     // A scalar reference's element, when its variable was a scalar when the
     // node was completed: a scalar stays one, and its element stays put.
-    ScriptValue* slot = nullptr;
+    Element* slot = nullptr;
     const Node* index = nullptr;   // a reference's index expression, null without '['
     const Node* a = nullptr;
     const Node* b = nullptr;

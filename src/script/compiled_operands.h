@@ -12,7 +12,7 @@
 namespace script {
 
 // A reference without an index selects the variable's one element.
-[[gnu::always_inline]] inline ScriptValue& Interpreter::resolveScalar(const Node& reference) {
+[[gnu::always_inline]] inline Element& Interpreter::resolveScalar(const Node& reference) {
     if (reference.slot != nullptr) return *reference.slot;
     Variable& variable = *reference.variable;
     if (variable.kind != VariableKind::Scalar) {
@@ -24,14 +24,14 @@ namespace script {
 
 // A name first used with an index becomes a table whose highest valid index
 // is that first index.
-[[gnu::always_inline]] inline ScriptValue& Interpreter::resolveElement(const Node& reference) {
+[[gnu::always_inline]] inline Element& Interpreter::resolveElement(const Node& reference) {
     float indexNumber = 0.0f;
     if (!numberOf(*reference.index, indexNumber)) base::raiseError(messages::kUnknownError, line_);
     return elementAt(reference, indexNumber);
 }
 
 // The element at the evaluated index, which was a number.
-[[gnu::always_inline]] inline ScriptValue& Interpreter::elementAt(const Node& reference, float indexNumber) {
+[[gnu::always_inline]] inline Element& Interpreter::elementAt(const Node& reference, float indexNumber) {
     Variable& variable = *reference.variable;
     const std::int32_t index = truncateToInt(indexNumber);
     if (variable.kind != VariableKind::Table) {
@@ -48,7 +48,7 @@ namespace script {
 }
 
 // A reference selects its variable's element, as readReference does.
-[[gnu::always_inline]] inline ScriptValue& Interpreter::resolve(const Node& reference) {
+[[gnu::always_inline]] inline Element& Interpreter::resolve(const Node& reference) {
     return reference.index != nullptr ? resolveElement(reference) : resolveScalar(reference);
 }
 
@@ -58,12 +58,12 @@ namespace script {
         case OperandShape::Constant: result.makeNumber(node.number); return;
         case OperandShape::Slot:
             line_ = node.line;
-            result = *node.slot;
+            node.slot->copyTo(result);
             return;
         case OperandShape::Scalar:
             if (node.variable->kind == VariableKind::Scalar) {
                 line_ = node.line;
-                result = *node.variable->current;
+                node.variable->current->copyTo(result);
                 return;
             }
             break;
@@ -76,7 +76,7 @@ namespace script {
 // it is one. Whatever else it is, every operator that wants a number raises
 // for it, after the operands it evaluates in any case.
 [[gnu::always_inline]] inline bool Interpreter::numberOf(const Node& node, float& number) {
-    const ScriptValue* value = nullptr;
+    const Element* value = nullptr;
     switch (node.shape) {
         case OperandShape::Constant: number = node.number; return true;
         case OperandShape::Number: number = node.runNumber(*this, node); return true;

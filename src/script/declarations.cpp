@@ -37,12 +37,12 @@ ScriptObject* Interpreter::newInstance(ScriptObject* prototype) {
     return instances_.back().get();
 }
 
-void Interpreter::initialiseTyped(Variable& variable, const ScriptValue& initial) const {
+void Interpreter::initialiseTyped(Variable& variable, const ScriptValue& initial) {
     if (!variable.current->isEmpty()) base::raiseError(messages::kAlreadyDefined, line_);
     if (variable.kind == VariableKind::Scalar) {
-        *variable.current = initial;
+        variable.current->store(initial, names_.budget());
     } else {
-        for (std::int64_t i = 0; i < variable.size; ++i) variable.element(i) = initial;
+        for (std::int64_t i = 0; i < variable.size; ++i) variable.element(i).store(initial, names_.budget());
     }
 }
 

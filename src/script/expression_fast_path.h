@@ -24,7 +24,7 @@ namespace script {
         if (token->variable->kind == VariableKind::Scalar && !startsVariableSuffix(token[1].kind)) {
             line_ = token->line;
             cursor_ = token + 1;
-            result = *token->variable->current;
+            token->variable->current->copyTo(result);
             return;
         }
         variableExpression(result);
@@ -47,12 +47,16 @@ namespace script {
 
 // A value takes its kind from its first content: an empty element accepts a
 // number, but strings and objects only go to declared names.
-inline void Interpreter::assign(ScriptValue& target, const ScriptValue& value) {
+inline void Interpreter::assign(Element& target, const ScriptValue& value) {
     if (target.kind() != value.kind()) {
         if (!target.isEmpty()) raiseAssignDifferentKind();
         if (!value.isNumber()) raiseAssignToUndefined();
     }
-    target = value;
+    if (value.isNumber()) {
+        target.makeNumber(value.number());
+    } else {
+        target.store(value, names_.budget());
+    }
 }
 
 }  // namespace script

@@ -162,12 +162,12 @@ private:
     float knownNumber(const Node& node);
     float operandNumber(const Node& node);
     void linkRunners();  // every node made since the last call is prepared and linked
-    ScriptValue& resolve(const Node& reference);
-    ScriptValue& resolveElement(const Node& reference);
-    ScriptValue& resolveScalar(const Node& reference);
-    ScriptValue& elementAt(const Node& reference, float indexNumber);
-    ScriptValue& elementOf(const Node& reference);  // resolveElement, out of line
-    void callMember(const Node& call, ScriptValue& element, ScriptValue& result);
+    Element& resolve(const Node& reference);
+    Element& resolveElement(const Node& reference);
+    Element& resolveScalar(const Node& reference);
+    Element& elementAt(const Node& reference, float indexNumber);
+    Element& elementOf(const Node& reference);  // resolveElement, out of line
+    void callMember(const Node& call, Element& element, ScriptValue& result);
     void evaluateDeclaration(const Node& node, ScriptValue& result);
 
     // Expressions (expression.cpp; expression, operand and assign are inline
@@ -208,7 +208,7 @@ private:
 
     // Variables (variable_expression.cpp, declarations.cpp).
     void variableExpression(ScriptValue& result);
-    void memberCall(ScriptValue& element, const char* member, ScriptValue& result);
+    void memberCall(Element& element, const char* member, ScriptValue& result);
     int readArguments(ScriptValue* arguments);
     [[noreturn]] void rejectFunctionCall();
     Variable* variableReference();
@@ -218,9 +218,9 @@ private:
     // A declarator's first reading: its selected element must be empty; the
     // scalar or every element of the table gets the initial value, or each
     // its own new instance of the class.
-    void initialiseTyped(Variable& variable, const ScriptValue& initial) const;
+    void initialiseTyped(Variable& variable, const ScriptValue& initial);
     void initialiseObjects(Variable& variable, int classIndex);
-    void assign(ScriptValue& target, const ScriptValue& value);
+    void assign(Element& target, const ScriptValue& value);
     [[noreturn]] void raiseAssignDifferentKind() const;
     [[noreturn]] void raiseAssignToUndefined() const;
 

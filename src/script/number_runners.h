@@ -27,7 +27,7 @@ struct Interpreter::NumberRunners {
     // The target is selected before the value is evaluated.
     static float assignment(Interpreter& interpreter, const Node& node) {
         interpreter.line_ = node.line;
-        ScriptValue& element = interpreter.resolve(node);
+        Element& element = interpreter.resolve(node);
         const float value = interpreter.knownNumber(*node.a);
         store(interpreter, element, value);
         return value;
@@ -47,7 +47,7 @@ struct Interpreter::NumberRunners {
             return true;
         } else if constexpr (kFetch == Fetch::SlotIndexed) {
             interpreter.line_ = node.line;
-            const ScriptValue& element = elementBySlot(interpreter, node);
+            const Element& element = elementBySlot(interpreter, node);
             if (!element.isNumber()) return false;
             number = element.number();
             return true;
@@ -60,7 +60,7 @@ struct Interpreter::NumberRunners {
     }
     // The element of a reference whose index is a variable that was a scalar
     // already: an index that is no number raises.
-    [[gnu::always_inline]] static ScriptValue& elementBySlot(Interpreter& interpreter, const Node& reference) {
+    [[gnu::always_inline]] static Element& elementBySlot(Interpreter& interpreter, const Node& reference) {
         float index = 0.0f;
         if (!fetch<Fetch::Slot>(interpreter, *reference.index, index)) {
             base::raiseError(messages::kUnknownError, interpreter.line_);
@@ -80,7 +80,7 @@ struct Interpreter::NumberRunners {
     }
     // The number stored by an assignment: an element that holds anything but
     // a number refuses it.
-    [[gnu::always_inline]] static void store(Interpreter& interpreter, ScriptValue& element, float value) {
+    [[gnu::always_inline]] static void store(Interpreter& interpreter, Element& element, float value) {
         if (!element.isNumber() && !element.isEmpty()) interpreter.raiseAssignDifferentKind();
         element.makeNumber(value);
     }
@@ -121,7 +121,7 @@ struct Interpreter::NumberRunners {
     template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
     [[gnu::always_inline]] static float intoSlotIndexed(Interpreter& interpreter, const Node& node) {
         interpreter.line_ = node.line;
-        ScriptValue& element = elementBySlot(interpreter, node);
+        Element& element = elementBySlot(interpreter, node);
         const float value = binaryOf<kKind, kLeft, kRight>(interpreter, *node.a);
         store(interpreter, element, value);
         return value;

@@ -193,7 +193,7 @@ struct Interpreter::StatementRunners {
                                                      const Node& whenFalse, bool condition) {
         const Node& operation = *whenTrue.a;
         interpreter.line_ = selected(condition, whenTrue.a->a->line, whenFalse.a->a->line);
-        const ScriptValue& left = *operation.a->slot;
+        const Element& left = *operation.a->slot;
         const float right = std::bit_cast<float>(selected(condition, std::bit_cast<std::uint32_t>(operation.b->number),
                                                           std::bit_cast<std::uint32_t>(whenFalse.a->b->number)));
         if (!left.isNumber()) base::raiseError(nonNumberMessage(operation.kind), interpreter.line_);

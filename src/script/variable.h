@@ -6,7 +6,7 @@
 
 #include "base/grow_array.h"
 #include "script/allocation_budget.h"
-#include "script/script_value.h"
+#include "script/element.h"
 
 namespace script {
 
@@ -21,21 +21,22 @@ struct Variable {
 
     // The bytes a new variable holds, its first elements included.
     static constexpr std::int64_t kNewBytes =
-        std::int64_t{sizeof(ScriptValue)} * base::GrowArray<ScriptValue>::kInitialCapacity;
+        std::int64_t{sizeof(Element)} * base::GrowArray<Element>::kInitialCapacity;
 
-    // The element of that index, growing the storage to 2 × index when the
-    // index reaches the capacity; "Error intentando acceder a un indice
+    // The element of that index, growing the storage when the index reaches
+    // the capacity: a table's to its size (which covers every valid index),
+    // any other to 2 × index; "Error intentando acceder a un indice
     // negativo." for a negative one, "Memoria insuficiente" when the storage
     // cannot be had or would take the budget past its limit.
-    ScriptValue& element(std::int64_t index);
+    Element& element(std::int64_t index);
 
     Variable* next = nullptr;                    // the Interpreter's list
     VariableKind kind = VariableKind::Unset;
     // The element the last reference selected. Stays valid: a table's storage
-    // covers its size from the reference that made it, so later references
+    // is made at its size by the reference that made it, so later references
     // never grow it.
-    ScriptValue* current = nullptr;
-    base::GrowArray<ScriptValue> elements;
+    Element* current = nullptr;
+    base::GrowArray<Element> elements;
     std::int64_t size = 0;                       // elements of a table; 0 for a scalar
     char name[kMaxNameBytes + 1] = {};
 

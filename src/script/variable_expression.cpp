@@ -48,7 +48,7 @@ void Interpreter::variableExpression(ScriptValue& result) {
     line_ = cursor_->line;
     Variable* variable = readReference();
     // The element stays where it is while the rest is evaluated (variable.h).
-    ScriptValue& element = *variable->current;
+    Element& element = *variable->current;
     if (at(kAssign)) {
         advance();
         expression(result);
@@ -65,7 +65,7 @@ void Interpreter::variableExpression(ScriptValue& result) {
     } else if (at(kOpenParen)) {
         rejectFunctionCall();
     }
-    result = element;
+    element.copyTo(result);
 }
 
 // A call of a plain name: its arguments are read, then it is refused. Kept
@@ -79,7 +79,7 @@ void Interpreter::variableExpression(ScriptValue& result) {
 
 // The arguments are evaluated left to right before the element is checked
 // for an object; the result is a copy of what the member filled.
-[[gnu::noinline]] void Interpreter::memberCall(ScriptValue& element, const char* member, ScriptValue& result) {
+[[gnu::noinline]] void Interpreter::memberCall(Element& element, const char* member, ScriptValue& result) {
     ScriptValue arguments[kMaxArguments];
     const int argumentCount = readArguments(arguments);
     expect(kCloseParen);

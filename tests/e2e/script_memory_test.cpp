@@ -11,7 +11,7 @@ using namespace e2e;
 class ScriptMemory : public ShowTest {};
 
 TEST_F(ScriptMemory, HugeSceneTablesEndWithTheMessage) {
-    for (const char* script : {"Scene r[1000000];\n", "Scene r[-21474386482];\n"}) {
+    for (const char* script : {"Scene r[1000000];\n", "Scene r[-21454835712];\n"}) {
         writeScript(script);
         const PlayerRun run = play({"--fps", "30"});
         EXPECT_EQ(run.exitStatus, 255) << script << describe(run);

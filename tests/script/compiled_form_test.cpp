@@ -162,7 +162,7 @@ std::string outcomeOf(const std::string& script, bool compiling) {
         outcome += std::string(" | ") + variable.name + " " + std::to_string(static_cast<int>(variable.kind)) + "/" +
                    std::to_string(variable.size) + ":";
         for (std::int64_t i = 0; i < variable.elements.count(); ++i) {
-            const script::ScriptValue& value = variable.elements.at(i);
+            const script::Element& value = variable.elements.at(i);
             outcome += " " + std::to_string(static_cast<int>(value.kind()));
             if (value.isNumber()) {
                 char bits[32];

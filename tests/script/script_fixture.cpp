@@ -27,13 +27,13 @@ script::Variable& ScriptTest::variable(const char* name) {
     return *found;
 }
 
-const script::ScriptValue& ScriptTest::value(const char* name, std::int64_t index) {
+const script::Element& ScriptTest::value(const char* name, std::int64_t index) {
     script::Variable& holder = variable(name);
     return index < 0 ? holder.element(0) : holder.element(index);
 }
 
 float ScriptTest::number(const char* name, std::int64_t index) {
-    const script::ScriptValue& held = value(name, index);
+    const script::Element& held = value(name, index);
     EXPECT_TRUE(held.isNumber()) << name << " holds kind " << static_cast<int>(held.kind());
     return held.number();
 }

@@ -25,7 +25,7 @@ protected:
 
     script::Variable& variable(const char* name);
     // The value of a scalar, or of a table's element.
-    const script::ScriptValue& value(const char* name, std::int64_t index = -1);
+    const script::Element& value(const char* name, std::int64_t index = -1);
     float number(const char* name, std::int64_t index = -1);
 
     Probe prototype_;
