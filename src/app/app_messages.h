@@ -7,6 +7,10 @@ inline constexpr const char* kRecordRateNote = "--record sin --fps graba a %g fo
 inline constexpr const char* kWallClockCaptureNote =
     "--capture sin --fps toma los fotogramas a la hora del reloj, no a tiempos exactos del show";
 
+// A range that lies past the show's end: the files get no frame, audio.wav still the whole sound track.
+inline constexpr const char* kNoFrameToWriteNote =
+    "el show termina tras %lld fotogramas: desde el fotograma %ld no queda ninguno que escribir";
+
 // The show clock a recording takes when --fps is not given.
 inline constexpr double kRecordFramesPerSecond = 60;
 

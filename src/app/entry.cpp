@@ -126,6 +126,13 @@ void startAndRun(render::Warpper& warpper, io::Archive& archive, const base::Sho
     show.interpreter->runScript("script.txt", &archive);
 }
 
+// A range (--from-frame) that ended quietly without handing a frame to its files says so in one line.
+void noteNothingWritten(const render::FrameOutput& output, const Options& options) {
+    if (!output.active() || options.firstFrame <= 1 || output.framesWritten() > 0) return;
+    base::warn(base::formatText(kNoFrameToWriteNote, static_cast<long long>(output.framesPresented()),
+                                options.firstFrame));
+}
+
 }  // namespace
 
 // The frame output is finished before the failure box, so an error leaves a
@@ -148,9 +155,11 @@ int runShow(const Options& given) {
         show.destroyNewestFirst(warpper);
         const std::string failed = output.finish();
         if (!failed.empty()) base::raiseText(failed);
+        noteNothingWritten(output, options);
     } catch (const base::RaisedError& error) {
         show.destroyNewestFirst(warpper);
         const std::string text = endText(error, output.finish());
+        if (text.empty() || base::isQuietEnd(text.c_str())) noteNothingWritten(output, options);
         warpper.shutdown();
         const base::FailureBox box = options.headless ? base::FailureBox::None : base::FailureBox::Shown;
         exitCode = base::reportFailure(error.isNull() && text.empty() ? nullptr : text.c_str(), box);

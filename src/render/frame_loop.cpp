@@ -39,6 +39,7 @@ void FrameLoop::present() {
 void FrameLoop::countPresentedFrame() {
     ++presentedFrames_;
     if (showClock_ != nullptr) showClock_->countPresentedFrame();
+    if (frameOutput_) frameOutput_->countPresented(presentedFrames_);
     rasterizeFromFirstFrame();
 }
 

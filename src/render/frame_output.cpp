@@ -1,5 +1,6 @@
 #include "render/frame_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -62,12 +63,15 @@ void FrameOutput::loadMediaModule() {
 
 void FrameOutput::prepare() {
     start_ = std::chrono::steady_clock::now();
+    std::error_code ignored;
+    if (!settings_.recordFile.empty() && !settings_.overwrite &&
+        std::filesystem::exists(std::filesystem::symlink_status(settings_.recordFile, ignored)))
+        base::raiseError(kRecordingExistsMessage, settings_.recordFile.c_str());
     if (active()) loadMediaModule();
     if (settings_.captureDir.empty()) return;
     const auto old = numberedFrames(settings_.captureDir);
     if (!old.empty() && !settings_.overwrite)
         base::raiseError(kCaptureFramesPresentMessage, settings_.captureDir.c_str(), static_cast<int>(old.size()));
-    std::error_code ignored;
     for (const auto& path : old) std::filesystem::remove(path, ignored);
     std::filesystem::create_directories(settings_.captureDir, ignored);
     const std::string wavPath = settings_.captureDir + "/audio.wav";
@@ -180,18 +184,20 @@ void FrameOutput::streamPlayed(std::int64_t framesPresented) {
         base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
 }
 
-// The sound tracks end with the last frame: the show's length.
+// The sound tracks end with the last frame the script presented: the show's
+// length, also for a range that kept none of its frames.
 std::string FrameOutput::finish() {
     std::lock_guard lock(mutex_);
     if (finished_) return finishMessage_;
     finished_ = true;
+    const std::int64_t last = std::max<std::int64_t>(framesSeen_, framesPresented_);
     std::string failed;
     if (capture_ && !(failed = capture_->finish()).empty() && finishMessage_.empty())
         finishMessage_ = base::formatText(kCaptureWriteMessage, failed.c_str());
-    if (soundBeside_ && !(failed = soundBeside_->finish(samplePosition(framesSeen_, kWavRate))).empty() &&
+    if (soundBeside_ && !(failed = soundBeside_->finish(samplePosition(last, kWavRate))).empty() &&
         finishMessage_.empty())
         finishMessage_ = base::formatText(kCaptureWriteMessage, failed.c_str());
-    if (recording_ && !(failed = recording_->finish(samplePosition(framesSeen_, recording_->audioRate()))).empty() &&
+    if (recording_ && !(failed = recording_->finish(samplePosition(last, recording_->audioRate()))).empty() &&
         finishMessage_.empty())
         finishMessage_ = base::formatText(kRecordingWriteMessage, failed.c_str());
     progress_.end(framesSeen_, showSeconds(framesSeen_));

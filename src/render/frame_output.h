@@ -45,13 +45,21 @@ public:
     bool active() const { return !settings_.captureDir.empty() || !settings_.recordFile.empty(); }
 
     // Before the show: loads the media module the files are written with,
-    // makes the capture folder, refuses one that holds numbered frames
-    // (removes them with overwrite) and opens its audio.wav.
+    // refuses a recording file that exists and a capture folder that holds
+    // numbered frames (with overwrite the file is replaced and the frames
+    // removed), makes the capture folder and opens its audio.wav.
     void prepare();
 
     // The frame the device shows now, the script's `number`-th, counted
     // from 1. Raises the message of a file that could not be written.
     void frame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height, std::int64_t number);
+
+    // Every frame the script presents, drawn or not: the sound tracks run to
+    // the last of them, whichever frames a range keeps.
+    void countPresented(std::int64_t framesPresented) { framesPresented_ = framesPresented; }
+    std::int64_t framesPresented() const { return framesPresented_; }
+    // Frames handed to the files so far (none when the range lies past the show's end).
+    std::int64_t framesWritten() const { return framesSeen_; }
 
     // The script's music calls, after `framesPresented` frames.
     void streamCreated(const std::string& musicFile, std::int64_t framesPresented);
@@ -82,6 +90,7 @@ private:
     bool musicPlaying_ = false;
     std::int64_t musicPlayedAt_ = 0;  // frames presented when it was played
     std::atomic<std::int64_t> framesSeen_ = 0;
+    std::atomic<std::int64_t> framesPresented_ = 0;
     std::chrono::steady_clock::time_point start_;
     ProgressLine progress_;
     mutable std::mutex mutex_;  // opening, music events and finishing

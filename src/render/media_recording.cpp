@@ -81,8 +81,9 @@ std::string MediaRecording::finish(std::int64_t end) {
     finished_ = true;
     queue_.close();
     finishFailure_ = queue_.failure();
-    track_.stop();
+    // The music plays on to the end: a range past the show's last drawn frame hands over none to carry it.
     const bool written = finishFailure_.empty() && track_.writeUntil(end, *writer_);
+    track_.stop();
     if (!writer_->finish() || (!written && finishFailure_.empty())) finishFailure_ = path_;
     return finishFailure_;
 }

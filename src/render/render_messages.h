@@ -15,6 +15,7 @@ inline constexpr const char* kCreateWindowMessage = "Error creando la ventana '%
 inline constexpr const char* kCaptureWriteMessage = "Error escribiendo la captura '%s'.";
 inline constexpr const char* kCaptureFramesPresentMessage =
     "La carpeta '%s' ya tiene %d fotogramas numerados: --overwrite los borra antes de capturar.";
+inline constexpr const char* kRecordingExistsMessage = "La grabacion '%s' ya existe: --overwrite la reemplaza.";
 inline constexpr const char* kRecordingOpenMessage = "Error creando la grabacion '%s': %s.";
 inline constexpr const char* kRecordingWriteMessage = "Error escribiendo la grabacion '%s'.";
 inline constexpr const char* kMediaModuleMessage = "Error cargando el modulo de grabacion '%s': %s.";

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "player_fixture.h"
+#include "support/media_reader.h"
 
 namespace {
 
 using namespace e2e;
+using test_support::MediaContents;
+using test_support::readMedia;
 
 // Frame k shows a bar k tenths of the width long and a grey that depends on
 // the show time, so every frame differs and depends on the frames before it
@@ -50,11 +53,13 @@ TEST_F(FrameRange, FramesFromTheFirstOnEqualThoseOfAWholeRun) {
     EXPECT_FALSE(sameFrame(frame(3), frame(4)));
 }
 
-TEST_F(FrameRange, FirstFramePastTheShowsEndEndsQuietlyWithNoFrames) {
+TEST_F(FrameRange, FirstFramePastTheShowsEndEndsQuietlyWithNoFramesAndSaysSo) {
     writeScript(kGrowingBar);
     const PlayerRun run = play({"--fps", "4", "--from-frame", "9"});
     EXPECT_EQ(run.exitStatus, 0) << describe(run);
-    EXPECT_EQ(run.errorOutput, "");
+    EXPECT_EQ(run.errorOutput,
+              "vkplayer: warning: el show termina tras 8 fotogramas: desde el fotograma 9 no queda ninguno que "
+              "escribir\n");
     EXPECT_EQ(capturedFrames(), 0);
 }
 
@@ -82,6 +87,36 @@ TEST_F(FrameRange, ExampleShowRenderedInFourRangesEqualsOneRun) {
         frames += entry.path().extension() == ".png" ? 1 : 0;
     ASSERT_EQ(frames, 90);
     for (int k = 1; k <= 90; ++k) ASSERT_TRUE(sameFrame(frameIn(joined, k), frame(k))) << "frame " << k;
+}
+
+// More frames asked for than the show has: the ranges past its end draw
+// nothing, and the last of them still brings the whole show's sound.
+TEST_F(FrameRange, RangesPastTheShowsEndJoinWithTheWholeSound) {
+    test_support::writeToneWav(showPath("tone.wav"), 1.0);
+    writeScript(R"(int n = 0;
+warpper.initSound();
+warpper.createStream("tone.wav");
+warpper.playStream();
+while (n < 12) {
+  n = n + 1;
+  warpper.clear(1, 1);
+  warpper.drawRectangle(0, 0, n / 12, 1, 1, 1, 1, 1);
+  warpper.flip();
+}
+)");
+    ASSERT_EQ(play({"--fps", "30"}).exitStatus, 0);
+    const MediaContents whole = readMedia((captureDir() / "audio.wav").string());
+    ASSERT_EQ(whole.sampleFrames(), 12u * 44100 / 30);
+    ASSERT_EQ(whole.soundFramesFrom(0), whole.sampleFrames());
+
+    const std::filesystem::path joined = rootDir() / "joined", video = rootDir() / "joined.mkv";
+    const PlayerRun run =
+        runProgram(scriptPath(), {showDir().string(), joined.string(), "--fps", "30", "--frames", "20", "--jobs", "4",
+                                  "--player", VKPLAYER_BIN, "--record", video.string()});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    const MediaContents media = readMedia(video.string(), false);
+    EXPECT_EQ(media.frames.size(), 12u);
+    EXPECT_EQ(media.samples, whole.samples);
 }
 
 // The README's job script, run as three tasks of an array would run it.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "app/app_messages.h"
@@ -114,6 +115,42 @@ TEST_F(RecordShow, ARangeStartsItsSoundWhereItsFirstFrameIs) {
     EXPECT_EQ(range.samples, std::vector<std::int16_t>(whole.samples.begin() + skipped, whole.samples.end()));
     // audio.wav beside the numbered frames runs from the show's start, as their numbers do.
     EXPECT_EQ(readMedia((captureDir() / "audio.wav").string()).samples, whole.samples);
+}
+
+// A range past the show's end writes no frame and says so in one line; the
+// capture's audio.wav still holds the whole show's sound, as the range that
+// holds a show's last frame always writes it.
+TEST_F(RecordShow, ARangePastTheEndSaysSoAndStillWritesTheWholeSoundTrack) {
+    constexpr int kFrames = 10, kMusicAt = 2;
+    writeScript(barScript(kFrames, kMusicAt));
+    const PlayerRun run = play({"--fps", "30", "--from-frame", "20", "--record", recording()});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    EXPECT_EQ(run.errorOutput,
+              "vkplayer: warning: el show termina tras 10 fotogramas: desde el fotograma 20 no queda ninguno que "
+              "escribir\n");
+    EXPECT_EQ(capturedFrames(), 0);
+    EXPECT_FALSE(std::filesystem::exists(recording()));
+    const MediaContents wav = readMedia((captureDir() / "audio.wav").string());
+    ASSERT_EQ(wav.sampleFrames(), static_cast<std::size_t>(kFrames * kSamplesPerFrame));
+    EXPECT_EQ(wav.firstSound(), static_cast<std::size_t>(kMusicAt * kSamplesPerFrame));
+    EXPECT_EQ(wav.soundFramesFrom(wav.firstSound()), wav.sampleFrames() - wav.firstSound());
+}
+
+// A recording never replaces a file unless asked to, as a capture never
+// writes over numbered frames.
+TEST_F(RecordShow, RecordRefusesAnExistingFileUnlessOverwritten) {
+    writeScript(barScript(3, 0));
+    std::ofstream(recording()) << "old";
+    PlayerRun run = runPlayer({"--headless", "--mute", "--fps", "30", "--record", recording(), showDir().string()});
+    EXPECT_EQ(run.exitStatus, 255) << describe(run);
+    EXPECT_EQ(run.lastErrorLine(),
+              "Error critico: La grabacion '" + recording() + "' ya existe: --overwrite la reemplaza.");
+    std::ifstream kept(recording());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "old");
+
+    run = play({"--fps", "30", "--record", recording()});  // with --overwrite
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    EXPECT_EQ(readMedia(recording(), false).frames.size(), 3u);
 }
 
 TEST_F(RecordShow, EachContainerHasItsCodecsAtAnySize) {
@@ -230,7 +267,7 @@ TEST_F(RecordShow, SignalsEndTheRunAtOnceAndFinishTheRecording) {
     writeScript(kEndlessScript);
     for (const auto& c : cases) {
         clearCapture();
-        const pid_t player = startPlayer({"--headless", "--mute", "--fps", "30", "--capture", captureDir().string(),
+        const pid_t player = startPlayer({"--headless", "--mute", "--fps", "30", "--overwrite", "--capture", captureDir().string(),
                                           "--record", recording(), showDir().string()},
                                          rootDir() / "stderr.txt");
         ASSERT_GT(player, 0);
