@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  --frames N      end the show quietly right after the script's N-th presented frame\n"
     "  --fps F         show time: timer.getGlobalTime() is floor(k x 1000 / F), k the number\n"
     "                  of frames the script has presented so far, instead of the wall clock\n"
+    "                  (F from 0.001 to below 1000000)\n"
     "  --capture DIR   write each frame the script presents as DIR/000001.png, DIR/000002.png, ...\n"
     "                  and the show's sound track as DIR/audio.wav\n"
     "  --overwrite     let --capture remove the numbered frames already in DIR, and --record\n"
@@ -70,11 +71,17 @@ bool parsePositiveLong(const std::string& text, long& value) {
     return !text.empty() && *end == '\0' && errno == 0 && value > 0;
 }
 
-bool parsePositiveDouble(const std::string& text, double& value) {
+// Recordings keep the rate as a fraction of thousandths, which a rate below
+// one thousandth would make 0, a rate no encoder takes.
+constexpr double kLowestFramesPerSecond = 0.001;
+constexpr double kFramesPerSecondLimit = 1e6;
+
+bool parseFramesPerSecond(const std::string& text, double& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && errno == 0 && value > 0 && value < 1e6;
+    return !text.empty() && *end == '\0' && errno == 0 && value >= kLowestFramesPerSecond &&
+           value < kFramesPerSecondLimit;
 }
 
 bool parseSampleCount(const std::string& text, int& samples) {
@@ -140,8 +147,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
             if (!hasValue || !parsePositiveLong(arguments[++i], options.firstFrame))
                 return badCommandLine("--from-frame needs a whole frame number above 0");
         } else if (argument == "--fps") {
-            if (!hasValue || !parsePositiveDouble(arguments[++i], options.framesPerSecond))
-                return badCommandLine("--fps needs a number of frames per second above 0");
+            if (!hasValue || !parseFramesPerSecond(arguments[++i], options.framesPerSecond))
+                return badCommandLine("--fps needs a number of frames per second from 0.001 to below 1000000");
         } else if (argument == "--capture") {
             if (!hasValue || arguments[i + 1].empty()) return badCommandLine("--capture needs a folder");
             options.captureDir = arguments[++i];

@@ -50,6 +50,19 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.showDir, "show");
 }
 
+// Recordings keep the rate in thousandths: the lowest rate they can hold and the highest taken.
+TEST(CommandLine, FpsTakesTheRatesARecordingCanHold) {
+    for (const char* rate : {"0.001", "999999"}) {
+        const app::ParseResult result = parse({"--fps", rate});
+        ASSERT_TRUE(result.options) << rate << ": " << result.output;
+        EXPECT_DOUBLE_EQ(result.options->framesPerSecond, std::stod(rate));
+    }
+    for (const char* rate : {"1e-5", "0.0009", "1e6"})
+        EXPECT_NE(parse({"--fps", rate}).output.find("--fps needs a number of frames per second from 0.001 to below 1000000"),
+                  std::string::npos)
+            << rate;
+}
+
 TEST(CommandLine, ValuesAlsoComeAfterAnEqualsSign) {
     const app::ParseResult joined =
         parse({"--size=800x600", "--frames=12", "--fps=29.97", "--capture=a=b", "--from-frame=3", "--record=a.webm", "show"});
@@ -84,7 +97,7 @@ TEST(CommandLine, EveryOptionWithAValueTakesTheEqualsForm) {
 TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--size"}, {"--size", "800"}, {"--size", "0x600"}, {"--size", "800x600x"},
-        {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--capture"}, {"a", "b"},
+        {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--fps", "1e-5"}, {"--fps", "0.0009"}, {"--fps", "1e6"}, {"--capture"}, {"a", "b"},
         {"--from-frame", "0"}, {"--from-frame", "x"}, {"--from-frame"}, {"--from-frame", "10", "--frames", "9"},
         {"--size="}, {"--size=800"}, {"--capture="}, {"--mute=1"}, {"--windowed=yes"}, {"-x"},
         {"--record"}, {"--record", "film.avi"}, {"--record", "film"}, {"--record", "audio.wav"}, {"--record", "a.mkv/b"},

@@ -177,6 +177,29 @@ TEST_F(RecordShow, EachContainerHasItsCodecsAtAnySize) {
     }
 }
 
+// Sizes the lossless encoder refuses end the run with one line naming the
+// file, the encoder and the library's reason; a rate no recording can hold is
+// refused with the command line.
+TEST_F(RecordShow, AnEncoderThatCannotOpenEndsTheRunNamingFileAndCodec) {
+    writeScript(barScript(2, 0));
+    for (const char* size : {"1x1", "2x1", "16384x1"}) {
+        const PlayerRun run =
+            runPlayer({"--headless", "--mute", "--fps", "30", "--size", size, "--record", recording(), showDir().string()});
+        EXPECT_EQ(run.exitStatus, 255) << size << ": " << describe(run);
+        const std::string opening = "Error critico: Error creando la grabacion '" + recording() + "': ffv1: ";
+        EXPECT_EQ(run.lastErrorLine().rfind(opening, 0), 0u) << size << ": " << describe(run);
+        EXPECT_GT(run.lastErrorLine().size(), opening.size() + 1) << size << ": the reason is missing";
+        EXPECT_EQ(run.errorOutput.find('\n'), run.errorOutput.size() - 1) << size << ": " << describe(run);
+    }
+    for (const char* file : {"show.mkv", "show.mp4", "show.webm"}) {
+        const PlayerRun run =
+            runPlayer({"--headless", "--mute", "--fps", "1e-5", "--record", recording(file), showDir().string()});
+        EXPECT_EQ(run.exitStatus, 2) << file << ": " << describe(run);
+        EXPECT_NE(run.errorOutput.find("--fps needs"), std::string::npos) << describe(run);
+        EXPECT_FALSE(std::filesystem::exists(recording(file))) << file;
+    }
+}
+
 TEST_F(RecordShow, WithoutFpsTheShowClockRunsAtSixtyAndSaysSo) {
     writeScript(barScript(6, 0));
     const PlayerRun run = runPlayer({"--headless", "--mute", "--record", recording(), showDir().string()});

@@ -118,15 +118,17 @@ CodecContext makeEncoder(const char* name, std::string& reason) {
     return context;
 }
 
+// The codec's name is taken before opening: a failed open leaves the context without its codec.
 bool openEncoder(AVCodecContext* context, AVFormatContext* format, AVStream*& stream, std::string& reason) {
     if (format->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const std::string codecName = context->codec->name;
     int status = avcodec_open2(context, context->codec, nullptr);
     if (status >= 0) {
         stream = avformat_new_stream(format, nullptr);
         status = stream ? avcodec_parameters_from_context(stream->codecpar, context) : AVERROR(ENOMEM);
     }
     if (status < 0) {
-        reason = std::string(context->codec->name) + ": " + errorText(status);
+        reason = codecName + ": " + errorText(status);
         return false;
     }
     stream->time_base = context->time_base;
