@@ -7,16 +7,15 @@
 #include "script/conversions.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
+#include "script/operator_levels.h"
 #include "script/random_generator.h"
 #include "script/script_messages.h"
 
 namespace script {
 
-bool Interpreter::isBuiltIn(std::int32_t kind) {
-    return kind == kE || kind == kPi || (kind >= kSqrt && kind <= kAbs) || kind == kPow;
-}
+bool Interpreter::isBuiltIn(std::int32_t kind) { return isBuiltInKind(kind); }
 
-bool Interpreter::takesOperands(std::int32_t kind) { return kind == kMinus || kind == kBang || isBuiltIn(kind); }
+bool Interpreter::takesOperands(std::int32_t kind) { return script::takesOperands(kind); }
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/error.h"
 #include "script/interpreter.h"
 #include "script/nesting.h"
 #include "script/operator_levels.h"
+#include "script/token_skipper.h"
 
 namespace script {
 
@@ -243,12 +243,7 @@ const Node* Interpreter::compileAlternatives(const Node* condition) {
 // Whether passing over the false alternative from the cursor, as the walk
 // does after a true condition, ends on end without raising anything.
 bool Interpreter::skipsAlternativeTo(const Token* end) {
-    try {
-        skipAlternative();
-    } catch (const base::RaisedError&) {
-        return false;
-    }
-    return cursor_ == end;
+    return TokenSkipper(classCount(), line_, expressionDepth_).alternativeEndOrNull(cursor_) == end;
 }
 
 // { ('|' | '^') conditional }

@@ -18,7 +18,7 @@
 //   expression.cpp         the operator levels and the operands
 //   built_in_functions.cpp the functions and constants of primary
 //   variable_expression.cpp variableReference; use, assignment and member calls of a variable
-//   skipping.cpp           passing over code without running it
+//   skipping.cpp           passing over code without running it (token_skipper.h)
 //   statement.cpp          statements, each compiled unit run or the token walk;
 //                          the compiled statements' runners
 //   statement_compiler.cpp whole statements to the compiled form
@@ -224,16 +224,10 @@ private:
     [[noreturn]] void raiseAssignDifferentKind() const;
     [[noreturn]] void raiseAssignToUndefined() const;
 
-    // Passing over tokens without evaluating them (skipping.cpp).
+    // Passing over tokens without evaluating them (skipping.cpp, token_skipper.h).
     void skipStatement();
-    void skipExpression();
     void skipAlternative();  // one primary and the operators of levels 2 to 5
-    void skipOperatorsUpToAnd();
-    void skipPrimary();
     ScriptObject* newInstance(ScriptObject* prototype);
-    void skipOperands(std::int32_t kind);
-    void skipVariable();
-    void skipArguments();
 
     // The cursor walks first() .. end() of the running list; at the end token
     // there is no current token.

@@ -45,6 +45,14 @@ inline bool operatorUpTo(const Token* token, int level) {
     return found != kNoOperator && found <= level;
 }
 
+// The constants e and pi and the functions of one operand, and pow.
+inline bool isBuiltInKind(std::int32_t kind) {
+    return kind == kE || kind == kPi || (kind >= kSqrt && kind <= kAbs) || kind == kPow;
+}
+
+// What primary reads with its operands: unary '-' and '!' and the built-ins.
+inline bool takesOperands(std::int32_t kind) { return kind == kMinus || kind == kBang || isBuiltInKind(kind); }
+
 // What may follow a variable besides an operator: an index, an assignment, a
 // member name or an argument list.
 inline bool startsVariableSuffix(std::int32_t kind) {

@@ -361,7 +361,8 @@ TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
 
 // Programs made at random from the language's forms: assignments to scalars
 // and table elements, every operator, the functions, member calls,
-// alternatives, if, else and blocks, lines broken anywhere, inside a loop
+// alternatives (nested ones and calls in those not taken too), if, else and
+// blocks, lines broken anywhere, inside a loop
 // whose statements are compiled before its variables take their kinds.
 class RandomProgram {
 public:
@@ -394,7 +395,7 @@ private:
     std::string primary(int depth) {
         const char* const literals[] = {"0", "1", "2", "3", "0.5", "-1", "100", "1e30", "7.5"};
         const char* const prefixes[] = {"-", "!", "sqrt ", "abs ", "floor "};
-        switch (pick(depth > 3 ? 3 : 9)) {
+        switch (pick(depth > 3 ? 3 : 10)) {
             case 0: return literals[pick(9)];
             case 1: return reference();
             case 2: return chance(10) ? "s" : scalar();
@@ -403,14 +404,23 @@ private:
             case 5: return chance(10) ? "\"x\"" : "n";
             case 6: return "probe.sum(" + expression(depth + 1) + ")";
             case 7: return "(" + reference() + " =" + space() + expression(depth + 1) + ")";
+            // Nested conditionals whose alternatives a true and a false reading end apart.
+            case 8: return "(" + scalar() + " ? " + alternative(depth + 1) + " : " + alternative(depth + 1) + ")";
             default: return "pow(" + primary(depth + 1) + ", " + primary(depth + 1) + ")";
         }
+    }
+    // A call is refused where it runs: it stands only in alternatives, which are often not taken.
+    std::string alternative(int depth) {
+        const char* const operators[] = {" + ", " | ", " ^ ", " < "};
+        std::string text = chance(5) ? "f(" + expression(depth + 1) + ")" : primary(depth);
+        if (chance(2)) text += operators[pick(4)] + primary(depth + 1);
+        return text;
     }
     std::string expression(int depth) {
         const char* const operators[] = {"+", "-", "*", "/", "%", "&", "|", "^", "<", ">", "==", "!=", "<=", ">="};
         std::string text = primary(depth);
         for (int i = pick(depth > 2 ? 1 : 3); i > 0; --i) text += std::string(" ") + operators[pick(14)] + space() + primary(depth + 1);
-        if (chance(10)) text += " ? " + primary(depth + 1) + (chance(2) ? " : " + primary(depth + 1) : "");
+        if (chance(10)) text += " ? " + alternative(depth + 1) + (chance(2) ? " : " + alternative(depth + 1) : "");
         return text;
     }
     std::string statement(int depth) {
