@@ -1,10 +1,12 @@
-# How every target of this project is compiled: the warnings that fail the
-# build, and the sanitizer and fuzzing builds. Set for the whole source tree,
+# How every target of this project is compiled: the warnings shown, whether
+# they fail the build, and the sanitizer and fuzzing builds. Set for the whole source tree,
 # so a library or program added in any folder gets them without asking.
 # Third-party code is only headers here (stb, GoogleTest, Google Benchmark),
 # included as system headers, so their warnings stay out.
 
-option(VK_WERROR "Fail the build on any warning of our own code" ON)
+# Off by default, so that any build type and compiler a user or a distribution
+# picks builds; make test, make test-asan and CI turn it on.
+option(VK_WERROR "Fail the build on any warning of our own code" OFF)
 option(VK_SANITIZE "Build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer" OFF)
 option(VK_FUZZ "Build the libFuzzer targets of fuzz/ (clang; implies the sanitizers)" OFF)
 
@@ -13,6 +15,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # clang's -Wconversion also takes in the sign conversions that GCC's leaves out:
   # both compilers hold the code to the same set.
   add_compile_options(-Wno-sign-conversion)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 sees overlapping copies inside libstdc++'s own inlined
+  # std::string concatenation that cannot happen (offsets near 2^63): the
+  # warning names no line of ours.
+  add_compile_options(-Wno-restrict)
 endif()
 if(VK_WERROR)
   add_compile_options(-Werror)

@@ -177,8 +177,8 @@ std::string outcomeOf(const std::string& script, bool compiling) {
 
 TEST(CompiledFormTest, EveryScriptEndsAsTheTokenWalkEndsIt) {
     const char* const scripts[] = {
-        "float t[9]; int i = 0, k = 0, s = 0; while (i < 50) { k = i % 10; t[k] = (t[k] * 3 + i) % 100;"
-        " if (t[k] > 50) { s = s + 1; } else { s = s - 1; } i = i + 1; }",
+        ("float t[9]; int i = 0, k = 0, s = 0; while (i < 50) { k = i % 10; t[k] = (t[k] * 3 + i) % 100;"
+         " if (t[k] > 50) { s = s + 1; } else { s = s - 1; } i = i + 1; }"),
         "i = 0; while (i < 6) { x = i % 3 ? i * 2 : -i; y = x > 2 & i < 5 | 8 ^ 1; i = i + 1; }",
         "i = 0; while (i < 3) if (i) i = i + 1; else i = i + 1;",
         "if (0) if (1) a = 1; else a = 2; b = 3;",
@@ -284,18 +284,18 @@ TEST(CompiledFormTest, NumbersEndAsTheTokenWalkEndsThem) {
         // operator, operands and targets of other kinds, and the near misses.
         "s = 0; i = 0; while (i < 9) {\n if (i % 3 > 0)\n s = s + 2;\n else\n s = s - 0.5;\n i = i + 1; }",
         "x = -0; i = 0; while (i < 2) { if (i) x = x - 0; else x = x + 0; i = i + 1; } y = 1 / x; z = -0 - 0;",
-        "x = 1; y = 0; i = 0; while (i < 4) { if (i % 2) x = x * 3; else x = x * 0.5;"
-        " if (i > 1) y = x == 1.5; else y = x == 3; i = i + 1; }",
-        "x = 7; y = 0; i = 0; while (i < 6) { if (i % 2) x = x & 6; else x = x & 3;"
-        " if (i > 2) y = x % 2; else y = x % 0; if (i) y = y ^ 5; else y = y ^ 6; i = i + 1; }",
-        "x = 3; y = 0; i = 0; while (i < 6) { if (i % 2) x = x * 3; else x = x % 4; if (i) y = x / 2; else y = x / 0;"
-        " i = i + 1; }",
+        ("x = 1; y = 0; i = 0; while (i < 4) { if (i % 2) x = x * 3; else x = x * 0.5;"
+         " if (i > 1) y = x == 1.5; else y = x == 3; i = i + 1; }"),
+        ("x = 7; y = 0; i = 0; while (i < 6) { if (i % 2) x = x & 6; else x = x & 3;"
+         " if (i > 2) y = x % 2; else y = x % 0; if (i) y = y ^ 5; else y = y ^ 6; i = i + 1; }"),
+        ("x = 3; y = 0; i = 0; while (i < 6) { if (i % 2) x = x * 3; else x = x % 4; if (i) y = x / 2; else y = x / 0;"
+         " i = i + 1; }"),
         "String s = \"a\"; i = 0;\nwhile (i < 2) {\n if (i)\n s = s + 1;\n else\n s = s - 1;\n i = i + 1; }",
         "String s = \"a\"; i = 1;\nwhile (i < 2) {\n if (i)\n s = s + 1;\n else\n s = s - 1;\n i = i + 1; }",
         "x = 1; String y; i = 0; while (i < 2) {\n if (i) y = x + 1;\n else y = x + 2;\n i = i + 1; }",
         "x = 1; y = 2; i = 0; while (i < 3) { if (i) y = x + 1; else y = x - 1e30; i = i + 1; }",
-        "a = 1; b = 2; i = 0; while (i < 3) { if (i) a = a + 1; else b = b + 1; if (i) a = a + 1; else a = b + 1;"
-        " i = i + 1; }",
+        ("a = 1; b = 2; i = 0; while (i < 3) { if (i) a = a + 1; else b = b + 1; if (i) a = a + 1; else a = b + 1;"
+         " i = i + 1; }"),
         "a = 1; i = 0; while (i < 3) { if (i) a = a + 1; else a = a + 1 + 1; if (i) a = a + 1; i = i + 1; }",
         // Division by 0 keeps its left operand, whatever it is.
         "x = (1 + 2) / 0; y = -3 / (1 - 1); z = 7 % 0; w = -7 % 2 + 7.5 % -2;",
