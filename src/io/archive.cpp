@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "io/block_limit.h"
 #include "io/io_messages.h"
+#include "io/opened_files.h"
 #include "platform/regular_file.h"
 
 namespace io {
@@ -89,6 +90,10 @@ std::vector<std::string> Archive::memberNames() const {
         names.emplace_back(name, std::min<std::size_t>(info.size_filename, sizeof name));
     }
     return names;
+}
+
+void Archive::noteAskedFor(const std::string& name) {
+    if (openedFiles_ != nullptr) openedFiles_->note(name);
 }
 
 }  // namespace io

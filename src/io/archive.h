@@ -11,6 +11,8 @@
 
 namespace io {
 
+class OpenedFiles;
+
 class Archive {
 public:
     Archive() = default;
@@ -43,8 +45,15 @@ public:
 
     bool isOpen() const { return handle_ != nullptr; }
 
+    // Every name the show's files are asked for by goes through the archive
+    // (disk first, then the archive): a log set here hears each; null for none.
+    // Not owned.
+    void setOpenedFiles(OpenedFiles* log) { openedFiles_ = log; }
+    void noteAskedFor(const std::string& name);
+
 private:
     void* handle_ = nullptr;  // minizip's unzFile, kept opaque here
+    OpenedFiles* openedFiles_ = nullptr;
 };
 
 }  // namespace io

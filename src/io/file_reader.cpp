@@ -23,6 +23,7 @@ FileReader::~FileReader() { close(); }
 
 bool FileReader::open(const std::string& name, Archive* archive) {
     close();
+    if (archive != nullptr) archive->noteAskedFor(name);
     if (std::FILE* file = platform::openRegularFile(name.c_str())) {
         file_ = file;
         return false;
