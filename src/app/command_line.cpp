@@ -31,6 +31,9 @@ constexpr const char* kUsage =
     "                  (default 8: the most the device offers, up to 8)\n"
     "  --from-frame A  run the script from its start but rasterise, capture and record only\n"
     "                  from its A-th presented frame on (with --frames B: frames A..B)\n"
+    "  --watch         watch the show's files: a save reloads the show at the same show time,\n"
+    "                  an error waits for the next save; Space pauses, Left/Right step a second\n"
+    "                  (a frame with Shift), Home goes to the start; a status line at the bottom\n"
     "  -h, --help      print this text\n"
     "  --version       print the version\n"
     "Options with a value also take it as --option=VALUE.\n";
@@ -134,6 +137,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
             options.headless = true;
         } else if (argument == "--mute") {
             options.mute = true;
+        } else if (argument == "--watch") {
+            options.watch = true;
         } else if (argument == "--size") {
             if (!hasValue || !parseSize(arguments[++i], options.width, options.height))
                 return badCommandLine("--size needs a value WxH, such as 800x600");

@@ -22,6 +22,7 @@ struct Options {
     bool overwrite = false;   // numbered frames already in the capture folder are removed first
     std::string recordFile;   // empty: no recording; else .mkv, .mp4 or .webm
     int samples = 8;          // multisampling: at most this many samples a pixel, 0 none
+    bool watch = false;       // reload the show when its files change; transport keys; a status line
 };
 
 struct ParseResult {

@@ -13,6 +13,7 @@
 #include "io/archive.h"
 #include "io/archive_problem.h"
 #include "io/io_messages.h"
+#include "live/live_show.h"
 #include "platform/media/media_module.h"
 #include "render/frame_output.h"
 #include "render/warpper.h"
@@ -133,6 +134,22 @@ void noteNothingWritten(const render::FrameOutput& output, const Options& option
                                 options.firstFrame));
 }
 
+// --watch: the show is run again on each change of its files (live/live_show.h).
+void playWatched(render::Warpper& warpper, io::Archive& archive, const Options& options, render::FrameOutput& output) {
+    output.prepare();
+    enterShowDir(options);
+    live::LiveSettings settings;
+    settings.framesPerSecond = options.framesPerSecond;
+    settings.firstFrame = options.firstFrame;
+    settings.windowTitle = kWindowTitle;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.aspect = kAspect;
+    settings.modeWord = render::kPlayerModeWord;
+    live::LiveShow show(warpper, archive, settings, [&archive] { openArchive(archive); });
+    show.run();
+}
+
 }  // namespace
 
 // The frame output is finished before the failure box, so an error leaves a
@@ -151,7 +168,8 @@ int runShow(const Options& given) {
     ShowObjects show;
     int exitCode = 0;
     try {
-        startAndRun(warpper, archive, clock, options, show, output);
+        if (options.watch) playWatched(warpper, archive, options, output);
+        else startAndRun(warpper, archive, clock, options, show, output);
         show.destroyNewestFirst(warpper);
         const std::string failed = output.finish();
         if (!failed.empty()) base::raiseText(failed);

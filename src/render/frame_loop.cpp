@@ -5,6 +5,7 @@
 #include "base/show_clock.h"
 #include "platform/gfx/device.h"
 #include "platform/window/window.h"
+#include "render/frame_hook.h"
 #include "render/frame_output.h"
 #include "render/render_messages.h"
 #include "render/frame_loop.h"
@@ -18,7 +19,9 @@ namespace win = platform::window;
 void FrameLoop::flip() {
     pumpMessages();
     if (!ready_) base::raiseError(kQuietEndMessage);
+    if (hook_ != nullptr) hook_->beforePresent();
     if (inScene_) device_->endScene();
+    inScene_ = false;
     present();
     device_->beginScene();
     inScene_ = true;
@@ -32,6 +35,7 @@ void FrameLoop::present() {
     if (countFrames_ && frameOutput_ && device_->rasterizing())
         frameOutput_->frame(*device_, presentParams_.backBufferWidth, presentParams_.backBufferHeight,
                             presentedFrames_ + 1);
+    if (hook_ != nullptr && device_->rasterizing()) hook_->drawOverlay();
     device_->present();  // its result is not looked at
     if (countFrames_) countPresentedFrame();
 }
@@ -41,12 +45,18 @@ void FrameLoop::countPresentedFrame() {
     if (showClock_ != nullptr) showClock_->countPresentedFrame();
     if (frameOutput_) frameOutput_->countPresented(presentedFrames_);
     rasterizeFromFirstFrame();
+    if (hook_ != nullptr) hook_->frameCounted();
 }
 
 // --from-frame A: the script's frames before A run with every value they compute,
 // but draw nothing, so a range of a show costs little more than its own frames.
 void FrameLoop::rasterizeFromFirstFrame() {
     device_->setRasterizing(presentedFrames_ + 1 >= settings_.firstFrame);
+}
+
+void FrameLoop::rasterizeFrom(long frame) {
+    settings_.firstFrame = frame;
+    if (device_) rasterizeFromFirstFrame();
 }
 
 // Drains the window's messages without waiting while the show is active and the

@@ -49,6 +49,7 @@ namespace render {
 
 class FrameOutput;
 class FontTexture;
+class FrameHook;
 
 class FrameLoop {
 public:
@@ -72,6 +73,9 @@ public:
     // The show clock the presented frames are counted into; null for none. Not owned.
     void setShowClock(base::ShowClock* clock) { showClock_ = clock; }
     base::ShowClock* showClock() const { return showClock_; }
+    io::Archive* archive() const { return archive_; }
+    // What a layer above adds to each flip (frame_hook.h); null for nothing. Not owned.
+    void setFrameHook(FrameHook* hook) { hook_ = hook; }
 
     // The mode word: bits 0-5 bits per pixel, bit 6 multisampling wanted. Opens
     // the window and the device, then clears and presents three frames.
@@ -86,6 +90,13 @@ public:
     void closeDevice();
     // The device, then the window. Safe to call again.
     void shutdown();
+    // For a show run again from its start on the same window and device: the
+    // device's parts made anew (a new font too) on a device reset to its
+    // defaults, the view aspect create was given, an empty keyboard, no frame
+    // presented yet, and nothing rasterised before firstFrame.
+    void renewShow(long firstFrame);
+    // From now on the script's frames before `frame` run but are not rasterised.
+    void rasterizeFrom(long frame);
 
     // Processes the window's messages, then presents the frame and begins the
     // next scene. Raises "ok" once the window has been closed.
@@ -147,6 +158,7 @@ private:
     std::string title_ = "Vkplayer";
     std::int32_t modeWidth_ = 400;
     std::int32_t modeHeight_ = 300;
+    float createdAspect_ = 1.0f;
     bool wantMultisample_ = false;
     std::int32_t bitsPerPixel_ = 32;
     bool useDepthBuffer_ = true;
@@ -172,6 +184,7 @@ private:
     FrameOutput* frameOutput_ = nullptr;
     io::Archive* archive_ = nullptr;
     base::ShowClock* showClock_ = nullptr;
+    FrameHook* hook_ = nullptr;
 };
 
 }  // namespace render

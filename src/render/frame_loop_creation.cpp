@@ -46,6 +46,7 @@ void FrameLoop::create(const char* windowTitle, int width, int height, float asp
     modeHeight_ = height;
     viewports_.setArea({0, 0, width, height});
     viewports_.setAspect(aspectRatio);
+    createdAspect_ = aspectRatio;
     wantMultisample_ = (modeWord & 0x40) != 0;
     bitsPerPixel_ = modeWord & 0x3F;
     initialize();
@@ -184,6 +185,29 @@ void FrameLoop::setRenderDefaults() {
     setDefaultViewport();
     parts_->states().resetFillAndCulling();
     parts_->lights().forgetInstalled();
+}
+
+// The back buffer starts black, as after create; the window keeps showing
+// the last frame until the renewed show presents one.
+void FrameLoop::renewShow(long firstFrame) {
+    if (!device_) return;
+    if (inScene_) device_->endScene();
+    inScene_ = false;
+    parts_.reset();
+    if (gfx::failed(device_->reset(presentParams_))) base::raiseError(kCreateEnvironmentMessage);
+    device_->backBufferDesc(backBufferDesc_);
+    prepareFontImage();
+    makeDeviceParts();
+    viewports_.setAspect(createdAspect_);
+    setRenderDefaults();
+    keys_ = KeyTable{};
+    presentedFrames_ = 0;
+    settings_.firstFrame = firstFrame;
+    device_->beginScene();
+    inScene_ = true;
+    device_->setRasterizing(true);
+    clear(true, true);
+    rasterizeFromFirstFrame();
 }
 
 bool FrameLoop::resetDevice() {

@@ -10,6 +10,13 @@ Warpper::~Warpper() { shutdown(); }
 
 std::int32_t Warpper::showTime() const { return showTimer_ != nullptr ? showTimer_->elapsed() : 0; }
 
+void Warpper::renewShow(long firstFrame) {
+    freeSound();
+    music_.reset();
+    frameRate_ = FrameRateCounter{};
+    loop_.renewShow(firstFrame);
+}
+
 // The music goes first: the device and the window after it.
 void Warpper::shutdown() {
     freeSound();

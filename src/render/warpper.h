@@ -54,6 +54,10 @@ public:
     }
     // The music, then the device and the window. Safe to call again.
     void shutdown();
+    // For a show run again from its start (the authoring mode's reload): no
+    // music, no presentFPS calls, and the frame loop's show renewed
+    // (FrameLoop::renewShow) on the same window and device.
+    void renewShow(long firstFrame);
 
     FrameLoop& loop() { return loop_; }
     const FrameLoop& loop() const { return loop_; }

@@ -3,6 +3,7 @@
 // sound system; --mute starts it on the silent output, where files are still
 // opened and decoded and every message is the same, and so does a machine
 // without sound, after one warning.
+#include "io/archive.h"
 #include "render/frame_output.h"
 #include "render/warpper.h"
 
@@ -22,6 +23,7 @@ void Warpper::initSound() { playerOf(music_, settings()).initSound(); }
 // Before initSound the player has no output, and the stream is "not found".
 // A recording hears the music calls that succeeded, at the show time they were made.
 void Warpper::createStream(const char* name) {
+    if (io::Archive* archive = loop_.archive()) archive->noteAskedFor(name);
     playerOf(music_, settings()).createStream(name);
     if (FrameOutput* output = loop_.frameOutput()) output->streamCreated(name, loop_.presentedFrames());
 }

@@ -1,6 +1,7 @@
 // The window procedure's table and the menu-loop pause.
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
+#include "render/frame_hook.h"
 #include "render/frame_loop.h"
 
 namespace render {
@@ -50,6 +51,7 @@ std::intptr_t FrameLoop::windowProcedure(const win::Message& message) {
         break;
     case win::kWmNcHitTest: return win::kHtClient;  // no frame to drag or size
     case win::kWmKeyDown:
+        if (hook_ != nullptr && hook_->takeKeyDown(message.wParam)) return 0;
         keys_.keyDown(message.wParam);
         if (message.wParam == win::kVkEscape) {
             win::sendMessage(message.window, win::kWmClose);
@@ -57,6 +59,7 @@ std::intptr_t FrameLoop::windowProcedure(const win::Message& message) {
         }
         break;
     case win::kWmKeyUp:
+        if (hook_ != nullptr) hook_->keyUp(message.wParam);
         keys_.keyUp(message.wParam);
         break;
     case win::kWmSysCommand:
