@@ -89,22 +89,15 @@ struct CompiledUnit {
 
 // A statement whose walk ends on the same token whichever way it runs, with
 // its branches, body or block compiled too: an if, a loop or a block then
-// runs without looking its parts up by token.
+// runs as one register code (code.h), without looking its parts up by token.
 enum class StatementOp : std::uint8_t { Empty, Expressions, If, While, Block };
 
-struct StatementNode;
-// Runs a compiled statement.
-using StatementRunner = void (*)(Interpreter&, const StatementNode&);
-
 struct StatementNode {
-    StatementRunner run = nullptr;  // set when the statement is complete
     StatementOp op = StatementOp::Empty;
     std::int32_t line = 0;
     std::int32_t end = 0;    // index of the token after the statement
     std::int32_t depth = 1;  // the levels of statements it nests, its own counted
     const CompiledUnit* unit = nullptr;            // the expression statement or the condition
-    const Node* expression = nullptr;              // the unit's one expression, when it has a number runner
-                                                   // (for if and while: the condition's)
     const StatementNode* body = nullptr;           // the branch taken when true, the loop body
     const StatementNode* otherwise = nullptr;      // the else branch, null without one
     const StatementNode* const* list = nullptr;    // a block's statements, then a null

@@ -15,20 +15,20 @@ std::int64_t storageBytes(std::size_t room) { return static_cast<std::int64_t>(r
 
 }  // namespace
 
-std::uint64_t Element::wordOf(std::uint64_t kind, const void* pointer) {
+std::uint64_t Element::wordOf(std::uint64_t tag, const void* pointer) {
     const auto address = reinterpret_cast<std::uintptr_t>(pointer);
     // A pointer beyond 48 bits cannot be held; no platform the player runs
     // on hands one out, and should one, the show ends as if memory had run out.
     if ((address & ~kContentMask) != 0) base::raiseError(messages::kOutOfMemory);
-    return (kind << kKindShift) | address;
+    return (tag << kTagShift) | address;
 }
 
 void Element::freeText() {
     if (unsigned char* storage = textStorage()) delete[] storage;
-    word_ = 0;
+    word_ = kEmptyWord;
 }
 
-void Element::makeObject(ScriptObject* object) { replaceWord(wordOf(kObject, object)); }
+void Element::makeObject(ScriptObject* object) { replaceWord(wordOf(kObjectTag, object)); }
 
 void Element::makeString(const char* text, std::size_t length, AllocationBudget& budget) {
     if (length > kMaxTextBytes) length = kMaxTextBytes;
@@ -43,12 +43,12 @@ void Element::makeString(const char* text, std::size_t length, AllocationBudget&
         storage = grown;
     }
     if (storage == nullptr) {
-        replaceWord(kString << kKindShift);  // the empty text, without storage
+        replaceWord(kStringTag << kTagShift);  // the empty text, without storage
         return;
     }
     std::memmove(storage + 1, text, length);
     storage[1 + length] = 0;
-    word_ = wordOf(kString, storage);
+    word_ = wordOf(kStringTag, storage);
 }
 
 void Element::store(const ScriptValue& value, AllocationBudget& budget) {

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "script/code.h"
 #include "script/compiled_node.h"
 #include "script/name_tables.h"
 #include "script/random_generator.h"
@@ -92,6 +93,8 @@ public:
     TokenList tokenize(const char* text);
 
 private:
+    friend class CodeGenerator;
+
     // Statements (statement.cpp): each runs the statement starting at a token
     // and returns the token after it.
     const Token* runStatement(const Token* start);
@@ -105,16 +108,28 @@ private:
     const StatementNode* compileIf(const Token* start, int nesting);
     const StatementNode* compileBlock(const Token* start, int nesting);
     StatementNode* newStatement(StatementOp op, const Token* start);
-    struct StatementRunners;
-    static StatementRunner statementRunnerOf(const StatementNode& statement);
-    // The unit's one expression when it has a number runner, run where the
-    // line stands at line already.
-    static const Node* numberExpressionOf(const CompiledUnit& unit, std::int32_t line);
     static const StatementNode* unwrapped(const StatementNode* statement);  // a block of one: its statement
     float conditionValue(const CompiledUnit& condition);
     void runExpressions(const CompiledUnit& unit);
     std::size_t indexOf(const Token* token) const { return static_cast<std::size_t>(token - first_); }
     void resetCompiled(const TokenList& tokens);
+
+    // The register code of a compiled statement (code_runner.cpp), made
+    // the first time it runs.
+    Code& codeOf(const Token* start, const StatementNode& statement);
+    void runCode(Code& code);
+    [[noreturn]] void raiseInCode(const Code& code, const Instruction* at, const char* message);
+    template <std::int32_t kKind>
+    float binaryStep(const Code& code, const Instruction* at);
+    template <std::int32_t kKind>
+    bool compareStep(const Code& code, const Instruction* at);
+    float operandOf(const Code& code, const Instruction* at);
+    Element& tableElement(const Code& code, const Instruction* at);
+    Element& firstTableElement(const Code& code, const Instruction* at, Variable& variable, std::int32_t index);
+    void storeNumber(const Code& code, const Instruction* at, Word* element, Word number);
+    void assignWord(const Code& code, const Instruction* at, Element& target, Word value);
+    void evaluateInCode(const Code& code, const Instruction* at, ScriptValue& result);
+    void checkScalar(const Code& code, const Instruction* at);
 
     // The token walk of the same two units.
     void expressionStatement(ScriptValue& result);
@@ -254,8 +269,8 @@ private:
     std::vector<const CompiledUnit*> conditionUnits_;
     std::vector<std::int32_t> skipEnds_;
     std::vector<const StatementNode*> statementNodes_;
+    std::vector<std::unique_ptr<Code>> codes_;  // by the index of the statement's first token
     std::deque<StatementNode> statements_;
-    std::size_t linkedStatements_ = 0;
     std::vector<std::unique_ptr<const StatementNode*[]>> statementLists_;
     std::deque<Node> nodes_;
     std::size_t linkedNodes_ = 0;

@@ -42,9 +42,8 @@ NumberRunner Interpreter::numberRunnerOf(const Node& node) {
     switch (node.op) {
         case NodeOp::Constant: return R::constant;
         case NodeOp::Line: return R::line;
-        case NodeOp::Assign:
-            return node.slot != nullptr && node.a->op == NodeOp::Binary ? R::formOf<R::IntoSlot>(*node.a) : R::assignment;
-        case NodeOp::Binary: return R::formOf<R::Operator>(node);
+        case NodeOp::Assign: return R::assignment;
+        case NodeOp::Binary: return R::binary;
         case NodeOp::Or: return R::orLevel;
         case NodeOp::Conditional: return R::conditional;
         case NodeOp::Negate: return R::negate;

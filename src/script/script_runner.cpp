@@ -44,8 +44,9 @@ void Interpreter::resetCompiled(const TokenList& tokens) {
     conditionUnits_.assign(count, nullptr);
     skipEnds_.assign(count, -1);
     statementNodes_.assign(count, nullptr);
+    codes_.clear();
+    codes_.resize(count);
     statements_.clear();
-    linkedStatements_ = 0;
     statementLists_.clear();
     nodes_.clear();
     linkedNodes_ = 0;

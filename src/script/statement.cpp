@@ -1,18 +1,16 @@
 // Statements: ';', if, while, blocks and expression statements. A branch or
 // body that does not run is passed over with skipStatement, whose walk the
-// language's if/else pairing relies on. Expression statements and conditions
-// run from their compiled form, compiled when they first run.
-#include <bit>
+// language's if/else pairing relies on. A statement compiled whole runs as
+// register code (code_runner.cpp); the others run part by part, their
+// expression statements and conditions from their compiled trees.
 #include <cstdint>
-#include <type_traits>
 
 #include "base/error.h"
-#include "script/compiled_operands.h"
+#include "script/code_generator.h"
 #include "script/conversions.h"
 #include "script/expression_fast_path.h"
 #include "script/interpreter.h"
 #include "script/nesting.h"
-#include "script/number_runners.h"
 #include "script/script_messages.h"
 
 namespace script {
@@ -29,7 +27,7 @@ const Token* Interpreter::runStatement(const Token* start) {
         // limit: the walk then raises where it gets there.
         if (const StatementNode* compiled = compiledStatement(start);
             compiled != nullptr && statementDepth_ - 1 + compiled->depth <= kMaxNesting) {
-            compiled->run(*this, *compiled);
+            runCode(codeOf(start, *compiled));
             return first_ + compiled->end;
         }
         switch (start->kind) {
@@ -65,6 +63,12 @@ const Token* Interpreter::runStatement(const Token* start) {
     }
 }
 
+Code& Interpreter::codeOf(const Token* start, const StatementNode& statement) {
+    std::unique_ptr<Code>& code = codes_[indexOf(start)];
+    if (code == nullptr) code = CodeGenerator::generate(statement);
+    return *code;
+}
+
 // '(' expression ')', the expression a number; after is set to the token after ')'.
 const CompiledUnit* Interpreter::conditionAt(const Token* start) {
     const CompiledUnit*& unit = conditionUnits_[indexOf(start)];
@@ -76,195 +80,6 @@ const CompiledUnit* Interpreter::expressionStatementAt(const Token* start) {
     const CompiledUnit*& unit = statementUnits_[indexOf(start)];
     if (unit == nullptr) unit = compileExpressionStatement(start);
     return unit;
-}
-
-// The compiled statements: each does what runStatement does for the same
-// tokens. A body or branch that is a block of one statement is that
-// statement itself: the block's line is set over at once by the statement's.
-struct Interpreter::StatementRunners {
-    using Fetch = NumberRunners::Fetch;
-
-    static void empty(Interpreter& interpreter, const StatementNode& statement) { interpreter.line_ = statement.line; }
-    static void number(Interpreter& interpreter, const StatementNode& statement) {
-        interpreter.line_ = statement.line;
-        statement.expression->runNumber(interpreter, *statement.expression);
-    }
-    // An assignment of an operator to a variable that was a scalar already,
-    // the whole statement: the assignment sets the statement's line first,
-    // its variable being the statement's first token.
-    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
-    struct IntoSlot {
-        static void run(Interpreter& interpreter, const StatementNode& statement) {
-            NumberRunners::intoSlot<kKind, kLeft, kRight>(interpreter, *statement.expression);
-        }
-    };
-    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
-    struct IntoSlotIndexed {
-        static void run(Interpreter& interpreter, const StatementNode& statement) {
-            NumberRunners::intoSlotIndexed<kKind, kLeft, kRight>(interpreter, *statement.expression);
-        }
-    };
-    // Whether the statement's one expression assigns an operator's value and
-    // sets the statement's line first, its variable being the first token.
-    static bool assignsOperator(const StatementNode& statement) {
-        const Node* expression = statement.expression;
-        return expression != nullptr && expression->op == NodeOp::Assign && expression->a->op == NodeOp::Binary &&
-               expression->line == statement.line;
-    }
-    static StatementRunner expressionsFor(const StatementNode& statement) {
-        const Node* expression = statement.expression;
-        if (expression == nullptr) return expressions;
-        if (!assignsOperator(statement)) return number;
-        if (expression->slot != nullptr) return NumberRunners::formOf<IntoSlot>(*expression->a);
-        if (expression->index != nullptr && expression->index->shape == OperandShape::Slot) {
-            return NumberRunners::formOf<IntoSlotIndexed>(*expression->a);
-        }
-        return number;
-    }
-    static void expressions(Interpreter& interpreter, const StatementNode& statement) {
-        interpreter.line_ = statement.line;
-        interpreter.runExpressions(*statement.unit);
-    }
-    [[gnu::always_inline]] static void blockOf(Interpreter& interpreter, const StatementNode& statement) {
-        interpreter.line_ = statement.line;
-        // The list ends with a null.
-        for (const StatementNode* const* inner = statement.list; *inner != nullptr; ++inner) {
-            (*inner)->run(interpreter, **inner);
-        }
-    }
-    static void block(Interpreter& interpreter, const StatementNode& statement) { blockOf(interpreter, statement); }
-    // A loop's body, a block run in the loop itself.
-    [[gnu::always_inline]] static void runBody(Interpreter& interpreter, const StatementNode& body) {
-        if (body.op == StatementOp::Block) {
-            blockOf(interpreter, body);
-        } else {
-            body.run(interpreter, body);
-        }
-    }
-
-    // The conditions of if and while, truncated toward zero: a value, a
-    // number from its runner, or a comparison tested as it is evaluated.
-    struct ValueCondition {
-        static bool holds(Interpreter& interpreter, const StatementNode& statement) {
-            return truncateToInt(interpreter.conditionValue(*statement.unit)) != 0;
-        }
-    };
-    struct NumberCondition {
-        [[gnu::always_inline]] static bool holds(Interpreter& interpreter, const StatementNode& statement) {
-            return truncateToInt(statement.expression->runNumber(interpreter, *statement.expression)) != 0;
-        }
-    };
-    template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
-    struct Comparison {
-        [[gnu::always_inline]] static bool holds(Interpreter& interpreter, const StatementNode& statement) {
-            return NumberRunners::holds<kKind, kLeft, kRight>(interpreter, *statement.expression);
-        }
-    };
-
-    // How a conditional statement goes on from its condition: a loop, an if
-    // that runs its branch or else, and an if whose branch and else apply one
-    // operator to the same variable and a literal, differing only in the
-    // literal and the lines (x = x + 1 / x = x - 1). That one computes the
-    // branch it takes with the values selected, not with a jump: an
-    // unforeseeable condition then costs no mispredicted jump, and the
-    // selection waits for the condition only as its last step.
-    enum class Flow { Loop, Branch, EitherLiteral };
-
-    template <Flow kFlow, class Condition>
-    struct Conditional {
-        static void run(Interpreter& interpreter, const StatementNode& statement) {
-            interpreter.line_ = statement.line;
-            if constexpr (kFlow == Flow::Loop) {
-                while (Condition::holds(interpreter, statement)) runBody(interpreter, *statement.body);
-            } else if constexpr (kFlow == Flow::EitherLiteral) {
-                eitherLiteral(interpreter, *statement.body->expression, *statement.otherwise->expression,
-                              Condition::holds(interpreter, statement));
-            } else if (Condition::holds(interpreter, statement)) {
-                statement.body->run(interpreter, *statement.body);
-            } else if (statement.otherwise != nullptr) {
-                statement.otherwise->run(interpreter, *statement.otherwise);
-            }
-        }
-    };
-    // What IntoSlot runs for whichever of the two assignments the condition
-    // selects: the line of its left operand, the check of that operand, the
-    // operator with its literal, the checked store.
-    [[gnu::always_inline]] static void eitherLiteral(Interpreter& interpreter, const Node& whenTrue,
-                                                     const Node& whenFalse, bool condition) {
-        const Node& operation = *whenTrue.a;
-        interpreter.line_ = selected(condition, whenTrue.a->a->line, whenFalse.a->a->line);
-        const Element& left = *operation.a->slot;
-        const float right = std::bit_cast<float>(selected(condition, std::bit_cast<std::uint32_t>(operation.b->number),
-                                                          std::bit_cast<std::uint32_t>(whenFalse.a->b->number)));
-        if (!left.isNumber()) base::raiseError(nonNumberMessage(operation.kind), interpreter.line_);
-        NumberRunners::store(interpreter, *whenTrue.slot, binaryValue(operation.kind, left.number(), right));
-    }
-    // whenTrue or whenFalse by a mask rather than a jump, which the compiler
-    // may otherwise choose.
-    template <class Bits>
-    [[gnu::always_inline]] static Bits selected(bool condition, Bits whenTrue, Bits whenFalse) {
-        using Unsigned = std::make_unsigned_t<Bits>;
-        const auto mask = static_cast<Unsigned>(Unsigned{0} - static_cast<Unsigned>(condition));
-        return static_cast<Bits>((static_cast<Unsigned>(whenTrue) & mask) | (static_cast<Unsigned>(whenFalse) & ~mask));
-    }
-    // Whether the if's branch and else are such assignments: each an IntoSlot
-    // statement of the operator on a scalar already and a literal (division
-    // aside, which may keep its left operand), of the same operator, target
-    // and left operand.
-    static bool assignsEitherLiteral(const StatementNode& statement) {
-        if (statement.otherwise == nullptr) return false;
-        const StatementNode& body = *statement.body;
-        const StatementNode& otherwise = *statement.otherwise;
-        if (!isLiteralIntoSlot(body) || !isLiteralIntoSlot(otherwise)) return false;
-        const Node& whenTrue = *body.expression;
-        const Node& whenFalse = *otherwise.expression;
-        return whenTrue.slot == whenFalse.slot && whenTrue.a->kind == whenFalse.a->kind &&
-               whenTrue.a->a->slot == whenFalse.a->a->slot;
-    }
-    static bool isLiteralIntoSlot(const StatementNode& statement) {
-        if (statement.op != StatementOp::Expressions || !assignsOperator(statement)) return false;
-        const Node& expression = *statement.expression;
-        const Node& operation = *expression.a;
-        return expression.slot != nullptr && operation.kind != kSlash && operation.a->shape == OperandShape::Slot &&
-               operation.b->shape == OperandShape::Constant;
-    }
-
-    // The runner for the condition's form and, for a comparison, the shapes
-    // of its operands.
-    template <Flow kFlow>
-    struct ComparisonIn {
-        template <std::int32_t kKind, Fetch kLeft, Fetch kRight>
-        using Form = Conditional<kFlow, Comparison<kKind, kLeft, kRight>>;
-    };
-    template <Flow kFlow>
-    static StatementRunner conditionalWith(const StatementNode& statement) {
-        const Node* condition = statement.expression;
-        if (condition == nullptr) return Conditional<kFlow, ValueCondition>::run;
-        if (condition->op == NodeOp::Binary) {
-            if (const StatementRunner comparison =
-                    NumberRunners::comparisonFormOf<ComparisonIn<kFlow>::template Form>(*condition)) {
-                return comparison;
-            }
-        }
-        return Conditional<kFlow, NumberCondition>::run;
-    }
-    // The branches are linked before the if: they are made before it.
-    static StatementRunner ifFor(const StatementNode& statement) {
-        return assignsEitherLiteral(statement) ? conditionalWith<Flow::EitherLiteral>(statement)
-                                               : conditionalWith<Flow::Branch>(statement);
-    }
-};
-
-StatementRunner Interpreter::statementRunnerOf(const StatementNode& statement) {
-    using R = StatementRunners;
-    switch (statement.op) {
-        case StatementOp::Empty: return R::empty;
-        case StatementOp::Expressions: return R::expressionsFor(statement);
-        case StatementOp::If: return R::ifFor(statement);
-        case StatementOp::While: return R::conditionalWith<R::Flow::Loop>(statement);
-        case StatementOp::Block: break;
-    }
-    return R::block;
 }
 
 // An expression whose value is a number is evaluated to a plain number,

@@ -22,19 +22,9 @@ const StatementNode* Interpreter::compiledStatement(const Token* start) {
     const StatementNode*& compiled = statementNodes_[indexOf(start)];
     if (compiled == nullptr) {
         compiled = compiling_ ? compileStatement(start, 0) : nullptr;
-        for (; linkedStatements_ < statements_.size(); ++linkedStatements_) {
-            StatementNode& statement = statements_[linkedStatements_];
-            statement.run = statementRunnerOf(statement);
-        }
         if (compiled == nullptr) compiled = &kPartByPart;
     }
     return compiled == &kPartByPart ? nullptr : compiled;
-}
-
-// The line the statement sets is the line its expression would set first.
-const Node* Interpreter::numberExpressionOf(const CompiledUnit& unit, std::int32_t line) {
-    if (unit.count != 1 || unit.expressions[0]->runNumber == nullptr) return nullptr;
-    return withoutLine(unit.expressions[0], line);
 }
 
 const StatementNode* Interpreter::unwrapped(const StatementNode* statement) {
@@ -68,7 +58,6 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (inner == nullptr) return nullptr;
             StatementNode* statement = newStatement(StatementOp::While, start);
             statement->unit = condition;
-            statement->expression = numberExpressionOf(*condition, statement->line);
             statement->body = unwrapped(inner);
             statement->end = static_cast<std::int32_t>(indexOf(skipped(body)));
             statement->depth = 1 + inner->depth;
@@ -80,7 +69,6 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
             if (unit->byTokens) return nullptr;
             StatementNode* statement = newStatement(StatementOp::Expressions, start);
             statement->unit = unit;
-            statement->expression = numberExpressionOf(*unit, statement->line);
             statement->end = unit->end;
             return statement;
         }
@@ -108,7 +96,6 @@ const StatementNode* Interpreter::compileIf(const Token* start, int nesting) {
     if (afterTrue != afterFalse) return nullptr;
     StatementNode* statement = newStatement(StatementOp::If, start);
     statement->unit = condition;
-    statement->expression = numberExpressionOf(*condition, statement->line);
     statement->body = unwrapped(whenTrue);
     statement->otherwise = whenFalse == nullptr ? nullptr : unwrapped(whenFalse);
     statement->end = static_cast<std::int32_t>(indexOf(afterTrue));
