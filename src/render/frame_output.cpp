@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/warning.h"
 #include "platform/gfx/device.h"
 #include "render/render_messages.h"
 #include "sound/sound_messages.h"
@@ -67,6 +68,7 @@ void FrameOutput::prepare() {
     if (!settings_.recordFile.empty() && !settings_.overwrite &&
         std::filesystem::exists(std::filesystem::symlink_status(settings_.recordFile, ignored)))
         base::raiseError(kRecordingExistsMessage, settings_.recordFile.c_str());
+    refuseRateTheContainerCannotKeep();
     if (active()) loadMediaModule();
     if (settings_.captureDir.empty()) return;
     const auto old = numberedFrames(settings_.captureDir);
@@ -97,6 +99,16 @@ double FrameOutput::showSeconds(std::int64_t framesPresented) const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
+// Matroska's millisecond times would give two frames one time above 1000 frames a second.
+void FrameOutput::refuseRateTheContainerCannotKeep() const {
+    if (settings_.recordFile.empty()) return;
+    const auto container = media::containerFor(settings_.recordFile);
+    const bool milliseconds = container == media::Container::Matroska || container == media::Container::WebM;
+    if (milliseconds && settings_.framesPerSecond > media::kMillisecondContainerMaxRate)
+        base::raiseError(kRecordingRateMessage, settings_.recordFile.c_str(), settings_.framesPerSecond,
+                         media::kMillisecondContainerMaxRate);
+}
+
 // The recording opens with its first frame; the music played before it is heard from where it has got to.
 void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
     const auto container = media::containerFor(settings_.recordFile);
@@ -105,9 +117,13 @@ void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
     settings.height = static_cast<int>(height);
     frameRateFraction(settings_.framesPerSecond, settings.frameRateNumerator, settings.frameRateDenominator);
     std::string reason;
-    recording_ = MediaRecording::open(media_->library(), settings_.recordFile,
-                                      container.value_or(media::Container::Matroska), settings, reason);
+    const media::Container kind = container.value_or(media::Container::Matroska);
+    recording_ = MediaRecording::open(media_->library(), settings_.recordFile, kind, settings, reason);
     if (!recording_) base::raiseError(kRecordingOpenMessage, settings_.recordFile.c_str(), reason.c_str());
+    const media::PictureSize coded = media::codedSize(kind, settings.width, settings.height);
+    if (coded.width != settings.width || coded.height != settings.height)
+        base::warn(base::formatText(kRecordingPaddedNote, settings_.recordFile.c_str(), settings.width, settings.height,
+                                    coded.width, coded.height));
     recording_->setOrigin(origin(recording_->audioRate()));
     if (musicPlaying_ && !recording_->play(musicFile_, samplePosition(musicPlayedAt_, recording_->audioRate())))
         base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());

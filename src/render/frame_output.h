@@ -76,6 +76,7 @@ private:
     std::int64_t origin(int rate) const;
     double showSeconds(std::int64_t framesPresented) const;
     void loadMediaModule();
+    void refuseRateTheContainerCannotKeep() const;
     void openRecording(std::uint32_t width, std::uint32_t height);
     void raiseFailure() const;
     std::string failureMessage() const;

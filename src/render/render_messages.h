@@ -16,6 +16,11 @@ inline constexpr const char* kCaptureWriteMessage = "Error escribiendo la captur
 inline constexpr const char* kCaptureFramesPresentMessage =
     "La carpeta '%s' ya tiene %d fotogramas numerados: --overwrite los borra antes de capturar.";
 inline constexpr const char* kRecordingExistsMessage = "La grabacion '%s' ya existe: --overwrite la reemplaza.";
+inline constexpr const char* kRecordingRateMessage =
+    "La grabacion '%s' no puede guardar %g fotogramas por segundo: Matroska y WebM guardan los tiempos en "
+    "milisegundos, a lo sumo %g; .mp4 los guarda a cualquier ritmo.";
+inline constexpr const char* kRecordingPaddedNote =
+    "%s: H.264 en 4:2:0 pide lados pares, %dx%d se graba a %dx%d repitiendo la ultima columna o fila";
 inline constexpr const char* kRecordingOpenMessage = "Error creando la grabacion '%s': %s.";
 inline constexpr const char* kRecordingWriteMessage = "Error escribiendo la grabacion '%s'.";
 inline constexpr const char* kMediaModuleMessage = "Error cargando el modulo de grabacion '%s': %s.";

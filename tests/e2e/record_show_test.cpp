@@ -157,11 +157,15 @@ TEST_F(RecordShow, EachContainerHasItsCodecsAtAnySize) {
     struct Case {
         const char* file;
         const char* size;
+        const char* coded;
         const char* video;
         const char* audio;
         int rate;
     };
-    const Case cases[] = {{"show.mp4", "161x121", "h264", "aac", 44100}, {"show.webm", "320x200", "vp9", "opus", 48000}};
+    // H.264's 4:2:0 takes even sides: an odd one gets a column or row more.
+    const Case cases[] = {{"show.mp4", "161x121", "162x122", "h264", "aac", 44100},
+                          {"show.webm", "320x200", "320x200", "vp9", "opus", 48000},
+                          {"show.webm", "161x121", "161x121", "vp9", "opus", 48000}};
     writeScript(barScript(12, 0));
     for (const Case& c : cases) {
         clearCapture();
@@ -170,21 +174,36 @@ TEST_F(RecordShow, EachContainerHasItsCodecsAtAnySize) {
         const MediaContents media = readMedia(recording(c.file), false);
         EXPECT_EQ(media.videoCodec.substr(0, 4), c.video) << c.file;
         EXPECT_NE(media.audioCodec.find(c.audio), std::string::npos) << c.file << ": " << media.audioCodec;
-        EXPECT_EQ(std::to_string(media.width) + "x" + std::to_string(media.height), c.size) << c.file;
+        EXPECT_EQ(std::to_string(media.width) + "x" + std::to_string(media.height), c.coded) << c.file;
         EXPECT_EQ(media.frames.size(), 12u) << c.file;
         EXPECT_EQ(media.sampleRate, c.rate) << c.file;
         EXPECT_GT(media.soundFramesFrom(0), 0u) << c.file;
     }
 }
 
-// Sizes the lossless encoder refuses end the run with one line naming the
-// file, the encoder and the library's reason; a rate no recording can hold is
-// refused with the command line.
+// The lossless encoder's slices follow the size: the sizes where a fixed
+// slice count failed or lost pixels record every pixel as captured.
+TEST_F(RecordShow, EverySizeRecordsLosslesslyAsCaptured) {
+    writeScript(barScript(2, 0));
+    for (const char* size : {"1x1", "2x1", "2x2", "640x2", "2x480", "16384x1"}) {
+        clearCapture();
+        const PlayerRun run = play({"--fps", "30", "--samples", "0", "--size", size, "--record", recording()});
+        ASSERT_EQ(run.exitStatus, 0) << size << ": " << describe(run);
+        const MediaContents media = readMedia(recording());
+        ASSERT_EQ(media.frames.size(), 2u) << size;
+        expectSameAsCapture(media, 1);
+        expectSameAsCapture(media, 2);
+    }
+}
+
+// A size no encoder can take (FFmpeg's pictures hold fewer samples) ends the
+// run with one line naming the file, the encoder and the library's reason; a
+// rate no recording can hold is refused with the command line.
 TEST_F(RecordShow, AnEncoderThatCannotOpenEndsTheRunNamingFileAndCodec) {
     writeScript(barScript(2, 0));
-    for (const char* size : {"1x1", "2x1", "16384x1"}) {
-        const PlayerRun run =
-            runPlayer({"--headless", "--mute", "--fps", "30", "--size", size, "--record", recording(), showDir().string()});
+    for (const char* size : {"16384x16384"}) {
+        const PlayerRun run = runPlayer({"--headless", "--mute", "--samples", "0", "--fps", "30", "--size", size,
+                                         "--record", recording(), showDir().string()});
         EXPECT_EQ(run.exitStatus, 255) << size << ": " << describe(run);
         const std::string opening = "Error critico: Error creando la grabacion '" + recording() + "': ffv1: ";
         EXPECT_EQ(run.lastErrorLine().rfind(opening, 0), 0u) << size << ": " << describe(run);

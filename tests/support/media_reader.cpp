@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -34,8 +35,12 @@ bool openDecoder(AVFormatContext* format, AVMediaType type, Decoder& decoder) {
 
 void keepPicture(const AVFrame* frame, MediaContents& contents) {
     SwsContext* scale = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                       frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr,
-                                       nullptr);
+                                       frame->width, frame->height, AV_PIX_FMT_RGB24,
+                                       SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    // The picture's own matrix and range, as a player reads them from the stream.
+    if (frame->colorspace != AVCOL_SPC_UNSPECIFIED && frame->colorspace != AVCOL_SPC_RGB)
+        sws_setColorspaceDetails(scale, sws_getCoefficients(frame->colorspace), frame->color_range == AVCOL_RANGE_JPEG,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frame->width) * frame->height * 3);
     std::uint8_t* planes[1] = {rgb.data()};
     const int strides[1] = {frame->width * 3};
@@ -58,9 +63,10 @@ void keepSound(const AVFrame* frame, SwrContext* convert, MediaContents& content
 }
 
 void drain(Decoder& decoder, AVFrame* frame, bool isVideo, bool decodeFrames, SwrContext* convert,
-           MediaContents& contents) {
+           MediaContents& contents, AVRational timeBase) {
     while (avcodec_receive_frame(decoder.context, frame) == 0) {
         if (isVideo) {
+            contents.frameTimes.push_back(static_cast<double>(frame->best_effort_timestamp) * av_q2d(timeBase));
             if (decodeFrames) keepPicture(frame, contents);
             else contents.frames.emplace_back();
         } else {
@@ -106,6 +112,10 @@ MediaContents readMedia(const std::string& path, bool decodeFrames) {
         contents.width = video.context->width;
         contents.height = video.context->height;
         contents.frameRate = av_q2d(format->streams[video.stream]->avg_frame_rate);
+        const char* pixels = av_get_pix_fmt_name(video.context->pix_fmt);
+        contents.pixelFormat = pixels ? pixels : "";
+        const char* profile = avcodec_profile_name(video.context->codec_id, video.context->profile);
+        contents.profile = profile ? profile : "";
     }
     if (openDecoder(format, AVMEDIA_TYPE_AUDIO, audio)) {
         contents.audioCodec = audio.context->codec->name;
@@ -123,13 +133,15 @@ MediaContents readMedia(const std::string& path, bool decodeFrames) {
                            : packet->stream_index == audio.stream ? &audio
                                                                   : nullptr;
         if (decoder && decoder->context && avcodec_send_packet(decoder->context, packet) >= 0)
-            drain(*decoder, frame, decoder == &video, decodeFrames, convert, contents);
+            drain(*decoder, frame, decoder == &video, decodeFrames, convert, contents,
+                  format->streams[packet->stream_index]->time_base);
         av_packet_unref(packet);
     }
     for (Decoder* decoder : {&video, &audio}) {
         if (!decoder->context) continue;
         avcodec_send_packet(decoder->context, nullptr);
-        drain(*decoder, frame, decoder == &video, decodeFrames, convert, contents);
+        drain(*decoder, frame, decoder == &video, decodeFrames, convert, contents,
+              format->streams[decoder->stream]->time_base);
     }
     av_frame_free(&frame);
     av_packet_free(&packet);

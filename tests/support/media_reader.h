@@ -14,7 +14,9 @@ struct MediaContents {
     int videoStreams = 0, audioStreams = 0;
     std::string videoCodec, audioCodec;  // FFmpeg's codec names
     int width = 0, height = 0;
+    std::string pixelFormat, profile;    // the video stream's, as FFmpeg names them
     double frameRate = 0;                // of the video stream
+    std::vector<double> frameTimes;      // each decoded frame's presentation time in seconds, in order
     double durationSeconds = 0;          // the container's
     std::vector<std::vector<std::uint32_t>> frames;  // 0xRRGGBB per pixel, rows top first
     int sampleRate = 0;

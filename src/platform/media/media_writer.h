@@ -21,6 +21,23 @@ std::optional<Container> containerFor(const std::string& path);
 // Sound tracks are interleaved 16-bit stereo.
 inline constexpr int kAudioChannels = 2;
 
+// The picture size a container's video codec is given for a show of
+// width x height: H.264 in 4:2:0, which every player and browser decodes,
+// takes even sides only, so an odd side gets one more row or column, a copy
+// of the edge. The other codecs take the size as it is.
+struct PictureSize {
+    int width = 0, height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+inline PictureSize codedSize(Container container, int width, int height) {
+    if (container != Container::Mp4) return {width, height};
+    return {width + (width & 1), height + (height & 1)};
+}
+
+// Matroska and WebM keep times in milliseconds: above this rate two frames
+// would share a time.
+inline constexpr double kMillisecondContainerMaxRate = 1000;
+
 struct WriterSettings {
     int width = 0;  // 0: no picture (a sound track alone)
     int height = 0;
