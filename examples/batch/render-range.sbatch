@@ -19,11 +19,13 @@ index=$(( task - ${SLURM_ARRAY_TASK_MIN:-1} ))
 first=$(( index * base + (index < extra ? index : extra) + 1 ))
 last=$(( first + base - 1 + (index < extra ? 1 : 0) ))
 
-# A folder of the task's own, since the player refuses a folder that holds frames.
+# A folder of the task's own, since the player refuses a folder that holds
+# frames; it goes when the task ends, whether the player succeeded or not.
 part="$out/range-$first"
+trap 'rm -rf "$part"' EXIT
 LP_NUM_THREADS="${SLURM_CPUS_PER_TASK:-1}" vkplayer --headless --mute --fps "$fps" \
   --from-frame "$first" --frames "$last" --capture "$part" "$show"
-mv "$part"/[0-9][0-9][0-9][0-9][0-9][0-9].png "$out/"
-# The task that renders the last frame has heard the whole show.
+shopt -s nullglob  # a range past the show's end has no frame
+for frame in "$part"/[0-9][0-9][0-9][0-9][0-9][0-9].png; do mv "$frame" "$out/"; done
+# The task that renders the last frame has heard the whole show; every task's audio.wav is that same track.
 if [ "$last" -eq "$frames" ] && [ -f "$part/audio.wav" ]; then mv "$part/audio.wav" "$out/"; fi
-rmdir "$part" 2>/dev/null || true

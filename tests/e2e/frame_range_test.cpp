@@ -1,17 +1,25 @@
 // Ranges of a show's frames: --from-frame runs the script from its start but
 // rasterises only from the given frame on, so ranges rendered apart (by
 // scripts/render-parallel) join into the frames of one run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player_fixture.h"
 #include "support/media_reader.h"
+
+extern char** environ;
 
 namespace {
 
@@ -37,6 +45,22 @@ while (n < 8) {
 class FrameRange : public ShowTest {
 protected:
     std::string scriptPath() const { return std::string(VK_SOURCE_DIR) + "/scripts/render-parallel"; }
+
+    // The range-* folders a run left in `folder`.
+    static std::vector<std::string> rangeFolders(const std::filesystem::path& folder) {
+        std::vector<std::string> left;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().filename().string().rfind("range-", 0) == 0) left.push_back(entry.path().string());
+        return left;
+    }
+    static int capturedIn(const std::filesystem::path& folder) {
+        int frames = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            frames += entry.path().extension() == ".png" ? 1 : 0;
+        return frames;
+    }
 };
 
 TEST_F(FrameRange, FramesFromTheFirstOnEqualThoseOfAWholeRun) {
@@ -74,7 +98,10 @@ TEST_F(FrameRange, ExampleShowRenderedInFourRangesEqualsOneRun) {
         runProgram(scriptPath(), {showDir().string(), joined.string(), "--fps", "30", "--frames", "90", "--jobs", "4",
                                   "--player", VKPLAYER_BIN, "--record", video.string()});
     ASSERT_EQ(ranges.exitStatus, 0) << describe(ranges);
-    EXPECT_NE(ranges.errorOutput.find("speed-up"), std::string::npos) << ranges.errorOutput;
+    // The rate it measured, and the jobs' concurrency called what it is.
+    EXPECT_NE(ranges.errorOutput.find("frames/s measured, by 4 jobs at a mean concurrency of "), std::string::npos)
+        << ranges.errorOutput;
+    EXPECT_EQ(ranges.errorOutput.find("speed-up"), std::string::npos) << ranges.errorOutput;
     // The joined video holds the frames and the show's music, three seconds of each.
     const PlayerRun probe = runProgram("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name:format=duration",
                                                    "-of", "csv=p=0", video.string()});
@@ -137,6 +164,112 @@ TEST_F(FrameRange, JobArrayTasksJoinIntoTheFramesOfOneRun) {
     }
     for (int k = 1; k <= 8; ++k) EXPECT_TRUE(sameFrame(frameIn(joined, k), frame(k))) << "frame " << k;
     EXPECT_FALSE(std::filesystem::exists(joined / "000009.png"));
+    EXPECT_TRUE(rangeFolders(joined).empty()) << ::testing::PrintToString(rangeFolders(joined));
+    EXPECT_TRUE(std::filesystem::exists(joined / "audio.wav"));
+}
+
+// A range whose player fails is named with the player's own last line, and
+// nothing of the run is left behind.
+TEST_F(FrameRange, AFailingRangeNamesItsRangeAndItsPlayersMessage) {
+    writeScript(R"(int n = 0;
+while (n < 8) {
+  n = n + 1;
+  if (n == 6) warpper.noExiste();
+  warpper.clear(1, 1);
+  warpper.flip();
+}
+)");
+    const std::filesystem::path out = rootDir() / "out";
+    const PlayerRun run = runProgram(
+        scriptPath(), {showDir().string(), out.string(), "--fps", "4", "--frames", "8", "--jobs", "2", "--player", VKPLAYER_BIN});
+    EXPECT_EQ(run.exitStatus, 1) << describe(run);
+    const std::string named = "render-parallel: frames 5-8 failed (exit status 255): Error critico: ";
+    EXPECT_EQ(run.lastErrorLine().rfind(named, 0), 0u) << describe(run);
+    EXPECT_NE(run.lastErrorLine().find("noExiste"), std::string::npos) << describe(run);
+    EXPECT_TRUE(rangeFolders(out).empty()) << ::testing::PrintToString(rangeFolders(out));
+}
+
+// Odd sides join into a 4:2:0 MP4 as the player records one: a column and a row more.
+TEST_F(FrameRange, RenderParallelJoinsAnMpFourAtAnOddSize) {
+    writeScript(kGrowingBar);
+    const std::filesystem::path out = rootDir() / "out", video = rootDir() / "odd.mp4";
+    const PlayerRun run = runProgram(scriptPath(), {showDir().string(), out.string(), "--fps", "4", "--frames", "8",
+                                                    "--jobs", "2", "--size", "161x121", "--player", VKPLAYER_BIN,
+                                                    "--record", video.string()});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    const MediaContents media = readMedia(video.string());
+    EXPECT_EQ(media.pixelFormat, "yuv420p");
+    EXPECT_EQ(media.width, 162);
+    EXPECT_EQ(media.height, 122);
+    ASSERT_EQ(media.frames.size(), 8u);
+    const Frame last = frameIn(out, 8);
+    for (const auto& [x, y] : {std::pair{60, 30}, std::pair{160, 90}, std::pair{161, 90}, std::pair{60, 121}})
+        EXPECT_TRUE(colorNear(media.frames.back()[static_cast<std::size_t>(y) * 162 + x],
+                              last.rgb(std::min(x, 160), std::min(y, 120)), 12))
+            << x << ", " << y;
+}
+
+// --sshlogin brings the frames back with rsync: without it the run is refused before anything starts.
+TEST_F(FrameRange, SshLoginWithoutRsyncIsRefusedNamingIt) {
+    writeScript(kGrowingBar);
+    // Every program of the system but rsync.
+    const std::filesystem::path bin = rootDir() / "bin";
+    std::filesystem::create_directories(bin);
+    for (const char* folder : {"/usr/bin", "/bin"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().filename() != "rsync" && !std::filesystem::exists(bin / entry.path().filename()))
+                std::filesystem::create_symlink(entry.path(), bin / entry.path().filename(), error);
+    }
+    std::ofstream(rootDir() / "logins") << "1/localhost\n";
+    const PlayerRun run = runProgram("env", {"PATH=" + bin.string(), scriptPath(), showDir().string(),
+                                             (rootDir() / "out").string(), "--fps", "4", "--frames", "8",
+                                             "--sshlogin", (rootDir() / "logins").string()});
+    EXPECT_EQ(run.exitStatus, 2) << describe(run);
+    EXPECT_NE(run.lastErrorLine().find("--sshlogin needs rsync"), std::string::npos) << describe(run);
+    EXPECT_NE(run.lastErrorLine().find("Debian package rsync"), std::string::npos) << describe(run);
+}
+
+// Ctrl+C reaches every process of the terminal's group: the run says it was
+// interrupted, with the players' own status, and leaves no range behind.
+TEST_F(FrameRange, CtrlCSaysInterrupted) {
+    writeScript("while (1) {\n  warpper.clear(1, 1);\n  warpper.flip();\n}\n");
+    const std::filesystem::path out = rootDir() / "out";
+    std::vector<std::string> words = {scriptPath(), showDir().string(), out.string(), "--fps", "30", "--frames",
+                                      "100000000", "--jobs", "2", "--player", VKPLAYER_BIN};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);  // a group of its own, as a terminal's job is
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string errors = (rootDir() / "interrupted.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    ASSERT_EQ(posix_spawn(&child, words[0].c_str(), &actions, &attributes, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (capturedIn(out / "range-1") < 5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(-child, SIGINT);
+    int status = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (std::chrono::steady_clock::now() >= limit) {
+        kill(-child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "render-parallel did not end after Ctrl+C";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    std::ifstream said(errors);
+    const std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("render-parallel: interrupted; nothing was joined\n"), std::string::npos) << text;
+    EXPECT_TRUE(rangeFolders(out).empty()) << ::testing::PrintToString(rangeFolders(out));
 }
 
 TEST_F(FrameRange, RenderParallelRefusesBadRanges) {
