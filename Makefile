@@ -14,7 +14,7 @@ ASAN_CXX ?= c++
 # The sanitizer build's runs, its test discovery included (scripts/sanitizer-env says why).
 SANITIZER_ENV = $(shell scripts/sanitizer-env)
 
-.PHONY: all deps configure build test test-asan fuzz demo bench install clean
+.PHONY: all deps configure build test test-asan fuzz demo bench install uninstall package clean
 
 all: build
 
@@ -50,10 +50,22 @@ demo: configure
 bench: build
 	scripts/run-benchmarks $(BUILD)
 
-# vkplayer and vkix into $(DESTDIR)$(PREFIX)/bin, their manual pages into share/man/man1.
+# vkplayer and vkix, stripped, into $(DESTDIR)$(PREFIX)/bin, the media module into
+# lib/vkplayer, the manual pages, the manuals and the example show into share.
+# The build folder keeps the programs with their debug symbols.
 install: configure
 	cmake --build $(BUILD) -j $(JOBS) --target programs
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed_files.txt
+
+# Removes every file the last make install of $(BUILD) put there, and the folders of ours it leaves empty.
+uninstall:
+	scripts/uninstall $(BUILD)/installed_files.txt
+
+# $(BUILD)/vkplayer_VERSION_ARCH.deb, with the debug symbols in vkplayer-dbgsym_VERSION_ARCH.ddeb beside it.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

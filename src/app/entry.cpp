@@ -57,7 +57,7 @@ render::FrameOutputSettings frameOutputSettings(const Options& options) {
     settings.firstFrame = options.firstFrame;
     settings.overwrite = options.overwrite;
     settings.progress = render::ProgressLine::onTerminal();
-    settings.mediaModule = platform::media::MediaModule::besideProgram();
+    settings.mediaModule = platform::media::MediaModule::forProgram();
     return settings;
 }
 

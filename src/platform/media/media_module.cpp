@@ -21,11 +21,15 @@ std::string loaderReason(const std::string& file) {
 
 }  // namespace
 
-std::string MediaModule::besideProgram() {
+std::string MediaModule::forProgram() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return VK_MEDIA_MODULE_FILE;
-    return (program.parent_path() / VK_MEDIA_MODULE_FILE).string();
+    const std::filesystem::path beside = program.parent_path() / VK_MEDIA_MODULE_FILE;
+    const std::filesystem::path installed =
+        (program.parent_path() / VK_MEDIA_MODULE_INSTALLED_DIR / VK_MEDIA_MODULE_FILE).lexically_normal();
+    if (!std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error)) return installed.string();
+    return beside.string();
 }
 
 // RTLD_NODELETE keeps the module and its libraries mapped after the handle is

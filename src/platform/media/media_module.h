@@ -12,9 +12,11 @@ namespace platform::media {
 
 class MediaModule {
 public:
-    // The module's file beside the running program, where the build puts it
-    // and make install installs it.
-    static std::string besideProgram();
+    // The module's file for the running program: beside it, where the build
+    // puts it, or else in the library folder of its installation
+    // (PREFIX/lib/vkplayer for PREFIX/bin); the first when neither is there.
+    // Never a path the show chooses.
+    static std::string forProgram();
 
     // Null, with the loader's reason in `reason`, when the file cannot be
     // loaded or is not a media module of this build.
