@@ -11,6 +11,7 @@
 #include <set>
 
 #include "made_models.h"
+#include "render/light_attenuation.h"
 #include "scene/camera.h"
 #include "scene/light.h"
 #include "scene/mesh.h"
@@ -223,13 +224,33 @@ TEST_F(Import3ds, DummyGroupsItsChildrenAsATargetNode) {
 TEST_F(Import3ds, LightsKeepTheirKindColourAndCone) {
     VKIX_REQUIRE_MODELS();
     VK_REQUIRE_TEST_DATA("3ds/nonbsd/pyramob.3DS");
-    importAndLoad("nonbsd/pyramob.3DS");
+    scene::Scene& loaded = importAndLoad("nonbsd/pyramob.3DS");
     const scene::Light* spot = nodeNamed<scene::Light>("Spot01");
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->lightType, scene::kSpotLight);
     EXPECT_FLOAT_EQ(spot->hotspot, 39.6f);
     EXPECT_FLOAT_EQ(spot->falloff, 46.6f);
-    EXPECT_FLOAT_EQ(spot->multiplier, 1.43f);
+    // The lights state no attenuation: each is made as much stronger as the
+    // player's attenuation takes away over its distance to the knot's
+    // surfaces (from the middle of the knot's box, less a quarter of its diagonal).
+    loaded.updateNodes(0);
+    const scene::Mesh* knot = nodeNamed<scene::Mesh>("Torus Knot");
+    ASSERT_NE(knot, nullptr);
+    float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
+    for (const scene::Float3& p : knot->mesh.positions) {
+        const anim::Vec4 w = anim::transformPoint({p.x, p.y, p.z, 1}, knot->geometry);
+        const float xyz[3] = {w.x, w.y, w.z};
+        for (int a = 0; a < 3; ++a) low[a] = std::min(low[a], xyz[a]), high[a] = std::max(high[a], xyz[a]);
+    }
+    const float diagonal = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+    const auto strength = [&](const scene::Light& light) {
+        const anim::Matrix4& at = light.world;
+        const float d = std::hypot(at(3, 0) - (low[0] + high[0]) / 2, at(3, 1) - (low[1] + high[1]) / 2,
+                                   at(3, 2) - (low[2] + high[2]) / 2);
+        return render::lightAttenuationDivisor(std::max(d - diagonal / 4, 0.0f));
+    };
+    EXPECT_NEAR(spot->multiplier, 1.43f * strength(*spot), 0.01f);
+    EXPECT_GT(spot->multiplier, 1.43f * 1.5f);
     ASSERT_NE(spot->target, nullptr);
     EXPECT_STREQ(spot->target->name, "Spot01.Target");
     for (const char* name : {"Omni01", "Omni02"}) {
@@ -238,7 +259,7 @@ TEST_F(Import3ds, LightsKeepTheirKindColourAndCone) {
         EXPECT_EQ(omni->lightType, scene::kPointLight) << name;
         EXPECT_EQ(omni->targetIndex, -1) << name;
         EXPECT_NEAR(omni->colorTrack.current.x, 0.705882f, 1e-5f) << name;
-        EXPECT_FLOAT_EQ(omni->multiplier, 0.56f) << name;
+        EXPECT_NEAR(omni->multiplier, 0.56f * strength(*omni), 0.01f) << name;
     }
 }
 
@@ -346,7 +367,10 @@ TEST_F(Import3dsMade, SpotLightLooksAtItsTargetWithItsColourAndCone) {
     const scene::Light* spot = nodeNamed<scene::Light>("Foco");
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->lightType, scene::kSpotLight);
-    EXPECT_FLOAT_EQ(spot->multiplier, 2);
+    // 2 in the file, made stronger for the player's attenuation over its 10
+    // units to the triangle's middle, less a quarter of the triangle's diagonal.
+    const float toSurfaces = std::hypot(10.0f, std::hypot(0.5f, 0.5f)) - std::sqrt(2.0f) / 4;
+    EXPECT_NEAR(spot->multiplier, 2 * render::lightAttenuationDivisor(toSurfaces), 1e-3f);
     EXPECT_FLOAT_EQ(spot->hotspot, 20);
     EXPECT_FLOAT_EQ(spot->falloff, 35);
     ASSERT_NE(spot->target, nullptr);

@@ -254,4 +254,38 @@ void writeSkinnedGltf(const fs::path& folder) {
 })");
 }
 
+void writeObjFold(const fs::path& folder, float degrees) {
+    const float a = degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(a), s = std::sin(a);
+    writeFile(folder / "fold.obj", "v -1 0 0\nv 0 0 0\nv 0 1 0\nv -1 1 0\nv " + std::to_string(c) + " 0 " +
+                                       std::to_string(s) + "\nv " + std::to_string(c) + " 1 " + std::to_string(s) +
+                                       "\nf 1 2 3 4\nf 2 5 6 3\n");
+}
+
+void writeScaledGltfCube(const fs::path& folder, float scale) {
+    std::string bytes;
+    append(bytes, std::vector<float>{-0.5f, -0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, -0.5f,
+                                     -0.5f, -0.5f, 0.5f,  0.5f, -0.5f, 0.5f,  0.5f, 0.5f, 0.5f,  -0.5f, 0.5f, 0.5f});
+    append(bytes, std::vector<std::uint16_t>{0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                             1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7});
+    writeFile(folder / "scaled.bin", bytes);
+    const std::string k = std::to_string(scale);
+    writeFile(folder / "scaled.gltf", R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0]}],
+  "nodes": [{"name": "Group", "scale": [)" + k + ", " + k + ", " + k + R"(], "children": [1]},
+            {"name": "Cube", "mesh": 0, "translation": [0, 0.5, 0]}],
+  "materials": [{"name": "Gris", "pbrMetallicRoughness": {"baseColorFactor": [0.8, 0.8, 0.8, 1], "metallicFactor": 0}}],
+  "meshes": [{"name": "Cube", "primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
+  "buffers": [{"uri": "scaled.bin", "byteLength": 168}],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 96},
+    {"buffer": 0, "byteOffset": 96, "byteLength": 72}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 8, "type": "VEC3", "min": [-0.5, -0.5, -0.5], "max": [0.5, 0.5, 0.5]},
+    {"bufferView": 1, "componentType": 5123, "count": 36, "type": "SCALAR"}]
+})");
+}
+
 }  // namespace vkix_test

@@ -41,4 +41,14 @@ void writeAnimatedGltf(const std::filesystem::path& folder);
 // two Tip alone. Tip moves from (0, 1, 0) to (1, 1, 0) over one second.
 void writeSkinnedGltf(const std::filesystem::path& folder);
 
+// fold.obj: two unit quads without normals sharing the edge x = 0 (y from 0
+// to 1), the first flat in z = 0 from x = -1, the second bent up out of it
+// by `degrees`, so their faces' normals meet at that angle.
+void writeObjFold(const std::filesystem::path& folder, float degrees);
+
+// scaled.gltf with scaled.bin: node "Group" at scale `scale` with the child
+// "Cube" at (0, 0.5, 0): an indexed unit cube about its centre (8 positions,
+// no normals) of the grey material "Gris".
+void writeScaledGltfCube(const std::filesystem::path& folder, float scale);
+
 }  // namespace vkix_test

@@ -101,32 +101,87 @@ TEST_F(VkixShow, StillModelIsSeenThroughACameraTurningOnceAroundIt) {
 }
 
 // pyramob brings a camera and lights of its own, far from its knot: the
-// turning camera looks at the knot's middle from 1.7 times its diagonal.
-TEST_F(VkixShow, TurningCameraLooksAtTheGeometryNotAtTheModelsOwnCamera) {
+// turning camera looks at the knot's middle, from as near as its silhouette
+// allows: at every moment of the turn the whole knot is in the view, and it
+// reaches near the frame's edge.
+TEST_F(VkixShow, TurningCameraFramesTheGeometryNotTheModelsOwnCamera) {
     VKIX_REQUIRE_MODELS();
     if (!fs::exists(modelsDir() / "nonbsd/pyramob.3DS")) GTEST_SKIP() << "no nonbsd/pyramob.3DS in the test data";
-    ASSERT_EQ(makeShow(modelsDir() / "nonbsd/pyramob.3DS", "show").status, 0);
+    const RunResult made = makeShow(modelsDir() / "nonbsd/pyramob.3DS", "show");
+    ASSERT_EQ(made.status, 0) << made.err;
+    // Its three lights are made stronger for the player's attenuation, and the summary says so.
+    EXPECT_NE(made.out.find("vkix: 3 lights of the model, which state no attenuation, made "), std::string::npos)
+        << made.out;
     scene::Scene& loaded = load(path("show/scene.vkx"));
     const scene::Mesh* knot = nodeNamed<scene::Mesh>("Torus Knot");
     const scene::Camera* turning = nodeNamed<scene::Camera>("Vuelta");
     ASSERT_TRUE(knot && turning && turning->target);
-    loaded.updateNodes(0);
-    float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
-    for (const scene::Float3& p : knot->mesh.positions) {
-        const anim::Vec4 w = anim::transformPoint({p.x, p.y, p.z, 1}, knot->geometry);
-        const float xyz[3] = {w.x, w.y, w.z};
-        for (int a = 0; a < 3; ++a) {
-            low[a] = std::min(low[a], xyz[a]);
-            high[a] = std::max(high[a], xyz[a]);
+    const float tanX = std::tan(0.785398f / 2), tanY = tanX * 3 / 4;  // 45 degrees across at 4:3
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        loaded.updateNodes(loaded.endTime * quarter / 4);
+        std::vector<Point> world;
+        float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
+        for (const scene::Float3& p : knot->mesh.positions) {
+            const anim::Vec4 w = anim::transformPoint({p.x, p.y, p.z, 1}, knot->geometry);
+            world.push_back({w.x, w.y, w.z});
+            const float xyz[3] = {w.x, w.y, w.z};
+            for (int a = 0; a < 3; ++a) {
+                low[a] = std::min(low[a], xyz[a]);
+                high[a] = std::max(high[a], xyz[a]);
+            }
         }
+        const Point middle{(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+        const float diagonal = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+        const Point target = placeOf(turning->target->world), eye = placeOf(turning->world);
+        EXPECT_NEAR(target.x, middle.x, diagonal / 100);
+        EXPECT_NEAR(target.y, middle.y, diagonal / 100);
+        EXPECT_NEAR(target.z, middle.z, diagonal / 100);
+        // The view's axes: forward to the target, right level, up the rest.
+        float f[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+        const float fl = std::hypot(f[0], f[1], f[2]);
+        for (float& v : f) v /= fl;
+        float r[3] = {f[1], -f[0], 0};  // forward x (0, 0, 1)
+        const float rl = std::hypot(r[0], r[1]);
+        r[0] /= rl, r[1] /= rl;
+        const float u[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+        float reach = 0;  // the farthest any point gets towards the frame's edge, 1 at the edge
+        for (const Point& w : world) {
+            const float d[3] = {w.x - eye.x, w.y - eye.y, w.z - eye.z};
+            const float depth = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+            ASSERT_GT(depth, 0) << "quarter " << quarter << ": a point behind the eye";
+            const float across = std::fabs(d[0] * r[0] + d[1] * r[1]) / (tanX * depth);
+            const float upward = std::fabs(d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / (tanY * depth);
+            reach = std::max({reach, across, upward});
+        }
+        EXPECT_LE(reach, 1) << "quarter " << quarter << ": the knot leaves the frame";
+        EXPECT_GT(reach, 0.6) << "quarter " << quarter << ": the knot is small in the frame";
     }
-    const Point middle{(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
-    const float diagonal = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
-    const Point target = placeOf(turning->target->world), eye = placeOf(turning->world);
-    EXPECT_NEAR(target.x, middle.x, diagonal / 100);
-    EXPECT_NEAR(target.y, middle.y, diagonal / 100);
-    EXPECT_NEAR(target.z, middle.z, diagonal / 100);
-    EXPECT_NEAR(std::hypot(eye.x - middle.x, eye.y - middle.y, eye.z - middle.z), 1.7f * diagonal, diagonal / 50);
+}
+
+// A show folder's script is often edited after vkix made it: a second
+// vkix show into the folder changes nothing there unless given --force.
+TEST_F(VkixShow, AnExistingShowIsOverwrittenOnlyWithForce) {
+    writeAnimatedGltf(folder_);
+    ASSERT_EQ(makeShow(path("tri.gltf"), "show").status, 0);
+    const std::string edited = "// edited by hand\nwarpper.flip();\n";
+    std::ofstream(path("show/script.txt"), std::ios::binary | std::ios::trunc) << edited;
+    const auto sceneBytes = fs::file_size(path("show/scene.vkx"));
+    writeObjCube(folder_);
+    const RunResult refused = makeShow(path("cube.obj"), "show");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.lastErrorLine(), "Error critico: '" + path("show/script.txt").string() +
+                                           "' is already there: vkix show overwrites a show's files only with --force.");
+    EXPECT_EQ(readText(path("show/script.txt")), edited);
+    EXPECT_EQ(fs::file_size(path("show/scene.vkx")), sceneBytes);
+    fs::remove(path("show/script.txt"));
+    const RunResult sceneLeft = makeShow(path("cube.obj"), "show");
+    EXPECT_EQ(sceneLeft.status, 1) << "the scene file alone is refused as well";
+    EXPECT_NE(sceneLeft.lastErrorLine().find("scene.vkx' is already there"), std::string::npos) << sceneLeft.err;
+
+    const RunResult forced = makeShow(path("cube.obj"), "show", {"--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(readText(path("show/script.txt")).find("s.load(\"scene.vkx\");"), std::string::npos);
+    EXPECT_NE(fs::file_size(path("show/scene.vkx")), sceneBytes);
 }
 
 TEST_F(VkixShow, AnimatedModelPlaysItsAnimationThroughItsOwnView) {

@@ -13,13 +13,87 @@ namespace {
 // From the front (-y), right (+x) and above (+z), as a modeller's default view.
 constexpr sw::Vec3 kViewDirection{0.45f, -0.8f, 0.4f};
 
-// Far enough that a sphere around the box fits a 45-degree horizontal view at 4:3.
-constexpr float kDistancePerDiagonal = 1.7f;
+constexpr float kDefaultFov = 0.785398f;  // 45 degrees, horizontal
+constexpr float kAspect = 4.0f / 3.0f;
 
-constexpr float kDefaultFov = 0.785398f;  // 45 degrees
+// The model's silhouette reaches this fraction of the frame's half-width or half-height.
+constexpr float kFill = 0.85f;
+
+// The turning camera's distance holds the silhouette at every one of these headings.
+constexpr int kOrbitHeadings = 24;
+
+// Beyond this many points the silhouette is taken from every k-th one.
+constexpr std::size_t kSilhouettePoints = 200000;
 
 // Samples a second of the turning camera's path.
 constexpr std::int32_t kOrbitRate = 30;
+
+sw::Vec3 cross(const sw::Vec3& a, const sw::Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float dot(const sw::Vec3& a, const sw::Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+sw::Vec3 unit(const sw::Vec3& v) {
+    const float length = std::sqrt(dot(v, v));
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+// The view direction (from the centre towards the eye) turned about the vertical.
+sw::Vec3 turned(const sw::Vec3& direction, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {static_cast<float>(direction.x * c - direction.y * s), static_cast<float>(direction.x * s + direction.y * c),
+            direction.z};
+}
+
+// The eye's distance from the centre at which every point, seen from along
+// `direction` through the default view, lies within kFill of the frame: for
+// a point at x, y across the view and z beyond the centre, |x| <= kFill tan(h/2) (D + z),
+// and the same for y and the vertical half-angle.
+// The eye also stays a twentieth of the scene's size before its nearest point.
+float framingDistance(const std::vector<sw::Vec3>& points, const sw::Vec3& center, const sw::Vec3& direction,
+                      float gap) {
+    const sw::Vec3 forward = unit({-direction.x, -direction.y, -direction.z});
+    const sw::Vec3 right = unit(cross(forward, {0, 0, 1}));
+    const sw::Vec3 up = cross(right, forward);
+    const float tanX = kFill * std::tan(kDefaultFov / 2);
+    const float tanY = tanX / kAspect;
+    const std::size_t stride = points.size() / kSilhouettePoints + 1;
+    float distance = 0;
+    for (std::size_t i = 0; i < points.size(); i += stride) {
+        const sw::Vec3 p{points[i].x - center.x, points[i].y - center.y, points[i].z - center.z};
+        const float depth = dot(p, forward);
+        distance = std::max({distance, std::fabs(dot(p, right)) / tanX - depth, std::fabs(dot(p, up)) / tanY - depth,
+                             gap - depth});
+    }
+    return distance;
+}
+
+// The points the view frames: the geometry's own where the scene is the
+// geometry alone, else the corners of the scene's box.
+std::vector<sw::Vec3> framedPoints(const SceneBuilder& builder, const Extent& seen) {
+    const bool geometryAlone = !builder.geometry.empty && seen.min.x == builder.geometry.min.x &&
+                               seen.min.y == builder.geometry.min.y && seen.min.z == builder.geometry.min.z &&
+                               seen.max.x == builder.geometry.max.x && seen.max.y == builder.geometry.max.y &&
+                               seen.max.z == builder.geometry.max.z;
+    if (geometryAlone && !builder.geometryPoints.empty()) return builder.geometryPoints;
+    std::vector<sw::Vec3> corners;
+    for (int k = 0; k < 8; ++k)
+        corners.push_back({k & 1 ? seen.max.x : seen.min.x, k & 2 ? seen.max.y : seen.min.y, k & 4 ? seen.max.z : seen.min.z});
+    return corners;
+}
+
+// How far from the centre the eye stands: the silhouette fills the frame,
+// from the one heading or from every heading of the turn; a scene that is a
+// single point is seen from 1.
+float viewDistanceFor(const SceneBuilder& builder, const Extent& seen, bool orbit) {
+    const std::vector<sw::Vec3> points = framedPoints(builder, seen);
+    const sw::Vec3 center = seen.center();
+    float distance = 0;
+    const int headings = orbit ? kOrbitHeadings : 1;
+    for (int k = 0; k < headings; ++k)
+        distance = std::max(distance, framingDistance(points, center, turned(kViewDirection, 2 * std::numbers::pi * k / headings),
+                                                      seen.diagonal() / 20));
+    return distance > 0 ? distance : 1;
+}
 
 sw::Vec3 along(const sw::Vec3& from, const sw::Vec3& direction, float distance) {
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
@@ -93,8 +167,8 @@ void addDefaultView(SceneBuilder& builder, const ViewOptions& view) {
     const bool orbit = view.orbitMs > 0;
     const Extent seen = orbit && !builder.geometry.empty ? builder.geometry : builder.extent;
     const sw::Vec3 center = seen.center();
-    const float size = std::max(seen.diagonal(), 1.0f);
-    const float viewDistance = size * kDistancePerDiagonal;
+    const float size = seen.diagonal() > 0 ? seen.diagonal() : 1;
+    const float viewDistance = viewDistanceFor(builder, seen, orbit);
     const sw::Vec3 eye = along(center, kViewDirection, viewDistance);
     std::int32_t lightCarrier = firstCamera(builder);
     if (orbit) {
@@ -110,14 +184,11 @@ void addDefaultView(SceneBuilder& builder, const ViewOptions& view) {
         // where it looks, a little from above. It is as strong as the
         // player's attenuation asks over the distance to the surfaces it
         // sees, so a scene of any size is lit about as a modeller's
-        // unattenuated light would light it. The surfaces it sees lie between
-        // the nearest point of the sphere around the scene and its middle:
-        // the distance is taken half way, so the nearest parts get a little
-        // more than full light and the deepest a little less.
+        // unattenuated light would light it.
         const auto& carrier = std::get<sw::CameraNode>(builder.file.nodes[static_cast<std::size_t>(lightCarrier)]);
         const std::optional<sw::Vec3> carrierEye = startingEye(carrier);
-        const float toMiddle = carrierEye ? distanceBetween(*carrierEye, center) : viewDistance;
-        const float distance = std::max(toMiddle - seen.diagonal() / 4, 0.0f);
+        const float distance = carrierEye ? distanceToSurfaces(seen, *carrierEye)
+                                          : std::max(viewDistance - seen.diagonal() / 4, 0.0f);
         sw::LightNode light;
         light.name = kDefaultLightName;
         light.header.parent = lightCarrier;
@@ -130,11 +201,32 @@ void addDefaultView(SceneBuilder& builder, const ViewOptions& view) {
 
 ClipPlanes clipPlanesFor(const Extent& extent) {
     ClipPlanes planes;
-    planes.farPlane = std::max(2 * extent.diagonal(), 1.0f);
+    planes.farPlane = extent.diagonal() > 0 ? 2 * extent.diagonal() : 1;
     planes.nearPlane = planes.farPlane / 1000;
     return planes;
 }
 
 float multiplierForDistance(float distance) { return render::lightAttenuationDivisor(distance); }
+
+// The surfaces a light sees lie between the nearest point of the sphere
+// around the scene and its middle: the distance is taken half way, so the
+// nearest parts get a little more than full light and the deepest a little less.
+float distanceToSurfaces(const Extent& seen, const sw::Vec3& light) {
+    return std::max(distanceBetween(light, seen.center()) - seen.diagonal() / 4, 0.0f);
+}
+
+LightScaling scaleUnattenuatedLights(SceneBuilder& builder) {
+    LightScaling scaling;
+    const Extent& lit = builder.geometry.empty ? builder.extent : builder.geometry;
+    for (const PlacedLight& placed : builder.unattenuatedLights) {
+        auto& light = std::get<sw::LightNode>(builder.file.nodes.at(static_cast<std::size_t>(placed.number)));
+        const float factor = multiplierForDistance(distanceToSurfaces(lit, placed.world));
+        light.multiplier *= factor;
+        scaling.smallest = scaling.lights == 0 ? factor : std::min(scaling.smallest, factor);
+        scaling.largest = std::max(scaling.largest, factor);
+        ++scaling.lights;
+    }
+    return scaling;
+}
 
 }  // namespace vkix

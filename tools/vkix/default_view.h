@@ -34,11 +34,25 @@ struct ClipPlanes {
 };
 
 // Distances that hold a scene of this extent seen from within or around it:
-// far twice the box's diagonal (at least 1), near a thousandth of far.
+// far twice the box's diagonal (1 for a single point), near a thousandth of far.
 ClipPlanes clipPlanesFor(const Extent& extent);
 
 // The multiplier under which a light at this distance from what it lights
 // reaches it at full strength, the player's attenuation undone.
 float multiplierForDistance(float distance);
+
+// How far a light at this world position is from the surfaces of the scene it lights.
+float distanceToSurfaces(const Extent& seen, const sw::Vec3& light);
+
+struct LightScaling {
+    int lights = 0;  // how many were made stronger
+    float smallest = 1, largest = 1;  // their factors
+};
+
+// A model's lights that state no attenuation of their own light it in its
+// modeller at full strength at any distance; under the player's fixed
+// attenuation each is made as much stronger as the distance from it to the
+// model's surfaces asks.
+LightScaling scaleUnattenuatedLights(SceneBuilder& builder);
 
 }  // namespace vkix

@@ -268,8 +268,10 @@ private:
         extendBy(data.pos_track);
         const bool spot = converted.lightType == 1;
         if (spot) converted.target = kUnresolvedTarget;
+        const sw::Vec3 start = converted.position.keys.empty() ? sw::Vec3{} : converted.position.keys[0].value;
         const std::int32_t number = builder_.add(std::move(converted));
         if (spot) pending_.push_back({number, node.name, LIB3DS_SPOT_NODE, light ? vec3(light->spot) : sw::Vec3{}});
+        noteAttenuation(light, number, light && parent != -1 ? vec3(light->position) : start);
         return number;
     }
 
@@ -334,7 +336,14 @@ private:
             if (spot) converted.target = kUnresolvedTarget;
             const std::int32_t number = builder_.add(std::move(converted));
             if (spot) pending_.push_back({number, "", LIB3DS_SPOT_NODE, vec3(light->spot)});
+            noteAttenuation(light, number, vec3(light->position));
         }
+    }
+
+    // A light without the file's attenuation flag is one the importer scales
+    // for the player's attenuation, once the whole model is in.
+    void noteAttenuation(const Lib3dsLight* light, std::int32_t number, const sw::Vec3& world) {
+        if (light == nullptr || light->attenuation == 0) builder_.unattenuatedLights.push_back({number, world});
     }
 
     // A camera or spot light looks at the target node of its name, or at a

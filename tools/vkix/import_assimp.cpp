@@ -5,7 +5,14 @@
 // between samples). assimp's world has y up and the player's z up: one node
 // "ejes" at the root turns the one into the other. Meshes are welded as the
 // player welds (one scene mesh per assimp mesh, parted when too large);
-// normals are computed smooth where the file has none. A mesh with bones
+// where the file has no normals they are computed smooth across edges
+// flatter than the crease angle, and hard at sharper ones.
+//
+// The device does not renormalise normals, so a node's scale would scale
+// the lighting with the model: a constant scale is baked into the vertices
+// (normals by its inverse transpose, then made unit again) and into the
+// children's positions, and the node keeps scale 1. A scale that is animated
+// stays on its node, after one warning. A mesh with bones
 // becomes a skinned mesh whose bones are the nodes of its joints: each
 // position keeps its weights and its place in each joint's space at rest
 // (the bone's offset matrix applied to it), and the player carries it with
@@ -15,6 +22,7 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -36,6 +44,8 @@ constexpr float kDefaultFov = 0.785398f;  // 45 degrees
 constexpr float kDegreesPerRadian = static_cast<float>(180 / std::numbers::pi);
 // assimp's default when a file states no rate.
 constexpr double kDefaultTicksPerSecond = 25;
+// Normals are smoothed across edges whose faces meet flatter than this.
+constexpr float kCreaseAngleDegrees = 60;
 
 sw::Vec3 vec3(const aiVector3D& v) { return {v.x, v.y, v.z}; }
 sw::Vec3 vec3(const aiColor3D& c) { return {c.r, c.g, c.b}; }
@@ -101,6 +111,130 @@ sw::RotationTrack rotationFromRows(const float rows[3][3]) {
     return sw::RotationTrack::keyed({keyFromQuat(0, quatFromRows(rows))});
 }
 
+aiMatrix3x3 diagonal(const aiVector3D& v) { return aiMatrix3x3(v.x, 0, 0, 0, v.y, 0, 0, 0, v.z); }
+
+bool isUniform(const aiMatrix3x3& m) {
+    const float k = m.a1;
+    const float tolerance = 1e-6f * std::fabs(k);
+    const float off[] = {m.a2, m.a3, m.b1, m.b3, m.c1, m.c2};
+    return std::all_of(std::begin(off), std::end(off), [&](float x) { return std::fabs(x) <= tolerance; }) &&
+           std::fabs(m.b2 - k) <= tolerance && std::fabs(m.c3 - k) <= tolerance;
+}
+
+bool isIdentity(const aiMatrix3x3& m) { return isUniform(m) && std::fabs(m.a1 - 1) <= 1e-6f; }
+
+// Whether a key list holds more than one value.
+template <typename Key>
+bool changes(const Key* keys, unsigned count) {
+    for (unsigned i = 1; i < count; ++i)
+        if (!(keys[i].mValue == keys[0].mValue)) return true;
+    return false;
+}
+
+// Every value of a vector track (keys or samples) through f.
+template <typename F>
+void transformValues(sw::VectorTrack& track, F f) {
+    for (sw::VectorKey& key : track.keys) key.value = f(key.value);
+    for (sw::Vec3& sample : track.samples) sample = f(sample);
+}
+
+sw::Vec3 times(const aiMatrix3x3& m, const sw::Vec3& v) {
+    const aiVector3D r = m * aiVector3D(v.x, v.y, v.z);
+    return {r.x, r.y, r.z};
+}
+
+// What a node leaves to its vertices and its children of the scale above and
+// its own: `vertices` takes the node's frame to the one it had, `children` is
+// what its children owe in turn; `scaleFactor` multiplies the node's own scale
+// track where it stays.
+struct ScaleBake {
+    aiMatrix3x3 vertices;
+    aiMatrix3x3 children;
+    bool keepsScale = false;
+    float scaleFactor = 1;
+};
+
+// A node at rest T R S under an owed linear map O of its parent's frame:
+// O T R S = T(O t) R (R^-1 O R S). R^-1 O R S is constant where the rotation
+// is, or where O is a uniform scale; an animated rotation under an unequal
+// scale takes the rest rotation's.
+ScaleBake bakeScale(const aiMatrix3x3& owed, const Transform& rest, bool scaleAnimated) {
+    const aiMatrix3x3 rotation = rest.rotation.GetMatrix();
+    aiMatrix3x3 toRest = rotation;
+    toRest.Transpose();
+    ScaleBake bake;
+    if (!scaleAnimated) {
+        bake.vertices = toRest * owed * rotation * diagonal(rest.scale);
+        bake.children = bake.vertices;
+    } else if (isUniform(owed)) {
+        bake.keepsScale = true;
+        bake.scaleFactor = owed.a1;
+    } else {
+        bake.keepsScale = true;
+        bake.vertices = toRest * owed * rotation;
+        bake.children = bake.vertices;
+    }
+    return bake;
+}
+
+// The angle of a face at its corner c.
+float cornerAngle(const aiMesh& mesh, const aiFace& face, int c) {
+    const aiVector3D& at = mesh.mVertices[face.mIndices[c]];
+    aiVector3D a = mesh.mVertices[face.mIndices[(c + 1) % 3]] - at;
+    aiVector3D b = mesh.mVertices[face.mIndices[(c + 2) % 3]] - at;
+    if (a.SquareLength() == 0 || b.SquareLength() == 0) return 0;
+    return std::acos(std::clamp(a.Normalize() * b.Normalize(), -1.0f, 1.0f));
+}
+
+// Normals for a mesh that has none, one a face corner (3 f + c): each corner
+// takes the mean of the normals of the faces at its position that meet its
+// own face flatter than the crease angle, each weighted by its angle there
+// (so that how a surface is cut into triangles does not count), so curved
+// surfaces are smooth and the edges of a box stay hard.
+std::vector<aiVector3D> creaseNormals(const aiMesh& mesh) {
+    const float flattest = std::cos(kCreaseAngleDegrees / kDegreesPerRadian);
+    std::vector<aiVector3D> faceNormals(mesh.mNumFaces);  // unit, or zero for a degenerate face
+    struct Corner {
+        unsigned face;
+        float angle;
+    };
+    std::map<std::array<float, 3>, std::vector<Corner>> cornersAt;
+    auto key = [&](unsigned v) {
+        const aiVector3D& p = mesh.mVertices[v];
+        return std::array<float, 3>{p.x, p.y, p.z};
+    };
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        if (face.mNumIndices != 3) continue;
+        const aiVector3D& a = mesh.mVertices[face.mIndices[0]];
+        aiVector3D normal = (mesh.mVertices[face.mIndices[1]] - a) ^ (mesh.mVertices[face.mIndices[2]] - a);
+        if (normal.SquareLength() == 0) continue;
+        faceNormals[f] = normal.Normalize();
+        for (int c = 0; c < 3; ++c) cornersAt[key(face.mIndices[c])].push_back({f, cornerAngle(mesh, face, c)});
+    }
+    std::vector<aiVector3D> normals(std::size_t{mesh.mNumFaces} * 3, aiVector3D(0, 0, 1));
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        const aiVector3D& own = faceNormals[f];
+        if (face.mNumIndices != 3 || own.SquareLength() == 0) continue;
+        for (int c = 0; c < 3; ++c) {
+            aiVector3D sum;
+            for (const Corner& corner : cornersAt[key(face.mIndices[c])])
+                if (faceNormals[corner.face] * own >= flattest) sum += faceNormals[corner.face] * corner.angle;
+            normals[std::size_t{f} * 3 + static_cast<std::size_t>(c)] = sum.SquareLength() > 0 ? sum.Normalize() : own;
+        }
+    }
+    return normals;
+}
+
+// The normals' transform of a linear map: its inverse transpose.
+aiMatrix3x3 normalTransform(aiMatrix3x3 m) {
+    if (m.Determinant() == 0) return aiMatrix3x3();
+    m.Inverse();
+    m.Transpose();
+    return m;
+}
+
 class AssimpImport {
 public:
     AssimpImport(const aiScene& scene, const std::string& path, ImportContext& context, bool placedAtNode)
@@ -110,7 +244,8 @@ public:
         readMaterials();
         chooseAnimation();
         const std::int32_t axes = addAxes();
-        addNodeTree(*scene_.mRootNode, axes, aiMatrix4x4());
+        addNodeTree(*scene_.mRootNode, axes, aiMatrix4x4(), aiMatrix3x3());
+        warnOfAnimatedScale();
         addSkinnedMeshes();
         addCameras();
         addLights();
@@ -195,8 +330,22 @@ private:
         return ticks;
     }
 
-    void setTracks(const Transform& rest, const aiNodeAnim* channel, sw::VectorTrack& position,
-                   sw::RotationTrack& rotation, sw::VectorTrack& scale) const {
+    // The node's tracks, its position through what it owes its parent's
+    // frame, its scale 1 where the bake has taken it.
+    void setTracks(const Transform& rest, const aiNodeAnim* channel, const aiMatrix3x3& owed, const ScaleBake& bake,
+                   sw::VectorTrack& position, sw::RotationTrack& rotation, sw::VectorTrack& scale) const {
+        setFileTracks(rest, channel, position, rotation, scale);
+        if (!isIdentity(owed)) transformValues(position, [&](const sw::Vec3& v) { return times(owed, v); });
+        if (!bake.keepsScale) {
+            scale = sw::constantVector({1, 1, 1});
+        } else if (bake.scaleFactor != 1) {
+            const float k = bake.scaleFactor;
+            transformValues(scale, [k](const sw::Vec3& v) { return sw::Vec3{v.x * k, v.y * k, v.z * k}; });
+        }
+    }
+
+    void setFileTracks(const Transform& rest, const aiNodeAnim* channel, sw::VectorTrack& position,
+                       sw::RotationTrack& rotation, sw::VectorTrack& scale) const {
         if (channel == nullptr) {
             position = sw::constantVector(vec3(rest.position));
             rotation = sw::RotationTrack::keyed({keyFromQuat(0, playerQuat(rest.rotation))});
@@ -236,11 +385,14 @@ private:
         return builder_.add(std::move(axes));
     }
 
-    void addNodeTree(const aiNode& node, std::int32_t parent, const aiMatrix4x4& parentWorld) {
+    void addNodeTree(const aiNode& node, std::int32_t parent, const aiMatrix4x4& parentWorld, const aiMatrix3x3& owed) {
         const aiMatrix4x4 world = parentWorld * node.mTransformation;
         const Transform rest = decompose(node.mTransformation);
         const auto channel = channels_.find(node.mName.C_Str());
         const aiNodeAnim* animated = channel == channels_.end() ? nullptr : channel->second;
+        const bool scaleAnimated = animated != nullptr && changes(animated->mScalingKeys, animated->mNumScalingKeys);
+        if (scaleAnimated && animatedScaleNode_.empty()) animatedScaleNode_ = node.mName.C_Str();
+        const ScaleBake bake = bakeScale(owed, rest, scaleAnimated);
         std::int32_t number = -1;
         for (unsigned k = 0; k < node.mNumMeshes; ++k) {
             const aiMesh& mesh = *scene_.mMeshes[node.mMeshes[k]];
@@ -248,11 +400,12 @@ private:
                 skinned_.push_back({&mesh, node.mName.C_Str()});  // once every joint has its number
                 continue;
             }
-            for (MeshPart& part : meshParts(mesh, node.mName.C_Str(), world)) {
+            for (MeshPart& part : meshParts(mesh, node.mName.C_Str(), world, bake.vertices)) {
                 sw::MeshNode converted;
                 converted.header.parent = number < 0 ? parent : number;
                 converted.mesh = std::move(part.mesh);
-                if (number < 0) setTracks(rest, animated, converted.position, converted.rotation, converted.scale);
+                if (number < 0)
+                    setTracks(rest, animated, owed, bake, converted.position, converted.rotation, converted.scale);
                 const std::int32_t added = builder_.add(std::move(converted));
                 if (number < 0) number = added;
             }
@@ -261,13 +414,19 @@ private:
             sw::TargetNode point;
             point.header.parent = parent;
             point.name = fitName(node.mName.C_Str());
-            setTracks(rest, animated, point.position, point.rotation, point.scale);
+            setTracks(rest, animated, owed, bake, point.position, point.rotation, point.scale);
             number = builder_.add(std::move(point));
         }
         builder_.extent.add(zUp(world * aiVector3D()));
         numberOf_.emplace(node.mName.C_Str(), number);
         worldOf_.emplace(node.mName.C_Str(), world);
-        for (unsigned i = 0; i < node.mNumChildren; ++i) addNodeTree(*node.mChildren[i], number, world);
+        bakedOf_.emplace(node.mName.C_Str(), bake.vertices);
+        for (unsigned i = 0; i < node.mNumChildren; ++i) addNodeTree(*node.mChildren[i], number, world, bake.children);
+    }
+
+    // One warning for the model, naming the first node.
+    void warnOfAnimatedScale() const {
+        if (!animatedScaleNode_.empty()) warn(kAnimatedScaleWarning, animatedScaleNode_.c_str());
     }
 
     // --- skinned meshes: after the tree, so that every joint has its node ----
@@ -279,7 +438,7 @@ private:
 
     void addSkinnedMeshes() {
         for (const SkinnedMesh& pending : skinned_) {
-            for (MeshPart& part : meshParts(*pending.mesh, pending.nodeName, aiMatrix4x4())) {
+            for (MeshPart& part : meshParts(*pending.mesh, pending.nodeName, aiMatrix4x4(), aiMatrix3x3())) {
                 sw::SkinnedMeshNode converted;
                 converted.header.parent = parentNamed(aiString(pending.nodeName));
                 converted.mesh = std::move(part.mesh);
@@ -303,29 +462,34 @@ private:
                 continue;
             }
             const aiMatrix4x4 jointWorld = worldNamed(bone.mName);
+            // The joint's node lost the scale baked out of it: its space is the baked one.
+            const aiMatrix3x3 baked = bakedNamed(bone.mName);
             for (unsigned w = 0; w < bone.mNumWeights; ++w) {
                 const aiVertexWeight& weight = bone.mWeights[w];
                 if (weight.mVertexId >= mesh.mNumVertices) continue;
                 const aiVector3D inJoint = bone.mOffsetMatrix * mesh.mVertices[weight.mVertexId];
-                skin[weight.mVertexId].push_back({joint->second, weight.mWeight, vec3(inJoint)});
+                skin[weight.mVertexId].push_back({joint->second, weight.mWeight, vec3(baked * inJoint)});
                 atRest[weight.mVertexId] += (jointWorld * inJoint) * weight.mWeight;
             }
         }
         return skin;
     }
 
-    std::vector<MeshPart> meshParts(const aiMesh& mesh, const std::string& nodeName, const aiMatrix4x4& world) {
+    // The mesh in its node's frame after the bake (`baked`), its normals made unit again.
+    std::vector<MeshPart> meshParts(const aiMesh& mesh, const std::string& nodeName, const aiMatrix4x4& world,
+                                    const aiMatrix3x3& baked) {
+        const bool bakes = !isIdentity(baked);
+        const aiMatrix3x3 normals = normalTransform(baked);
         MeshSource source;
         source.name = mesh.mName.length > 0 ? mesh.mName.C_Str() : nodeName;
         source.materialId = mesh.mMaterialIndex < scene_.mNumMaterials ? static_cast<std::int32_t>(mesh.mMaterialIndex) : -1;
-        source.lists = {mesh.HasNormals(), mesh.HasTextureCoords(0), mesh.HasVertexColors(0)};
+        // Every mesh has normals: the file's, or the crease normals.
+        source.lists = {true, mesh.HasTextureCoords(0), mesh.HasVertexColors(0)};
+        const std::vector<aiVector3D> made = mesh.HasNormals() ? std::vector<aiVector3D>() : creaseNormals(mesh);
         std::vector<aiVector3D> atRest;
-        if (mesh.HasBones()) {
-            source.skin = skinOf(mesh, nodeName, atRest);
-            source.lists.normals = true;  // a skinned mesh needs a normal list, whose indices split its vertices
-        }
+        if (mesh.HasBones()) source.skin = skinOf(mesh, nodeName, atRest);
         for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-            source.positions.push_back(vec3(mesh.mVertices[v]));
+            source.positions.push_back(vec3(bakes ? baked * mesh.mVertices[v] : mesh.mVertices[v]));
             builder_.addGeometry(zUp(mesh.HasBones() ? atRest[v] : world * mesh.mVertices[v]));
         }
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
@@ -335,7 +499,8 @@ private:
             for (int c = 0; c < 3; ++c) {
                 const unsigned v = face.mIndices[c];
                 corners[c].position = static_cast<std::int32_t>(v);
-                if (mesh.HasNormals()) corners[c].normal = vec3(mesh.mNormals[v]);
+                const aiVector3D normal = mesh.HasNormals() ? mesh.mNormals[v] : made[std::size_t{f} * 3 + static_cast<std::size_t>(c)];
+                corners[c].normal = vec3(bakes ? (normals * normal).Normalize() : normal);
                 if (mesh.HasTextureCoords(0)) corners[c].texCoord = {mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y};
                 if (mesh.HasVertexColors(0))
                     corners[c].color = {mesh.mColors[0][v].r, mesh.mColors[0][v].g, mesh.mColors[0][v].b};
@@ -357,6 +522,10 @@ private:
         const auto found = worldOf_.find(name.C_Str());
         return found == worldOf_.end() ? aiMatrix4x4() : found->second;
     }
+    aiMatrix3x3 bakedNamed(const aiString& name) const {
+        const auto found = bakedOf_.find(name.C_Str());
+        return found == bakedOf_.end() ? aiMatrix3x3() : found->second;
+    }
 
     void addCameras() {
         for (unsigned i = 0; i < scene_.mNumCameras; ++i) {
@@ -364,9 +533,10 @@ private:
             sw::CameraNode converted;
             converted.header.parent = parentNamed(camera.mName);
             converted.name = fitName(camera.mName.C_Str());
-            converted.position = sw::constantVector(placedAtNode_ ? sw::Vec3{} : vec3(camera.mPosition));
+            const aiMatrix3x3 baked = bakedNamed(camera.mName);
+            converted.position = sw::constantVector(placedAtNode_ ? sw::Vec3{} : vec3(baked * camera.mPosition));
             float rows[3][3];
-            frameRows(camera.mLookAt, camera.mUp, rows);
+            frameRows(baked * camera.mLookAt, baked * camera.mUp, rows);
             converted.rotation = rotationFromRows(rows);
             // assimp's readers (glTF's among them) give the whole horizontal angle here.
             converted.fov = sw::constantFloat(camera.mHorizontalFOV > 0 ? camera.mHorizontalFOV : kDefaultFov);
@@ -385,9 +555,11 @@ private:
             sw::LightNode converted;
             converted.header.parent = parentNamed(light.mName);
             converted.name = fitName(light.mName.C_Str());
-            converted.position = sw::constantVector(placedAtNode_ ? sw::Vec3{} : vec3(light.mPosition));
+            const aiMatrix3x3 baked = bakedNamed(light.mName);
+            converted.position = sw::constantVector(placedAtNode_ ? sw::Vec3{} : vec3(baked * light.mPosition));
             float rows[3][3];
-            frameRows(light.mDirection.SquareLength() > 0 ? light.mDirection : aiVector3D(0, 0, -1), light.mUp, rows);
+            frameRows(baked * (light.mDirection.SquareLength() > 0 ? light.mDirection : aiVector3D(0, 0, -1)),
+                      baked * light.mUp, rows);
             converted.rotation = rotationFromRows(rows);
             converted.lightType = light.mType == aiLightSource_DIRECTIONAL ? 2 : light.mType == aiLightSource_SPOT ? 1 : 0;
             // Colours beyond 1 are the light's intensity: kept as the multiplier.
@@ -402,8 +574,12 @@ private:
                 converted.hotspot = light.mAngleInnerCone * kDegreesPerRadian;
                 converted.falloff = light.mAngleOuterCone * kDegreesPerRadian;
             }
-            builder_.extent.add(zUp(worldNamed(light.mName) * (placedAtNode_ ? aiVector3D() : light.mPosition)));
-            builder_.add(std::move(converted));
+            const sw::Vec3 world = zUp(worldNamed(light.mName) * (placedAtNode_ ? aiVector3D() : light.mPosition));
+            builder_.extent.add(world);
+            const bool attenuated = light.mAttenuationLinear != 0 || light.mAttenuationQuadratic != 0;
+            const bool directional = converted.lightType == 2;
+            const std::int32_t number = builder_.add(std::move(converted));
+            if (!attenuated && !directional) builder_.unattenuatedLights.push_back({number, world});
         }
     }
 
@@ -420,6 +596,8 @@ private:
     std::map<std::string, const aiNodeAnim*> channels_;
     std::map<std::string, std::int32_t> numberOf_;
     std::map<std::string, aiMatrix4x4> worldOf_;
+    std::map<std::string, aiMatrix3x3> bakedOf_;  // what each node's frame lost to the bake
+    std::string animatedScaleNode_;                // the first node whose scale is animated
     std::vector<SkinnedMesh> skinned_;
 };
 
@@ -431,8 +609,8 @@ void importWithAssimp(const std::string& path, ImportContext& context) {
         base::raiseError(kModelKindMessage, path.c_str());
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     const aiScene* scene =
-        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
-                                    aiProcess_SortByPType | aiProcess_ValidateDataStructure);
+        importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
+                                    aiProcess_ValidateDataStructure);
     if (scene == nullptr || scene->mRootNode == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
         base::raiseError(kModelReadMessage, path.c_str(), importer.GetErrorString());
     std::string extension = std::filesystem::path(path).extension().string();

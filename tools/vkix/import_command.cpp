@@ -66,6 +66,7 @@ void importModel(const Options& options) {
     } else {
         importWithAssimp(model.string(), context);
     }
+    const LightScaling lightScaling = scaleUnattenuatedLights(builder);
     const bool still = !anythingMoves(builder.file);
     if (still) setStillLength(builder.file, options.stillSeconds);
     ViewOptions view;
@@ -82,6 +83,10 @@ void importModel(const Options& options) {
                 countKind<sw::LightNode>(builder), countKind<sw::TargetNode>(builder), builder.file.materials.size(),
                 textures.files().size(), scene::millisecondsFromTicks(builder.file.startTicks),
                 scene::millisecondsFromTicks(builder.file.endTicks));
+    if (lightScaling.lights > 0)
+        std::printf("vkix: %d lights of the model, which state no attenuation, made %.3g to %.3g times as strong "
+                    "for the player's light attenuation\n",
+                    lightScaling.lights, lightScaling.smallest, lightScaling.largest);
 }
 
 int importInProcess(const Options& options) {

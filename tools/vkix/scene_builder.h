@@ -4,8 +4,10 @@
 // distances are measured from.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scene_writer/scene_types.h"
 
@@ -23,6 +25,12 @@ struct Extent {
     float diagonal() const;  // 0 for an empty box or a single point
 };
 
+// A light of the model that states no attenuation, and where it stands in the world.
+struct PlacedLight {
+    std::int32_t number = -1;
+    sw::Vec3 world{};
+};
+
 class SceneBuilder {
 public:
     // Appends a node; returns its object number.
@@ -34,15 +42,18 @@ public:
     }
     std::int32_t countOf(bool (*isKind)(const sw::Node&)) const;
 
-    // A point of the geometry, which counts for both boxes.
+    // A point of the geometry, which counts for both boxes and the silhouette.
     void addGeometry(const sw::Vec3& point) {
         extent.add(point);
         geometry.add(point);
+        if (std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z)) geometryPoints.push_back(point);
     }
 
     sw::SceneFile file;
     Extent extent;    // world positions of the geometry, cameras, targets and lights
     Extent geometry;  // world positions of the geometry alone
+    std::vector<sw::Vec3> geometryPoints;  // the same points, which the default view frames by their silhouette
+    std::vector<PlacedLight> unattenuatedLights;
 };
 
 bool isCamera(const sw::Node& node);

@@ -81,6 +81,12 @@ void checkShowInputs(const Options& options) {
     std::error_code error;
     if (!options.music.empty() && !fs::is_regular_file(options.music, error))
         base::raiseError(kModelMissingMessage, options.music.c_str());
+    if (options.force) return;
+    // A show folder's script is often edited by hand after vkix made it.
+    for (const char* name : {kShowScriptName, kShowSceneName}) {
+        const fs::path existing = fs::path(options.output) / name;
+        if (fs::exists(existing, error)) base::raiseError(kShowExistsMessage, existing.c_str());
+    }
 }
 
 void writeShowFiles(const Options& options, const fs::path& folder, bool still) {

@@ -23,6 +23,8 @@ inline constexpr const char* kShowFolderMessage = "No se puede abrir la carpeta 
 inline constexpr const char* kFileCopyMessage = "No se puede copiar el archivo '%s' a '%s'.";
 inline constexpr const char* kFileReadMessage = "No se puede leer el archivo '%s'.";
 inline constexpr const char* kFileWriteMessage = "No se puede escribir el archivo '%s'.";
+inline constexpr const char* kShowExistsMessage =
+    "'%s' is already there: vkix show overwrites a show's files only with --force.";
 
 // Warnings.
 inline constexpr const char* kWarningPrefix = "Aviso: ";
@@ -41,6 +43,9 @@ inline constexpr const char* kMissingMeshWarning = "el nodo '%s' no tiene malla;
 inline constexpr const char* kAnimatedConeWarning =
     "la luz '%s' anima su cono; se usa el primer valor.";
 inline constexpr const char* kMorphWarning = "el nodo '%s' tiene una animacion de deformacion; se omite.";
+inline constexpr const char* kAnimatedScaleWarning =
+    "node '%s' animates its scale: it stays on the node, and the device does not renormalise the normals, so the "
+    "lighting of its meshes changes with it.";
 inline constexpr const char* kExtraAnimationsWarning = "el modelo tiene %d animaciones; solo se importa la primera.";
 
 // Prints "Aviso: TEXT" on standard error; the work goes on.

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: vkix dump FILE [--show DIR]\n"
     "       vkix import MODEL -o FILE [--fps F] [--rate R] [--seconds S] [--no-default-view]\n"
-    "       vkix show MODEL -o DIR [--music FILE] [--seconds S] [--title TEXT] [--fps F] [--rate R]\n"
+    "       vkix show MODEL -o DIR [--music FILE] [--seconds S] [--title TEXT] [--fps F] [--rate R] [--force]\n"
     "       vkix pack DIR\n"
     "  dump FILE       list the chunk tree of a scene file: every node, track, material and\n"
     "                  map, each chunk checked to close at its size; the file is then loaded\n"
@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  -o DIR          the show folder to write\n"
     "  --music FILE    music the show plays, copied into DIR\n"
     "  --title TEXT    the title the show prints (default: the model's name)\n"
+    "  --force         overwrite the files of a show already in DIR (its script.txt and scene.vkx)\n"
     "  pack DIR        write the show's files, all but the music, into DIR/data.vkz\n"
     "  -h, --help      print this text\n"
     "  --version       print the version\n";
@@ -116,6 +117,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
             if (!complaint.empty()) return badCommandLine(complaint);
         } else if (argument == "--no-default-view" && options.command == Command::Import) {
             options.defaultView = false;
+        } else if (argument == "--force" && options.command == Command::Show) {
+            options.force = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return badCommandLine("unknown option '" + argument + "'");
         } else {

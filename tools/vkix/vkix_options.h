@@ -22,6 +22,7 @@ struct Options {
     double stillSeconds = 10;     // import, show: the length of a still model's scene
     std::string music;            // show: the music file to play
     std::string title;            // show: the text shown over the scene (default: the model's name)
+    bool force = false;           // show: overwrite the files of a show already in the folder
 };
 
 struct ParseResult {
