@@ -38,10 +38,14 @@ constexpr const char* kUsage =
     "  --version       print the version\n"
     "Options with a value also take it as --option=VALUE.\n";
 
+constexpr const char* kTryHelp = "Try 'vkplayer --help' for the options.\n";
+
+// The complaint alone, and where the options are told: the whole usage
+// would push the one line that matters off a small terminal.
 ParseResult badCommandLine(const std::string& complaint) {
     ParseResult result;
     result.exitStatus = 2;
-    result.output = "vkplayer: " + complaint + "\n" + kUsage;
+    result.output = "vkplayer: " + complaint + "\n" + kTryHelp;
     return result;
 }
 

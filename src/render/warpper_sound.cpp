@@ -11,20 +11,22 @@ namespace render {
 
 namespace {
 
-sound::MusicPlayer& playerOf(std::unique_ptr<sound::MusicPlayer>& music, const RenderSettings& settings) {
-    if (!music) music = std::make_unique<sound::MusicPlayer>(sound::musicOutput(settings.mute));
+// A show whose frames are recorded or captured has its sound track written too.
+sound::MusicPlayer& playerOf(std::unique_ptr<sound::MusicPlayer>& music, const RenderSettings& settings,
+                             const FrameOutput* output) {
+    if (!music) music = std::make_unique<sound::MusicPlayer>(sound::musicOutput(settings.mute), output != nullptr);
     return *music;
 }
 
 }  // namespace
 
-void Warpper::initSound() { playerOf(music_, settings()).initSound(); }
+void Warpper::initSound() { playerOf(music_, settings(), loop_.frameOutput()).initSound(); }
 
 // Before initSound the player has no output, and the stream is "not found".
 // A recording hears the music calls that succeeded, at the show time they were made.
 void Warpper::createStream(const char* name) {
     if (io::Archive* archive = loop_.archive()) archive->noteAskedFor(name);
-    playerOf(music_, settings()).createStream(name);
+    playerOf(music_, settings(), loop_.frameOutput()).createStream(name);
     if (FrameOutput* output = loop_.frameOutput()) output->streamCreated(name, loop_.presentedFrames());
 }
 

@@ -9,7 +9,7 @@
 
 namespace sound {
 
-MusicPlayer::MusicPlayer(std::string output) : output_(std::move(output)) {}
+MusicPlayer::MusicPlayer(std::string output, bool recorded) : output_(std::move(output)), recorded_(recorded) {}
 
 MusicPlayer::~MusicPlayer() { freeSound(); }
 
@@ -27,7 +27,7 @@ void MusicPlayer::startSilently() {
     const std::string reason = platform::audioInitFailure();
     if (output_ == kMutedOutput || !platform::audioInit(kMutedOutput, kSoundFrequency))
         base::raiseError(kInitSoundMessage);
-    base::warn(base::formatText(kPlaysSilentlyWarning, reason.c_str()));
+    base::warn(base::formatText(recorded_ ? kPlaysSilentlyRecordedWarning : kPlaysSilentlyWarning, reason.c_str()));
 }
 
 // Stop the output, then free the stream: the order the replaced stream needs.

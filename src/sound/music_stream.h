@@ -22,8 +22,10 @@ inline constexpr int kSoundFrequency = 44100;
 class MusicPlayer {
 public:
     // output names the audio driver; empty leaves the choice to the platform
-    // (the SDL_AUDIODRIVER variable, else the first that works).
-    explicit MusicPlayer(std::string output = {});
+    // (the SDL_AUDIODRIVER variable, else the first that works). recorded:
+    // the show's sound track is written to a file whatever the output, which
+    // the warning of a machine without sound says.
+    explicit MusicPlayer(std::string output = {}, bool recorded = false);
     ~MusicPlayer();
     MusicPlayer(const MusicPlayer&) = delete;
     MusicPlayer& operator=(const MusicPlayer&) = delete;
@@ -56,6 +58,7 @@ private:
     void releaseStream();
 
     std::string output_;
+    bool recorded_ = false;
     bool soundReady_ = false;
     platform::Music* stream_ = nullptr;  // the current stream, null for none
 };

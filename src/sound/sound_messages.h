@@ -11,5 +11,8 @@ inline constexpr const char* kPlayStreamMessage = "Can't play stream";
 
 // Not raised: the warning when no sound output can be opened, with the reason.
 inline constexpr const char* kPlaysSilentlyWarning = "no sound output can be opened (%s); the show plays silently";
+// The same, when the show's sound track is being written (--record, --capture).
+inline constexpr const char* kPlaysSilentlyRecordedWarning =
+    "no sound output can be opened (%s); the show plays silently, and its recording still has the show's sound";
 
 }  // namespace sound

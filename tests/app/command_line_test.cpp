@@ -94,7 +94,7 @@ TEST(CommandLine, EveryOptionWithAValueTakesTheEqualsForm) {
     EXPECT_GE(options, 5);
 }
 
-TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
+TEST(CommandLine, BadCommandLinesExitWithTwoTheComplaintAndWhereTheOptionsAre) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--size"}, {"--size", "800"}, {"--size", "0x600"}, {"--size", "800x600x"},
         {"--frames", "0"}, {"--frames", "x"}, {"--fps", "-1"}, {"--fps", "1e-5"}, {"--fps", "0.0009"}, {"--fps", "1e6"}, {"--capture"}, {"a", "b"},
@@ -108,7 +108,11 @@ TEST(CommandLine, BadCommandLinesExitWithTwoAndTheUsage) {
         const app::ParseResult result = parse(arguments);
         EXPECT_FALSE(result.options) << arguments[0];
         EXPECT_EQ(result.exitStatus, 2) << arguments[0];
-        EXPECT_NE(result.output.find("usage: vkplayer"), std::string::npos);
+        // One line of complaint, then the pointer to the usage, not the usage itself.
+        const std::size_t firstEnd = result.output.find('\n');
+        ASSERT_NE(firstEnd, std::string::npos) << arguments[0];
+        EXPECT_EQ(result.output.rfind("vkplayer: ", 0), 0u) << result.output;
+        EXPECT_EQ(result.output.substr(firstEnd + 1), "Try 'vkplayer --help' for the options.\n") << arguments[0];
     }
 }
 

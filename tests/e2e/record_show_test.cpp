@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,29 @@ TEST_F(RecordShow, MkvHoldsEveryFrameAsCapturedAndTheMusicFromItsShowTime) {
     const MediaContents wav = readMedia((captureDir() / "audio.wav").string());
     EXPECT_EQ(wav.videoStreams, 0);
     EXPECT_EQ(wav.samples, media.samples);
+}
+
+// On a machine without a sound output the show plays silently, and the
+// warning says what the recording still holds: the show's sound, to the sample.
+TEST_F(RecordShow, WithoutASoundOutputTheRecordingStillHasTheSound) {
+    constexpr int kFrames = 20, kMusicAt = 5;
+    writeScript(barScript(kFrames, kMusicAt));
+    const char* kept = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = kept ? kept : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const PlayerRun run = runPlayer({"--headless", "--fps", "30", "--record", recording(), showDir().string()});
+    if (kept) {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    EXPECT_NE(run.errorOutput.find("; the show plays silently, and its recording still has the show's sound\n"),
+              std::string::npos)
+        << run.errorOutput;
+    const MediaContents media = readMedia(recording());
+    ASSERT_EQ(media.sampleFrames(), static_cast<std::size_t>(kFrames * kSamplesPerFrame));
+    EXPECT_EQ(media.firstSound(), static_cast<std::size_t>(kMusicAt * kSamplesPerFrame));
 }
 
 // A range of the show: its frames as a whole run draws them, and the music

@@ -169,7 +169,8 @@ TEST_F(ShowEnd, CommandLineChoosesTheFolderAndTheBackBufferSize) {
 
     const PlayerRun bad = runPlayer({"--headless", "--frames", "0", showDir().string()});
     EXPECT_EQ(bad.exitStatus, 2) << describe(bad);
-    EXPECT_NE(bad.errorOutput.find("usage: vkplayer"), std::string::npos) << bad.errorOutput;
+    EXPECT_EQ(bad.errorOutput,
+              "vkplayer: --frames needs a whole number of frames above 0\nTry 'vkplayer --help' for the options.\n");
 }
 
 }  // namespace
