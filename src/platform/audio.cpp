@@ -4,9 +4,10 @@
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <utility>
 
-#include "platform/regular_file.h"
+#include "platform/music_file.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ constexpr int kChunkSize = 2048;
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 
 #define VK_MIXER_FUNCTIONS(F)                                                                                  \
-    F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_Resume) F(Mix_ResumeMusic) F(Mix_LoadMUS) \
+    F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_Resume) F(Mix_ResumeMusic) F(Mix_LoadMUSType_RW) \
     F(Mix_FreeMusic) F(Mix_PlayMusic) F(Mix_HaltMusic) F(Mix_PlayingMusic) F(Mix_GetMusicPosition)            \
     F(Mix_MusicDuration) F(Mix_GetNumMusicDecoders) F(Mix_GetMusicDecoder)
 
@@ -99,6 +100,66 @@ bool openSubsystem(const std::string& driver) {
     return opened;
 }
 
+// The mixer reads the music through this stream over the open file, at a
+// position of its own: it never opens the file's name.
+struct MusicReader {
+    std::shared_ptr<const MusicFile> file;
+    Sint64 position = 0;
+};
+
+MusicReader& readerOf(SDL_RWops* stream) { return *static_cast<MusicReader*>(stream->hidden.unknown.data1); }
+
+Sint64 SDLCALL musicSize(SDL_RWops* stream) { return static_cast<Sint64>(readerOf(stream).file->size()); }
+
+Sint64 SDLCALL musicSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    MusicReader& reader = readerOf(stream);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? reader.position : musicSize(stream);
+    if (offset < -base) return SDL_SetError("seek before the start of the music");
+    reader.position = base + offset;
+    return reader.position;
+}
+
+size_t SDLCALL musicRead(SDL_RWops* stream, void* out, size_t size, size_t count) {
+    MusicReader& reader = readerOf(stream);
+    if (size == 0 || count > SIZE_MAX / size) return 0;
+    const std::size_t got = reader.file->readAt(static_cast<std::uint64_t>(reader.position), out, size * count);
+    reader.position += static_cast<Sint64>(got);
+    return got / size;
+}
+
+size_t SDLCALL musicWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int SDLCALL musicClose(SDL_RWops* stream) {
+    delete &readerOf(stream);
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+SDL_RWops* musicStream(const std::shared_ptr<const MusicFile>& file) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) return nullptr;
+    stream->size = musicSize;
+    stream->seek = musicSeek;
+    stream->read = musicRead;
+    stream->write = musicWrite;
+    stream->close = musicClose;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = new MusicReader{file};
+    return stream;
+}
+
+Mix_MusicType mixerTypeOf(MusicFormat format) {
+    switch (format) {
+        case MusicFormat::OggVorbis: return MUS_OGG;
+        case MusicFormat::OggOpus: return MUS_OPUS;
+        case MusicFormat::Mp3: return MUS_MP3;
+        case MusicFormat::Wav: return MUS_WAV;
+        case MusicFormat::Flac: return MUS_FLAC;
+        case MusicFormat::None: break;
+    }
+    return MUS_NONE;
+}
+
 }  // namespace
 
 bool audioInit(const std::string& driver, int frequency) {
@@ -129,9 +190,12 @@ void audioStart() {
     mix->Mix_ResumeMusic();
 }
 
-Music* audioOpenMusic(const std::string& path) {
-    if (!outputOpen || !isReadableRegularFile(path.c_str())) return nullptr;
-    Mix_Music* music = mix->Mix_LoadMUS(path.c_str());
+// The mixer is told the format checked, so it never guesses from the name or tries every decoder it has.
+Music* audioOpenMusic(const std::shared_ptr<const MusicFile>& file) {
+    if (!outputOpen || file == nullptr || file->format() == MusicFormat::None) return nullptr;
+    SDL_RWops* stream = musicStream(file);
+    if (stream == nullptr) return nullptr;
+    Mix_Music* music = mix->Mix_LoadMUSType_RW(stream, mixerTypeOf(file->format()), 1);
     if (music == nullptr) return nullptr;
     ++openMusicCount;
     return new Music{music};

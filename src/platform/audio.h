@@ -4,10 +4,13 @@
 // hides SDL behind an opaque handle.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+class MusicFile;
 
 // An open music file; owned by whoever opened it until audioFreeMusic.
 struct Music;
@@ -26,11 +29,9 @@ bool audioInit(const std::string& driver, int frequency);
 // Resumes an output that was paused; the output runs from audioInit on.
 void audioStart();
 
-// Opens the music file at path (relative to the working directory, never an
-// archive). Null when the file is missing, is not a regular file (a named
-// pipe would stall the mixer's reader) or cannot be decoded, or when the
-// output is not open.
-Music* audioOpenMusic(const std::string& path);
+// Opens the music of an open music file, which the music keeps open. Null
+// when the file is null, cannot be decoded, or when the output is not open.
+Music* audioOpenMusic(const std::shared_ptr<const MusicFile>& file);
 
 // Plays music once from its start, replacing whatever music was playing. True when playing started.
 bool audioPlayMusic(Music* music);

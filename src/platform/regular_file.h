@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The descriptor of the regular file at path opened for reading (close-on-exec),
+// or -1 when there is none, on the same terms as openRegularFile.
+int openRegularDescriptor(const char* path);
+
 // The regular file at path opened for binary reading, or null when there is
 // none (missing, unreadable, or not a regular file). Opening never waits on a
 // pipe that has no writer.

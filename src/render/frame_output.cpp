@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/warning.h"
 #include "platform/gfx/device.h"
+#include "platform/music_file.h"
 #include "render/render_messages.h"
 #include "sound/sound_messages.h"
 
@@ -125,7 +126,7 @@ void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
         base::warn(base::formatText(kRecordingPaddedNote, settings_.recordFile.c_str(), settings.width, settings.height,
                                     coded.width, coded.height));
     recording_->setOrigin(origin(recording_->audioRate()));
-    if (musicPlaying_ && !recording_->play(musicFile_, samplePosition(musicPlayedAt_, recording_->audioRate())))
+    if (musicPlaying_ && !recording_->play(*music_, samplePosition(musicPlayedAt_, recording_->audioRate())))
         base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
 }
 
@@ -177,13 +178,15 @@ void FrameOutput::frame(platform::gfx::Device& device, std::uint32_t width, std:
     raiseFailure();
 }
 
-void FrameOutput::streamCreated(const std::string& musicFile, std::int64_t framesPresented) {
+void FrameOutput::streamCreated(const std::string& musicFile, std::shared_ptr<const platform::MusicFile> music,
+                                std::int64_t framesPresented) {
     std::lock_guard lock(mutex_);
     if (finished_) return;
     // The recorder decodes the file itself: one it cannot read fails here, at the script's call.
-    if (!media_->library().openDecoder(musicFile, kWavRate))
+    if (!music || !media_->library().openDecoder(music->descriptor(), platform::demuxerOf(music->format()), kWavRate))
         base::raiseError(sound::kStreamNotFoundMessage, musicFile.c_str());
     musicFile_ = musicFile;
+    music_ = std::move(music);
     musicPlaying_ = false;
     if (soundBeside_) soundBeside_->stop(samplePosition(framesPresented, kWavRate));
     if (recording_) recording_->stop(samplePosition(framesPresented, recording_->audioRate()));
@@ -191,12 +194,12 @@ void FrameOutput::streamCreated(const std::string& musicFile, std::int64_t frame
 
 void FrameOutput::streamPlayed(std::int64_t framesPresented) {
     std::lock_guard lock(mutex_);
-    if (finished_ || musicFile_.empty()) return;
+    if (finished_ || !music_) return;
     musicPlaying_ = true;
     musicPlayedAt_ = framesPresented;
-    if (soundBeside_ && !soundBeside_->play(musicFile_, samplePosition(framesPresented, kWavRate)))
+    if (soundBeside_ && !soundBeside_->play(*music_, samplePosition(framesPresented, kWavRate)))
         base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
-    if (recording_ && !recording_->play(musicFile_, samplePosition(framesPresented, recording_->audioRate())))
+    if (recording_ && !recording_->play(*music_, samplePosition(framesPresented, recording_->audioRate())))
         base::raiseError(sound::kStreamNotFoundMessage, musicFile_.c_str());
 }
 

@@ -62,7 +62,9 @@ public:
     std::int64_t framesWritten() const { return framesSeen_; }
 
     // The script's music calls, after `framesPresented` frames.
-    void streamCreated(const std::string& musicFile, std::int64_t framesPresented);
+    // `music` is the file the live stream plays, named `musicFile` by the script.
+    void streamCreated(const std::string& musicFile, std::shared_ptr<const platform::MusicFile> music,
+                       std::int64_t framesPresented);
     void streamPlayed(std::int64_t framesPresented);
 
     // Writes what is queued, ends the sound tracks with the last frame and
@@ -87,7 +89,8 @@ private:
     std::unique_ptr<PngCapture> capture_;
     std::unique_ptr<MediaRecording> soundBeside_;  // DIR/audio.wav
     std::unique_ptr<MediaRecording> recording_;
-    std::string musicFile_;  // the current stream, empty for none
+    std::string musicFile_;  // the current stream's name, empty for none
+    std::shared_ptr<const platform::MusicFile> music_;  // and its file
     bool musicPlaying_ = false;
     std::int64_t musicPlayedAt_ = 0;  // frames presented when it was played
     std::atomic<std::int64_t> framesSeen_ = 0;

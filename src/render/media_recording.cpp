@@ -66,8 +66,8 @@ void MediaRecording::postEvent(std::int64_t at, std::unique_ptr<platform::media:
     queue_.submit(slot);
 }
 
-bool MediaRecording::play(const std::string& musicFile, std::int64_t at) {
-    auto decoder = library_.openDecoder(musicFile, audioRate());
+bool MediaRecording::play(const platform::MusicFile& music, std::int64_t at) {
+    auto decoder = library_.openDecoder(music.descriptor(), platform::demuxerOf(music.format()), audioRate());
     if (!decoder) return false;
     postEvent(at, std::move(decoder), false);
     return true;

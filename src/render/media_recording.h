@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/media/media_library.h"
+#include "platform/music_file.h"
 #include "render/frame_queue.h"
 #include "sound/sound_track.h"
 
@@ -37,7 +38,7 @@ public:
     void submitFrame(FrameSlot* slot, std::int64_t number, std::int64_t audioUntil);
 
     // Music events at sample position `at`. False when the file cannot be decoded.
-    bool play(const std::string& musicFile, std::int64_t at);
+    bool play(const platform::MusicFile& music, std::int64_t at);
     void stop(std::int64_t at);
 
     // Writes what is queued, the sound track up to `end` and the trailer.

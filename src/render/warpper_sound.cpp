@@ -27,7 +27,8 @@ void Warpper::initSound() { playerOf(music_, settings(), loop_.frameOutput()).in
 void Warpper::createStream(const char* name) {
     if (io::Archive* archive = loop_.archive()) archive->noteAskedFor(name);
     playerOf(music_, settings(), loop_.frameOutput()).createStream(name);
-    if (FrameOutput* output = loop_.frameOutput()) output->streamCreated(name, loop_.presentedFrames());
+    if (FrameOutput* output = loop_.frameOutput())
+        output->streamCreated(name, music_->streamFile(), loop_.presentedFrames());
 }
 
 void Warpper::playStream() {

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/warning.h"
 #include "platform/audio.h"
+#include "platform/music_file.h"
 #include "sound/sound_messages.h"
 
 namespace sound {
@@ -36,12 +37,15 @@ void MusicPlayer::releaseStream() {
     platform::audioStop();
     platform::audioFreeMusic(stream_);
     stream_ = nullptr;
+    file_.reset();
 }
 
 void MusicPlayer::createStream(const std::string& name) {
     releaseStream();
-    stream_ = platform::audioOpenMusic(name);
+    std::shared_ptr<const platform::MusicFile> file = platform::MusicFile::open(name);
+    stream_ = platform::audioOpenMusic(file);
     if (stream_ == nullptr) base::raiseError(kStreamNotFoundMessage, name.c_str());
+    file_ = std::move(file);
 }
 
 void MusicPlayer::playStream() {

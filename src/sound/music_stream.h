@@ -4,10 +4,12 @@
 // shutdown and on destruction.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace platform {
 struct Music;
+class MusicFile;
 }
 
 namespace sound {
@@ -52,6 +54,9 @@ public:
     bool soundReady() const { return soundReady_; }
     bool hasStream() const { return stream_ != nullptr; }
     platform::Music* stream() const { return stream_; }
+    // The open file of the current stream, for whatever else decodes it (a
+    // recording); null without a stream.
+    const std::shared_ptr<const platform::MusicFile>& streamFile() const { return file_; }
 
 private:
     void startSilently();
@@ -61,6 +66,7 @@ private:
     bool recorded_ = false;
     bool soundReady_ = false;
     platform::Music* stream_ = nullptr;  // the current stream, null for none
+    std::shared_ptr<const platform::MusicFile> file_;  // the current stream's file
 };
 
 // The output a player starts on: the silent one for --mute, else the platform's choice.

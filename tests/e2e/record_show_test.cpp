@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -352,6 +353,42 @@ TEST_F(RecordShow, SignalsEndTheRunAtOnceAndFinishTheRecording) {
         EXPECT_EQ(media.sampleFrames(), static_cast<std::size_t>(frames) * kSamplesPerFrame);
         EXPECT_EQ(readMedia((captureDir() / "audio.wav").string()).samples, media.samples);
     }
+}
+
+// The music is swapped for a named pipe after the script opened it and
+// before it plays it: the sound track is the file that was opened, nothing
+// waits on the pipe, and SIGTERM ends the run with the files finished. The
+// script plays on the wall clock, so the swap lands before its playStream.
+TEST_F(RecordShow, MusicSwappedForAPipeBeforeItPlaysIsTheFileOpenedAndSigtermEndsTheRun) {
+    writeScript("warpper.initSound();\n"
+                "warpper.createStream(\"tone.wav\");\n"
+                "timer.start();\n"
+                "while (timer.getTime() < 1500) {\n"
+                "  warpper.clear(1, 1);\n"
+                "  warpper.flip();\n"
+                "}\n"
+                "warpper.playStream();\n"
+                "while (1) {\n"
+                "  warpper.clear(1, 1);\n"
+                "  warpper.flip();\n"
+                "}\n");
+    const pid_t player = startPlayer({"--headless", "--mute", "--size", "64x48", "--capture", captureDir().string(),
+                                      showDir().string()},
+                                     rootDir() / "stderr.txt");
+    ASSERT_GT(player, 0);
+    const auto started = std::chrono::steady_clock::now();
+    while (capturedFrames() < 1 && std::chrono::steady_clock::now() < started + std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(unlink(showPath("tone.wav").c_str()), 0);
+    ASSERT_EQ(mkfifo(showPath("tone.wav").c_str(), 0600), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // past the script's playStream
+    kill(player, SIGTERM);
+    EXPECT_EQ(waitWithin(player, std::chrono::seconds(5)), 143);
+
+    const MediaContents wav = readMedia((captureDir() / "audio.wav").string());
+    ASSERT_TRUE(wav.opened);
+    EXPECT_GT(wav.soundFramesFrom(0), 0u) << "the music opened before the swap is not in the sound track";
+    EXPECT_GE(wav.firstSound(), static_cast<std::size_t>(kRate)) << "the music sounds before the script played it";
 }
 
 TEST_F(RecordShow, CaptureRefusesAFolderWithNumberedFramesUnlessOverwritten) {

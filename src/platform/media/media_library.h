@@ -20,8 +20,13 @@ public:
     virtual std::unique_ptr<MediaWriter> openWriter(const std::string& path, Container container,
                                                     const WriterSettings& settings, std::string& reason) const = 0;
 
-    // Null when the file is missing, has no sound stream or cannot be decoded.
-    virtual std::unique_ptr<AudioDecoder> openDecoder(const std::string& path, int sampleRate) const = 0;
+    // A decoder of the music file open on `descriptor`, which it duplicates
+    // (the caller keeps its own), read with the one demuxer named by FFmpeg's
+    // name ("ogg", "mp3", "wav" or "flac"): the file is never opened by a name,
+    // and no other demuxer, protocol or file is ever tried. Null when the
+    // demuxer is none of those, or the file has no sound stream or cannot be decoded.
+    virtual std::unique_ptr<AudioDecoder> openDecoder(int descriptor, const std::string& demuxer,
+                                                      int sampleRate) const = 0;
 
 protected:
     ~MediaLibrary() = default;  // the module owns its library
@@ -31,7 +36,7 @@ protected:
 // which lives as long as the module. The name carries the version of the
 // classes above, changed with them, so that a module of another build is
 // refused by name instead of being called through other vtables.
-inline constexpr const char* kMediaLibraryEntry = "vkMediaLibraryV1";
+inline constexpr const char* kMediaLibraryEntry = "vkMediaLibraryV2";
 using MediaLibraryEntry = const MediaLibrary* (*)();
 
 }  // namespace platform::media

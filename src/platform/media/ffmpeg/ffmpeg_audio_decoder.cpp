@@ -4,7 +4,11 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -15,7 +19,74 @@ namespace platform::media {
 
 namespace {
 
+// The demuxers of the formats the player plays, and no others: a playlist or
+// any format that names further files is never read.
+constexpr const char* kMusicDemuxers = "ogg,mp3,wav,flac";
+constexpr int kInputBufferBytes = 64 * 1024;
+
+bool isMusicDemuxer(const std::string& name) {
+    return name == "ogg" || name == "mp3" || name == "wav" || name == "flac";
+}
+
+// The library's input over a descriptor of its own, read at a position of its
+// own (pread), so the player's other readers of the same file are undisturbed.
+class DescriptorInput {
+public:
+    DescriptorInput() = default;
+    ~DescriptorInput() {
+        if (context_) av_freep(&context_->buffer);
+        avio_context_free(&context_);
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    DescriptorInput(const DescriptorInput&) = delete;
+    DescriptorInput& operator=(const DescriptorInput&) = delete;
+
+    bool open(int descriptor) {
+        descriptor_ = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        const off_t end = descriptor_ >= 0 ? ::lseek(descriptor_, 0, SEEK_END) : -1;
+        if (end < 0) return false;
+        size_ = end;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kInputBufferBytes));
+        if (!buffer) return false;
+        context_ = avio_alloc_context(buffer, kInputBufferBytes, 0, this, read, nullptr, seek);
+        if (!context_) av_free(buffer);
+        return context_ != nullptr;
+    }
+    AVIOContext* context() const { return context_; }
+
+private:
+    static int read(void* opaque, std::uint8_t* out, int size) {
+        auto& input = *static_cast<DescriptorInput*>(opaque);
+        ssize_t got;
+        do got = ::pread(input.descriptor_, out, static_cast<std::size_t>(size), input.position_);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) return AVERROR(errno);
+        if (got == 0) return AVERROR_EOF;
+        input.position_ += got;
+        return static_cast<int>(got);
+    }
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence) {
+        auto& input = *static_cast<DescriptorInput*>(opaque);
+        whence &= ~AVSEEK_FORCE;
+        if (whence == AVSEEK_SIZE) return input.size_;
+        const std::int64_t base = whence == SEEK_CUR ? input.position_ : whence == SEEK_END ? input.size_ : 0;
+        if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return AVERROR(EINVAL);
+        if (base + offset < 0) return AVERROR(EINVAL);
+        input.position_ = base + offset;
+        return input.position_;
+    }
+
+    int descriptor_ = -1;
+    std::int64_t position_ = 0;
+    std::int64_t size_ = 0;
+    AVIOContext* context_ = nullptr;
+};
+
+// Whatever a demuxer asks to open besides its input is refused.
+int refuseNestedInput(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
 struct Decoding {
+    DescriptorInput file;  // outlives the demuxer reading it
     FormatInput input;
     CodecContext decoder;
     ResampleContext resample;
@@ -29,16 +100,27 @@ struct Decoding {
     bool inputEnded = false;              // the decoder has been told the file ended
     bool drained = false;                 // nothing more will come
 
-    bool openStream(const std::string& path);
+    bool openStream(int descriptor, const std::string& demuxer);
     bool openResampler();
     bool refill();
     bool receiveFrames();
     void convert(const AVFrame* source);
 };
 
-bool Decoding::openStream(const std::string& path) {
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+// The input is the descriptor alone, read by the one demuxer the player
+// named, with the demuxers narrowed to the music formats and no file or
+// protocol of the library's own choosing.
+bool Decoding::openStream(int descriptor, const std::string& demuxer) {
+    const AVInputFormat* demuxerFormat = isMusicDemuxer(demuxer) ? av_find_input_format(demuxer.c_str()) : nullptr;
+    if (!demuxerFormat || !file.open(descriptor)) return false;
+    AVFormatContext* format = avformat_alloc_context();
+    if (!format) return false;
+    format->pb = file.context();
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->io_open = refuseNestedInput;
+    format->format_whitelist = av_strdup(kMusicDemuxers);
+    format->protocol_whitelist = av_strdup("none");
+    if (avformat_open_input(&format, "", demuxerFormat, nullptr) < 0) return false;  // frees the context
     input.reset(format);
     if (avformat_find_stream_info(format, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
@@ -145,11 +227,11 @@ std::size_t FfmpegAudioDecoder::read(std::int16_t* out, std::size_t frames) {
 
 }  // namespace
 
-std::unique_ptr<AudioDecoder> openFfmpegDecoder(const std::string& path, int sampleRate) {
+std::unique_ptr<AudioDecoder> openFfmpegDecoder(int descriptor, const std::string& demuxer, int sampleRate) {
     quietLibraryLog();
     auto decoding = std::make_unique<Decoding>();
     decoding->sampleRate = sampleRate;
-    if (sampleRate <= 0 || !decoding->openStream(path) || !decoding->openResampler()) return nullptr;
+    if (sampleRate <= 0 || !decoding->openStream(descriptor, demuxer) || !decoding->openResampler()) return nullptr;
     return std::make_unique<FfmpegAudioDecoder>(std::move(decoding));
 }
 

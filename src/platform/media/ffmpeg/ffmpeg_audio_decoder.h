@@ -8,7 +8,8 @@
 
 namespace platform::media {
 
-// Null when the file is missing, has no sound stream or cannot be decoded.
-std::unique_ptr<AudioDecoder> openFfmpegDecoder(const std::string& path, int sampleRate);
+// The music file open on `descriptor` (duplicated) read through the one
+// demuxer named, as MediaLibrary::openDecoder says.
+std::unique_ptr<AudioDecoder> openFfmpegDecoder(int descriptor, const std::string& demuxer, int sampleRate);
 
 }  // namespace platform::media

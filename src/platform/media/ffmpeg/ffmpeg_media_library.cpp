@@ -13,8 +13,9 @@ public:
                                             const WriterSettings& settings, std::string& reason) const override {
         return openFfmpegWriter(path, container, settings, reason);
     }
-    std::unique_ptr<AudioDecoder> openDecoder(const std::string& path, int sampleRate) const override {
-        return openFfmpegDecoder(path, sampleRate);
+    std::unique_ptr<AudioDecoder> openDecoder(int descriptor, const std::string& demuxer,
+                                              int sampleRate) const override {
+        return openFfmpegDecoder(descriptor, demuxer, sampleRate);
     }
 };
 
@@ -22,7 +23,7 @@ public:
 
 }  // namespace platform::media
 
-extern "C" __attribute__((visibility("default"))) const platform::media::MediaLibrary* vkMediaLibraryV1() {
+extern "C" __attribute__((visibility("default"))) const platform::media::MediaLibrary* vkMediaLibraryV2() {
     static const platform::media::FfmpegMediaLibrary library;
     return &library;
 }

@@ -1,0 +1,42 @@
+// MusicFile: a show's music file, opened once as a regular file and read by
+// every decoder of it (the live mixer, the recorder's) at its own position
+// through the one descriptor: they decode the same bytes, and nothing opens
+// the name again, so nothing swapped in under it later (a pipe, another file)
+// and nothing a library could read as a URL or a playlist is ever reached.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/music_format.h"
+
+namespace platform {
+
+class MusicFile {
+public:
+    // Null when path names no readable regular file, or one that holds none
+    // of the formats the player plays (music_format.h).
+    static std::shared_ptr<const MusicFile> open(const std::string& path);
+    ~MusicFile();
+    MusicFile(const MusicFile&) = delete;
+    MusicFile& operator=(const MusicFile&) = delete;
+
+    // Open for as long as the file is; readers take their own position.
+    int descriptor() const { return descriptor_; }
+    std::uint64_t size() const { return size_; }
+    MusicFormat format() const { return format_; }
+
+    // Up to `bytes` bytes at `offset`; fewer only at the end or on a read error.
+    std::size_t readAt(std::uint64_t offset, void* out, std::size_t bytes) const;
+
+private:
+    MusicFile(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {}
+
+    int descriptor_;
+    std::uint64_t size_;
+    MusicFormat format_ = MusicFormat::None;
+};
+
+}  // namespace platform
