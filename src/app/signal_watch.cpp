@@ -3,9 +3,20 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace app {
+
+namespace {
+
+// How long the files get to be finished. A thread blocked where nothing wakes
+// it (opening a pipe no one reads, a stalled mount) may hold what finishing
+// needs; the player ends all the same, with the files as far as they got.
+constexpr std::chrono::milliseconds kFinishGrace{800};
+
+}  // namespace
 
 SignalWatch::SignalWatch(std::function<void()> finish) : finish_(std::move(finish)) {
     sigemptyset(&watched_);
@@ -28,8 +39,19 @@ void SignalWatch::watch() {
     while (sigwait(&watched_, &signalNumber) != 0) {
     }
     if (stopping_) return;
-    finish_();
+    finishWithin(kFinishGrace);
     _exit(128 + signalNumber);
+}
+
+// The finishing runs on a thread of its own, left behind when it overstays.
+void SignalWatch::finishWithin(std::chrono::milliseconds grace) {
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    std::thread([finish = finish_, finished] {
+        finish();
+        finished->set_value();
+    }).detach();
+    done.wait_for(grace);
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // SignalWatch: SIGINT and SIGTERM end the player at once, whatever the show's
 // thread is doing (a long script loop, a frame, the failure box). The
 // signals are blocked in every thread made after the watch, and one thread of
-// its own waits for them, finishes what must not be left half-written and
+// its own waits for them, finishes what must not be left half-written (for
+// at most a moment: a thread blocked for good never holds the player up) and
 // ends the process with 128 + the signal's number (130, 143), so an
 // interrupted run never looks like a finished one.
 #pragma once
@@ -9,6 +10,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -25,6 +27,7 @@ public:
 
 private:
     void watch();
+    void finishWithin(std::chrono::milliseconds grace);
 
     std::function<void()> finish_;
     sigset_t watched_;

@@ -391,6 +391,20 @@ TEST_F(RecordShow, MusicSwappedForAPipeBeforeItPlaysIsTheFileOpenedAndSigtermEnd
     EXPECT_GE(wav.firstSound(), static_cast<std::size_t>(kRate)) << "the music sounds before the script played it";
 }
 
+// The recording is a named pipe no one reads: opening it blocks the show's
+// thread for good, and SIGTERM still ends the run.
+TEST_F(RecordShow, SigtermEndsARunBlockedOpeningItsRecording) {
+    writeScript(kEndlessScript);
+    ASSERT_EQ(mkfifo(recording("pipe.mkv").c_str(), 0600), 0);
+    const pid_t player = startPlayer({"--headless", "--mute", "--fps", "30", "--overwrite", "--record",
+                                      recording("pipe.mkv"), showDir().string()},
+                                     rootDir() / "stderr.txt");
+    ASSERT_GT(player, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    kill(player, SIGTERM);
+    EXPECT_EQ(waitWithin(player, std::chrono::seconds(5)), 143);
+}
+
 TEST_F(RecordShow, CaptureRefusesAFolderWithNumberedFramesUnlessOverwritten) {
     writeScript(barScript(3, 0));
     for (const char* old : {"000001.png", "000007.png", "12.png"}) std::ofstream(captureDir() / old) << "old";
