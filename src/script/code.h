@@ -56,6 +56,7 @@ enum class Op : std::uint8_t {
     EvaluateWord,   // the node through the tree; target = its kind, and its number if it is one
     Jump,           // to jump
     JumpIfZero,     // to jump when a, a number, is 0 exactly
+    JumpIfNotZero,  // to jump when a, a number, is not 0
     JumpIfFalse,    // to jump when a, a number, truncates to 0
     JumpIfTrue,     // to jump when a, a number, truncates to other than 0
     // To jump when the comparison of a and b does not hold (Unless) or holds (If).
@@ -94,10 +95,13 @@ public:
     // A word that stays where it is for as long as the code lives.
     Word* newRegister() { return &registers_.emplace_back(0); }
     const Word* constant(Word word) { return &constants_.emplace_back(word); }
+    // A text literal's word: its text in storage laid out as an element's.
+    const Word* text(const char* text);
 
 private:
     std::deque<Word> registers_;
     std::deque<Word> constants_;
+    std::vector<std::unique_ptr<unsigned char[]>> texts_;
 };
 
 }  // namespace script

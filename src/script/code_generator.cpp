@@ -1,5 +1,8 @@
 #include "script/code_generator.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "script/interpreter.h"
 #include "script/token.h"
 #include "script/variable.h"
@@ -43,6 +46,17 @@ bool isComparison(const Node& node) {
 }
 
 }  // namespace
+
+const Word* Code::text(const char* text) {
+    const std::size_t length = std::min(std::strlen(text), kMaxTextBytes);
+    auto storage = std::make_unique<unsigned char[]>(length + 2);
+    storage[0] = static_cast<unsigned char>(length);
+    std::memcpy(storage.get() + 1, text, length);
+    storage[length + 1] = 0;
+    const Word word = Element::textWord(storage.get());
+    texts_.push_back(std::move(storage));
+    return constant(word);
+}
 
 bool mayAssign(const Node& node) {
     if (node.op == NodeOp::Assign || node.op == NodeOp::DeclareTyped || node.op == NodeOp::DeclareObjects) return true;
@@ -101,7 +115,7 @@ void CodeGenerator::statement(const StatementNode& statement, bool tail) {
 // if ( condition ) branch [ else branch ]: a branch in the tail returns
 // from its own end, so the line the code leaves is the one of its path.
 void CodeGenerator::ifStatement(const StatementNode& statement, bool tail) {
-    const std::vector<std::int32_t> toElse = condition(*statement.unit->expressions[0], false);
+    const std::vector<std::int32_t> toElse = condition(*statement.unit->expressions[0], false, true);
     const std::int32_t lineAfterCondition = line_;
     this->statement(*statement.body, tail);
     std::int32_t toEnd = -1;
@@ -123,13 +137,14 @@ void CodeGenerator::whileStatement(const StatementNode& statement, bool tail) {
     this->statement(*statement.body, false);
     at(toCondition).jump = here();
     line_ = statement.line;
-    patch(condition(*statement.unit->expressions[0], true), body);
+    patch(condition(*statement.unit->expressions[0], true, true), body);
     if (tail) emitReturn();
 }
 
-// A comparison jumps as it compares; any other condition is a number
-// truncated toward zero.
-std::vector<std::int32_t> CodeGenerator::condition(const Node& expression, bool whenTrue) {
+// A comparison jumps as it compares; any other condition is a number,
+// truncated toward zero (if, while) or taken as it is (the conditional
+// operator, which compares it with 0 exactly).
+std::vector<std::int32_t> CodeGenerator::condition(const Node& expression, bool whenTrue, bool truncated) {
     const Node* node = &expression;
     while (node->op == NodeOp::Line) {
         line_ = node->line;
@@ -141,6 +156,7 @@ std::vector<std::int32_t> CodeGenerator::condition(const Node& expression, bool 
         return {emit(comparisonJumpOf(node->kind, whenTrue), nullptr, left, right)};
     }
     const Word* value = operand(*node);
+    if (!truncated) return {emit(whenTrue ? Op::JumpIfNotZero : Op::JumpIfZero, nullptr, value)};
     return {emit(whenTrue ? Op::JumpIfTrue : Op::JumpIfFalse, nullptr, value)};
 }
 
@@ -149,9 +165,7 @@ void CodeGenerator::effect(const Node& expression) {
         number(expression);
         return;
     }
-    const bool readsReference = expression.a != nullptr &&
-                                (expression.a->op == NodeOp::Scalar || expression.a->op == NodeOp::Read);
-    if (expression.op == NodeOp::Assign && readsReference) {
+    if (expression.op == NodeOp::Assign && isWordValued(*expression.a)) {
         valueAssignment(expression);
         return;
     }
@@ -160,20 +174,66 @@ void CodeGenerator::effect(const Node& expression) {
     line_ = kDynamicLine;
 }
 
-// reference = reference: the target is selected, the value read, then the
-// assignment rule applied to the value's own word.
+// Whether the node's value, whatever its kind, is a word of the code: a
+// number, a text literal, a variable's element read, or a conditional
+// choosing between such values.
+bool CodeGenerator::isWordValued(const Node& node) {
+    switch (node.op) {
+        case NodeOp::Text:
+        case NodeOp::Scalar:
+        case NodeOp::Read: return true;
+        case NodeOp::Line: return isWordValued(*node.a);
+        case NodeOp::Conditional:
+            return isWordValued(*node.b) && (node.c == nullptr || isWordValued(*node.c));
+        default: return Interpreter::producesNumber(&node);
+    }
+}
+
+// The word of a word-valued node, as the tree's runners evaluate it.
+const Word* CodeGenerator::valueWord(const Node& node) {
+    switch (node.op) {
+        case NodeOp::Text: return code_.text(node.text);
+        case NodeOp::Line:
+            line_ = node.line;
+            return valueWord(*node.a);
+        case NodeOp::Conditional:
+            if (!Interpreter::producesNumber(&node)) return valueConditional(node);
+            break;
+        default: break;
+    }
+    return operand(node);
+}
+
+// reference = value: the target is selected, the value evaluated, then the
+// assignment rule applied to the value's word.
 void CodeGenerator::valueAssignment(const Node& assignment) {
     line_ = assignment.line;
     const Target into = target(assignment);
-    const Node& source = *assignment.a;
-    line_ = source.line;
-    const Word* value = nullptr;
-    if (source.index == nullptr) {
-        value = scalarWord(source);
-    } else {
-        value = operand(source);
-    }
+    const Word* value = valueWord(*assignment.a);
     emit(into.isAddress ? Op::AssignAt : Op::Assign, into.word, value);
+}
+
+// condition ? whenTrue [: whenFalse] on values of any kind, into a register;
+// without ':' a false condition is the value.
+const Word* CodeGenerator::valueConditional(const Node& node) {
+    Word* result = code_.newRegister();
+    const Word* condition = nullptr;
+    std::vector<std::int32_t> toFalse;
+    if (node.c != nullptr) {
+        toFalse = this->condition(*node.a, false, false);
+    } else {
+        condition = operand(*node.a);
+        toFalse = {emit(Op::JumpIfZero, nullptr, condition)};
+    }
+    const std::int32_t lineAfterCondition = line_;
+    emit(Op::Move, result, valueWord(*node.b));
+    const std::int32_t lineWhenTrue = line_;
+    const std::int32_t toEnd = emit(Op::Jump);
+    patch(toFalse, here());
+    line_ = lineAfterCondition;
+    emit(Op::Move, result, node.c != nullptr ? valueWord(*node.c) : condition);
+    joinPaths(toEnd, lineWhenTrue);
+    return result;
 }
 
 // A reference without an index: a variable that was a scalar when compiled
@@ -237,7 +297,8 @@ const Word* CodeGenerator::number(const Node& node) {
         case NodeOp::Assign: return numberAssignment(node);
         case NodeOp::Binary:
         case NodeOp::Or: return binary(node, code_.newRegister(), false);
-        case NodeOp::Conditional: return conditional(node);
+        case NodeOp::Conditional:
+            return node.c != nullptr ? numberInto(node, code_.newRegister(), false) : conditional(node);
         case NodeOp::Negate:
         case NodeOp::Not:
         case NodeOp::Function: {
@@ -267,9 +328,7 @@ const Word* CodeGenerator::numberAssignment(const Node& assignment) {
     line_ = assignment.line;
     const Target into = target(assignment);
     const Node& value = *assignment.a;
-    if (!into.isAddress && (value.op == NodeOp::Binary || value.op == NodeOp::Or)) {
-        return binary(value, into.word, true);
-    }
+    if (!into.isAddress) return numberInto(value, into.word, true);
     const Word* number = this->number(value);
     emit(into.isAddress ? Op::StoreAt : Op::Store, into.word, number);
     return number;
@@ -284,9 +343,36 @@ const Word* CodeGenerator::binary(const Node& node, Word* target, bool into) {
     return target;
 }
 
-// condition ? whenTrue : whenFalse, the condition compared with 0 exactly;
-// without ':' a false condition is the value. Where the two paths end on
-// different lines, each sets its own.
+// The number of node into target, a register or (into) a variable's element,
+// checked as an assignment checks it: an operator computes it there, each
+// alternative of a conditional goes there.
+Word* CodeGenerator::numberInto(const Node& node, Word* target, bool into) {
+    if (node.op == NodeOp::Binary || node.op == NodeOp::Or) {
+        binary(node, target, into);
+        return target;
+    }
+    if (node.op == NodeOp::Conditional && node.c != nullptr) {
+        const std::vector<std::int32_t> toFalse = condition(*node.a, false, false);
+        alternatives(node, target, into, toFalse);
+        return target;
+    }
+    emit(into ? Op::Store : Op::Move, target, number(node));
+    return target;
+}
+
+// The two alternatives of a conditional after its condition, each into target.
+void CodeGenerator::alternatives(const Node& node, Word* target, bool into, const std::vector<std::int32_t>& toFalse) {
+    const std::int32_t lineAfterCondition = line_;
+    numberInto(*node.b, target, into);
+    const std::int32_t lineWhenTrue = line_;
+    const std::int32_t toEnd = emit(Op::Jump);
+    patch(toFalse, here());
+    line_ = lineAfterCondition;
+    numberInto(*node.c, target, into);
+    joinPaths(toEnd, lineWhenTrue);
+}
+
+// condition ? whenTrue, without ':': a false condition is the value.
 const Word* CodeGenerator::conditional(const Node& node) {
     const Word* condition = operand(*node.a);
     Word* result = code_.newRegister();
@@ -297,11 +383,19 @@ const Word* CodeGenerator::conditional(const Node& node) {
     const std::int32_t toEnd = emit(Op::Jump);
     at(toFalse).jump = here();
     line_ = lineAfterCondition;
-    emit(Op::Move, result, node.c != nullptr ? number(*node.c) : condition);
+    emit(Op::Move, result, condition);
+    joinPaths(toEnd, lineWhenTrue);
+    return result;
+}
+
+// Where the true path (ending in the jump toEnd) meets the false path, which
+// ends here: one line when both end on one, otherwise each path sets its own
+// and the code goes on with the interpreter's.
+void CodeGenerator::joinPaths(std::int32_t toEnd, std::int32_t lineWhenTrue) {
     const std::int32_t lineWhenFalse = line_;
     if (lineWhenTrue == lineWhenFalse) {
         at(toEnd).jump = here();
-        return result;
+        return;
     }
     if (lineWhenFalse != kDynamicLine) at(emit(Op::SetLine)).line = lineWhenFalse;
     const std::int32_t overTrueLine = emit(Op::Jump);
@@ -309,7 +403,6 @@ const Word* CodeGenerator::conditional(const Node& node) {
     if (lineWhenTrue != kDynamicLine) at(emit(Op::SetLine)).line = lineWhenTrue;
     at(overTrueLine).jump = here();
     line_ = kDynamicLine;
-    return result;
 }
 
 }  // namespace script

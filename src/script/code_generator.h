@@ -32,12 +32,16 @@ private:
     void ifStatement(const StatementNode& statement, bool tail);
     void whileStatement(const StatementNode& statement, bool tail);
     // The jumps to patch where the condition sends the code when it is
-    // whenTrue (true: when it holds; false: when it does not).
-    std::vector<std::int32_t> condition(const Node& expression, bool whenTrue);
+    // whenTrue (true: when it holds; false: when it does not), the number
+    // truncated or not.
+    std::vector<std::int32_t> condition(const Node& expression, bool whenTrue, bool truncated);
 
     // An expression evaluated for its effect.
     void effect(const Node& expression);
     void valueAssignment(const Node& assignment);
+    static bool isWordValued(const Node& node);
+    const Word* valueWord(const Node& node);
+    const Word* valueConditional(const Node& node);
     // The word a node gives where an operator wants a number, as numberOf reads it.
     const Word* operand(const Node& node);
     // The same, kept as it is now while what follows is evaluated, when
@@ -47,7 +51,10 @@ private:
     const Word* number(const Node& node);
     const Word* numberAssignment(const Node& assignment);
     const Word* binary(const Node& node, Word* target, bool into);
+    Word* numberInto(const Node& node, Word* target, bool into);
+    void alternatives(const Node& node, Word* target, bool into, const std::vector<std::int32_t>& toFalse);
     const Word* conditional(const Node& node);
+    void joinPaths(std::int32_t toEnd, std::int32_t lineWhenTrue);
     // The element a reference selects: its word, which the reference's
     // variable holds for as long as it is a scalar, or a register holding
     // the address of a table's element.

@@ -172,7 +172,7 @@ VK_SEPARATE_HANDLERS void Interpreter::runCode(Code& code) {
         &&MultiplyInto, &&DivideInto, &&RemainderInto, &&AddInto, &&SubtractInto, &&EqualInto, &&LessInto,
         &&GreaterInto, &&LessEqualInto, &&GreaterEqualInto, &&NotEqualInto, &&AndInto, &&OrInto, &&XorInto,
         &&Negate, &&Not, &&Function, &&Pow, &&CheckNumber, &&Move, &&Store, &&StoreAt, &&Assign, &&AssignAt,
-        &&CheckScalar, &&GetElement, &&ElementAddress, &&Evaluate, &&EvaluateWord, &&Jump, &&JumpIfZero,
+        &&CheckScalar, &&GetElement, &&ElementAddress, &&Evaluate, &&EvaluateWord, &&Jump, &&JumpIfZero, &&JumpIfNotZero,
         &&JumpIfFalse, &&JumpIfTrue,
         &&JumpUnlessEqual, &&JumpUnlessLess, &&JumpUnlessGreater, &&JumpUnlessLessEqual, &&JumpUnlessGreaterEqual,
         &&JumpUnlessNotEqual,
@@ -232,11 +232,22 @@ StoreAt:
     storeNumber(code, pc, reinterpret_cast<Word*>(*pc->target), *pc->a);
     VK_NEXT();
 Assign:
-    assignWord(code, pc, Element::ofWord(pc->target), *pc->a);
+    // A number into a number or an empty element on the spot; anything else by the rule.
+    if (Element::acceptsNumberWord(*pc->target) && isNumber(*pc->a)) {
+        *pc->target = *pc->a;
+    } else {
+        assignWord(code, pc, Element::ofWord(pc->target), *pc->a);
+    }
     VK_NEXT();
-AssignAt:
-    assignWord(code, pc, Element::ofWord(reinterpret_cast<Word*>(*pc->target)), *pc->a);
+AssignAt: {
+    Word* element = reinterpret_cast<Word*>(*pc->target);
+    if (Element::acceptsNumberWord(*element) && isNumber(*pc->a)) {
+        *element = *pc->a;
+    } else {
+        assignWord(code, pc, Element::ofWord(element), *pc->a);
+    }
     VK_NEXT();
+}
 CheckScalar:
     checkScalar(code, pc);
     VK_NEXT();
@@ -257,6 +268,9 @@ Jump:
     VK_JUMP();
 JumpIfZero:
     if (operandOf(code, pc) == 0.0f) VK_JUMP();
+    VK_NEXT();
+JumpIfNotZero:
+    if (operandOf(code, pc) != 0.0f) VK_JUMP();
     VK_NEXT();
 JumpIfFalse:
     if (truncateToInt(operandOf(code, pc)) == 0) VK_JUMP();

@@ -23,6 +23,8 @@ std::uint64_t Element::wordOf(std::uint64_t tag, const void* pointer) {
     return (tag << kTagShift) | address;
 }
 
+Element::Word Element::textWord(const unsigned char* storage) { return wordOf(kStringTag, storage); }
+
 void Element::freeText() {
     if (unsigned char* storage = textStorage()) delete[] storage;
     word_ = kEmptyWord;

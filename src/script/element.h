@@ -81,6 +81,9 @@ public:
     // The word of a value of that kind whose content does not matter to
     // whoever reads it (a number's kind alone makes the number 0).
     static Word kindWord(ValueKind kind) { return kTagOfKind[static_cast<int>(kind)] << kTagShift; }
+    // The word of a text held in storage laid out as an element's (its room,
+    // then the text and its terminator), which the word does not own.
+    static Word textWord(const unsigned char* storage);
     // The element whose word this is (an element's word is its only member).
     static Element& ofWord(Word* word) { return *reinterpret_cast<Element*>(word); }
 
