@@ -9,7 +9,7 @@
 #include "io/block_limit.h"
 #include "io/io_messages.h"
 #include "io/opened_files.h"
-#include "platform/regular_file.h"
+#include "io/regular_archive_file.h"
 
 namespace io {
 
@@ -20,24 +20,13 @@ constexpr int kIgnoreCase = 2;
 
 unzFile handleOf(void* handle) { return static_cast<unzFile>(handle); }
 
-// minizip's own stdio functions, except that only a regular file opens: an
-// archive that is a named pipe would otherwise stall the start of the show.
-voidpf ZCALLBACK openRegularArchive(voidpf, const char* path, int) { return platform::openRegularFile(path); }
-
-zlib_filefunc_def regularFileFunctions() {
-    zlib_filefunc_def functions;
-    fill_fopen_filefunc(&functions);
-    functions.zopen_file = openRegularArchive;
-    return functions;
-}
-
 }  // namespace
 
 Archive::~Archive() { close(); }
 
 bool Archive::open(const std::string& path) {
     close();
-    zlib_filefunc_def functions = regularFileFunctions();
+    zlib_filefunc_def functions = regularArchiveFileFunctions();
     handle_ = unzOpen2(path.c_str(), &functions);
     return handle_ != nullptr;
 }

@@ -27,6 +27,7 @@
 #include "scene/scene.h"
 #include "vkix/default_view.h"
 #include "vkix/mesh_parts.h"
+#include "vkix/model_size.h"
 #include "vkix/model_import.h"
 #include "vkix/vkix_messages.h"
 
@@ -500,6 +501,9 @@ private:
 void import3ds(const std::string& path, ImportContext& context) {
     std::unique_ptr<Lib3dsFile, FileFree> file(lib3ds_file_load(path.c_str()));
     if (file == nullptr) base::raiseError(kModelReadMessage, path.c_str(), kNot3dsReason);
+    std::uint64_t triangles = 0;
+    for (const Lib3dsMesh* mesh = file->meshes; mesh != nullptr; mesh = mesh->next) triangles += mesh->faces;
+    checkModelTriangles(path, triangles);
     Import3ds(*file, context).run();
     if (context.builder.nodeCount() == 0) base::raiseError(kEmptyModelMessage, path.c_str());
 }

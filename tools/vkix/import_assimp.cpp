@@ -32,6 +32,7 @@
 #include "scene_writer/scene_writer.h"
 #include "vkix/default_view.h"
 #include "vkix/mesh_parts.h"
+#include "vkix/model_size.h"
 #include "vkix/model_import.h"
 #include "vkix/rotation_values.h"
 #include "vkix/vkix_messages.h"
@@ -611,8 +612,14 @@ void importWithAssimp(const std::string& path, ImportContext& context) {
     const aiScene* scene =
         importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
                                     aiProcess_ValidateDataStructure);
+    // The library reports running out of memory as its error text.
+    if (scene == nullptr && std::string_view(importer.GetErrorString()).find("bad_alloc") != std::string_view::npos)
+        base::raiseError(kModelMemoryMessage, path.c_str());
     if (scene == nullptr || scene->mRootNode == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
         base::raiseError(kModelReadMessage, path.c_str(), importer.GetErrorString());
+    std::uint64_t triangles = 0;
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i) triangles += scene->mMeshes[i]->mNumFaces;
+    checkModelTriangles(path, triangles);
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

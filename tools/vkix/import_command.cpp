@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -16,6 +17,7 @@
 #include "vkix/default_view.h"
 #include "vkix/headless_show.h"
 #include "vkix/isolated_run.h"
+#include "vkix/model_size.h"
 #include "vkix/model_import.h"
 #include "vkix/show_folder.h"
 #include "vkix/still_model.h"
@@ -64,6 +66,7 @@ void importModel(const Options& options) {
     if (loweredExtension(model) == ".3ds") {
         import3ds(model.string(), context);
     } else {
+        if (loweredExtension(model) == ".obj") checkModelTriangles(model.string(), objTriangleCount(model.string()));
         importWithAssimp(model.string(), context);
     }
     const LightScaling lightScaling = scaleUnattenuatedLights(builder);
@@ -95,6 +98,10 @@ int importInProcess(const Options& options) {
     } catch (const base::RaisedError& failure) {
         std::fflush(stdout);
         base::reportFailure(failure.isNull() ? "ok" : failure.text());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        base::reportFailure(base::formatText(kModelMemoryMessage, options.input.c_str()).c_str());
         return 1;
     }
     return 0;

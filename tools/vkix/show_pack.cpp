@@ -1,17 +1,22 @@
 #include "vkix/show_pack.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <set>
+#include <new>
 #include <system_error>
+#include <unordered_set>
 
 #include "base/error.h"
-#include "io/archive.h"
+#include "io/archive_members.h"
 #include "io/archive_writer.h"
+#include "io/block_limit.h"
+#include "platform/regular_file.h"
 #include "vkix/vkix_messages.h"
 
 namespace vkix {
@@ -19,55 +24,167 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kCopyPiece = std::size_t{1} << 20;  // bytes a member is copied in
+
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-bool readFile(const fs::path& file, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+// Whether `path` is `folder` itself or lies under it (both absolute and without links).
+bool liesIn(const fs::path& path, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
-// The members of the archive already there that no loose file replaces
-// (names compared as the player compares them, without regard to case).
-std::vector<std::string> keptMembers(const io::Archive& previous, const std::vector<std::string>& loose) {
-    std::set<std::string> replaced;
-    for (const std::string& name : loose) replaced.insert(lowered(name));
-    std::vector<std::string> kept;
-    for (const std::string& member : previous.memberNames())
-        if (!replaced.count(lowered(member)) && !isMusicFile(member)) kept.push_back(member);
-    return kept;
+// A name the archive may hold: relative, every part a name of its own (no
+// "..", nothing empty), so that no reader of the archive can take it for a
+// place outside the show's folder.
+bool isSafeMemberName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/' || name.find('\\') != std::string::npos) return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string_view part(name.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
-void pack(const fs::path& folder) {
+// Files that are the archive itself, or an unfinished one beside it.
+bool isArchiveFile(const std::string& name) {
+    const std::string low = lowered(name);
+    return low == kArchiveName || low.rfind(std::string(kArchiveName) + ".part", 0) == 0;
+}
+
+bool isTooLarge(std::uint64_t size) { return size > static_cast<std::uint64_t>(io::kMaxBlockSize); }
+
+// One entry of the folder: where it goes, or why it stays out.
+void planEntry(const fs::directory_entry& entry, const fs::path& folder, PackPlan& plan) {
     std::error_code error;
-    if (!fs::is_directory(folder, error)) base::raiseError(kShowFolderMessage, folder.c_str());
-    const std::vector<std::string> names = packedNames(folder);
-    const fs::path archive = folder / kArchiveName;
-    io::Archive previous;
-    previous.open(archive.string());
-    const std::vector<std::string> kept = keptMembers(previous, names);
+    const std::string name = entry.path().lexically_relative(folder).generic_string();
+    fs::path file = entry.path();
+    if (entry.is_symlink(error)) {
+        file = fs::canonical(entry.path(), error);
+        if (error) return plan.leftOut.push_back({name, kLeftOutBrokenLink});
+        if (!liesIn(file, folder)) return plan.leftOut.push_back({name, kLeftOutOutside});
+        if (fs::is_directory(file, error)) return;  // a folder of the show, walked where it is
+    } else if (entry.is_directory(error)) {
+        return;
+    }
+    if (!isSafeMemberName(name)) return plan.leftOut.push_back({name, kLeftOutName});
+    if (isArchiveFile(name)) return;
+    if (!fs::is_regular_file(file, error)) return plan.leftOut.push_back({name, kLeftOutNotAFile});
+    if (isMusicFile(name)) return plan.music.push_back(name);
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (!error && isTooLarge(size)) return plan.leftOut.push_back({name, kLeftOutTooLarge});
+    plan.files.push_back({name, file});
+}
+
+std::time_t modificationTime(std::FILE* file) {
+    struct stat status {};
+    return fstat(fileno(file), &status) == 0 ? status.st_mtime : 0;
+}
+
+// Streams one file into the archive as the member `name`.
+void packFile(io::ArchiveWriter& writer, const PlannedFile& planned, std::vector<std::uint8_t>& buffer,
+              const fs::path& archive) {
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(platform::openRegularFile(planned.file.c_str()));
+    if (!file) base::raiseError(kFileReadMessage, planned.file.c_str());
+    if (!writer.beginMember(planned.name, modificationTime(file.get())))
+        base::raiseError(kFileWriteMessage, archive.c_str());
+    std::uint64_t total = 0;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
+        total += got;
+        // A file that grew past the limit since it was listed is refused as a whole.
+        if (isTooLarge(total)) base::raiseError(kFileTooLargeMessage, planned.file.c_str());
+        if (!writer.write(buffer.data(), got)) base::raiseError(kFileWriteMessage, archive.c_str());
+    }
+    if (std::ferror(file.get())) base::raiseError(kFileReadMessage, planned.file.c_str());
+    if (!writer.endMember()) base::raiseError(kFileWriteMessage, archive.c_str());
+}
+
+// Streams the current member of the previous archive into the new one.
+void keepMember(io::ArchiveMembers& previous, io::ArchiveWriter& writer, std::vector<std::uint8_t>& buffer,
+                const fs::path& archive) {
+    const std::string where = archive.string() + ": " + previous.name();
+    if (!previous.openMember()) base::raiseError(kFileReadMessage, where.c_str());
+    if (!writer.beginMember(previous.name(), previous.dosDateTime()))
+        base::raiseError(kFileWriteMessage, archive.c_str());
+    long got = 0;
+    while ((got = previous.read(buffer.data(), buffer.size())) > 0)
+        if (!writer.write(buffer.data(), static_cast<std::size_t>(got))) base::raiseError(kFileWriteMessage, archive.c_str());
+    if (got < 0 || !previous.closeMember()) base::raiseError(kFileReadMessage, where.c_str());
+    if (!writer.endMember()) base::raiseError(kFileWriteMessage, archive.c_str());
+}
+
+// The members of the archive already there that no loose file replaces (names
+// compared as the player compares them, without regard to case), each read
+// once in archive order. Of members that differ only in case the first
+// stays: it is the one the player finds.
+void keepMembers(const fs::path& archive, io::ArchiveWriter& writer, std::unordered_set<std::string>& taken,
+                 std::vector<std::uint8_t>& buffer, PackPlan& plan) {
+    std::error_code error;
+    if (fs::is_symlink(archive, error) && !liesIn(fs::canonical(archive, error), archive.parent_path())) {
+        plan.leftOut.push_back({kArchiveName, kLeftOutOutside});
+        return;
+    }
+    io::ArchiveMembers previous;
+    if (!previous.open(archive.string())) return;
+    while (previous.next()) {
+        const std::string& name = previous.name();
+        if (!name.empty() && name.back() == '/') continue;  // a folder's own entry
+        if (!taken.insert(lowered(name)).second || isMusicFile(name)) continue;
+        if (!isSafeMemberName(name)) {
+            plan.leftOut.push_back({name + " (in the archive)", kLeftOutName});
+            continue;
+        }
+        if (isTooLarge(previous.size())) {
+            plan.leftOut.push_back({name + " (in the archive)", kLeftOutTooLarge});
+            continue;
+        }
+        keepMember(previous, writer, buffer, archive);
+        plan.kept.push_back(name);
+    }
+    if (previous.damaged()) base::raiseError(kFileReadMessage, archive.c_str());
+}
+
+void printSummary(const fs::path& archive, const PackPlan& plan) {
+    std::printf("vkix: wrote %s: %zu files\n", archive.c_str(), plan.files.size() + plan.kept.size());
+    for (const PlannedFile& file : plan.files) std::printf("  %s\n", file.name.c_str());
+    for (const std::string& name : plan.kept) std::printf("  %s (kept from the archive)\n", name.c_str());
+    if (!plan.leftOut.empty()) {
+        std::printf("vkix: left out %zu %s:\n", plan.leftOut.size(), plan.leftOut.size() == 1 ? "file" : "files");
+        for (const LeftOut& left : plan.leftOut) std::printf("  %s: %s\n", left.name.c_str(), left.reason);
+    }
+    if (!plan.music.empty()) {
+        std::printf("vkix: the music stays on disk beside %s, where the player opens it:\n", kArchiveName);
+        for (const std::string& name : plan.music) std::printf("  %s\n", name.c_str());
+    }
+}
+
+void pack(const fs::path& given) {
+    std::error_code error;
+    if (!fs::is_directory(given, error)) base::raiseError(kShowFolderMessage, given.c_str());
+    const fs::path folder = fs::canonical(given, error);
+    if (error) base::raiseError(kShowFolderMessage, given.c_str());
+    PackPlan plan = planPack(folder);
+    const fs::path archive = given / kArchiveName;
+
+    std::vector<std::uint8_t> buffer(kCopyPiece);
     io::ArchiveWriter writer;
     if (!writer.create(archive.string())) base::raiseError(kFileWriteMessage, archive.c_str());
-    for (const std::string& name : names) {
-        const fs::path file = folder / name;
-        std::vector<std::uint8_t> bytes;
-        if (!readFile(file, bytes)) base::raiseError(kFileReadMessage, file.c_str());
-        if (!writer.add(name, bytes.data(), bytes.size())) base::raiseError(kFileWriteMessage, archive.c_str());
+    std::unordered_set<std::string> taken;
+    for (const PlannedFile& file : plan.files) {
+        packFile(writer, file, buffer, archive);
+        taken.insert(lowered(file.name));
     }
-    for (const std::string& name : kept) {
-        std::int32_t size = 0;
-        const std::unique_ptr<std::uint8_t[]> bytes = previous.extract(name, size);
-        if (bytes == nullptr) base::raiseError(kFileReadMessage, (archive.string() + ": " + name).c_str());
-        if (!writer.add(name, bytes.get(), static_cast<std::size_t>(size))) base::raiseError(kFileWriteMessage, archive.c_str());
-    }
-    previous.close();
+    keepMembers(folder / kArchiveName, writer, taken, buffer, plan);
     if (!writer.finish()) base::raiseError(kFileWriteMessage, archive.c_str());
-    std::printf("vkix: wrote %s: %zu files\n", archive.c_str(), names.size() + kept.size());
-    for (const std::string& name : names) std::printf("  %s\n", name.c_str());
-    for (const std::string& name : kept) std::printf("  %s (kept from the archive)\n", name.c_str());
+    printSummary(archive, plan);
 }
 
 }  // namespace
@@ -79,30 +196,38 @@ bool isMusicFile(const std::string& name) {
     return std::any_of(std::begin(kMusic), std::end(kMusic), [&](const char* music) { return extension == music; });
 }
 
-std::vector<std::string> packedNames(const fs::path& folder) {
-    std::vector<std::string> names;
+PackPlan planPack(const fs::path& folder) {
+    PackPlan plan;
     std::error_code error;
     for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::recursive_directory_iterator();
-         entry.increment(error)) {
-        if (!entry->is_regular_file(error)) continue;
-        const std::string name = fs::relative(entry->path(), folder, error).generic_string();
-        if (lowered(name) == kArchiveName || isMusicFile(name)) continue;
-        names.push_back(name);
-    }
+         entry.increment(error))
+        planEntry(*entry, folder, plan);
     if (error) base::raiseError(kShowFolderMessage, folder.c_str());
-    std::sort(names.begin(), names.end());
-    return names;
+    const auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
+    std::sort(plan.files.begin(), plan.files.end(), byName);
+    std::sort(plan.leftOut.begin(), plan.leftOut.end(), byName);
+    std::sort(plan.music.begin(), plan.music.end());
+    return plan;
 }
 
+// Every failure, a lack of memory included, ends here, after the unfinished
+// archive has been removed.
 int runPack(const Options& options) {
+    // A cap on file sizes then fails the write, which removes the unfinished
+    // archive, instead of ending the tool with the archive half written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::string text;
     try {
         pack(options.input);
-    } catch (const base::RaisedError& failure) {
-        std::fflush(stdout);
-        base::reportFailure(failure.isNull() ? "ok" : failure.text());
-        return 1;
+        return 0;
+    } catch (const base::RaisedError& raised) {
+        text = raised.isNull() ? "ok" : raised.text();
+    } catch (const std::bad_alloc&) {
+        text = kOutOfMemoryMessage;
     }
-    return 0;
+    std::fflush(stdout);
+    base::reportFailure(text.c_str());
+    return 1;
 }
 
 }  // namespace vkix

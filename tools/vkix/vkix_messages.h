@@ -17,6 +17,9 @@ inline constexpr const char* kModelKindMessage =
     "El modelo '%s' no es de un tipo conocido (se esperan .3ds, .gltf, .glb u .obj).";
 inline constexpr const char* kModelMissingMessage = "Archivo '%s' no encontrado!";
 inline constexpr const char* kEmptyModelMessage = "El modelo '%s' no tiene ningun objeto que importar.";
+inline constexpr const char* kModelTooLargeMessage =
+    "The model '%s' has %llu triangles; vkix imports models of at most %llu.";
+inline constexpr const char* kModelMemoryMessage = "Not enough memory to import the model '%s'.";
 inline constexpr const char* kOutputFolderMessage = "No se puede crear la carpeta '%s'.";
 inline constexpr const char* kTextureCopyMessage = "No se puede copiar la textura '%s' a '%s'.";
 inline constexpr const char* kShowFolderMessage = "No se puede abrir la carpeta '%s'.";
@@ -25,6 +28,16 @@ inline constexpr const char* kFileReadMessage = "No se puede leer el archivo '%s
 inline constexpr const char* kFileWriteMessage = "No se puede escribir el archivo '%s'.";
 inline constexpr const char* kShowExistsMessage =
     "'%s' is already there: vkix show overwrites a show's files only with --force.";
+inline constexpr const char* kFileTooLargeMessage =
+    "The file '%s' grew past 1 GiB while it was packed, more than the player reads of one file.";
+inline constexpr const char* kOutOfMemoryMessage = "Memoria insuficiente";
+
+// Why vkix pack leaves a file out of the archive.
+inline constexpr const char* kLeftOutOutside = "its real path lies outside the show folder";
+inline constexpr const char* kLeftOutBrokenLink = "a link to nothing";
+inline constexpr const char* kLeftOutName = "a name that is not a plain path inside the show folder";
+inline constexpr const char* kLeftOutNotAFile = "not a regular file";
+inline constexpr const char* kLeftOutTooLarge = "larger than 1 GiB, more than the player reads of one file";
 
 // Warnings.
 inline constexpr const char* kWarningPrefix = "Aviso: ";

@@ -1,0 +1,20 @@
+#include "io/regular_archive_file.h"
+
+#include "platform/regular_file.h"
+
+namespace io {
+
+namespace {
+
+voidpf ZCALLBACK openRegularArchive(voidpf, const char* path, int) { return platform::openRegularFile(path); }
+
+}  // namespace
+
+zlib_filefunc_def regularArchiveFileFunctions() {
+    zlib_filefunc_def functions;
+    fill_fopen_filefunc(&functions);
+    functions.zopen_file = openRegularArchive;
+    return functions;
+}
+
+}  // namespace io
