@@ -11,6 +11,9 @@ inline constexpr const char* kWallClockCaptureNote =
 inline constexpr const char* kNoFrameToWriteNote =
     "el show termina tras %lld fotogramas: desde el fotograma %ld no queda ninguno que escribir";
 
+// Memory the show needs cannot be had (wherever it was asked for).
+inline constexpr const char* kOutOfMemoryMessage = "Memoria insuficiente";
+
 // The show clock a recording takes when --fps is not given.
 inline constexpr double kRecordFramesPerSecond = 60;
 

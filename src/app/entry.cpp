@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "app/app_messages.h"
 #include "app/signal_watch.h"
@@ -150,6 +151,17 @@ void playWatched(render::Warpper& warpper, io::Archive& archive, const Options& 
     show.run();
 }
 
+// The objects of the show end before the output is finished and the failure reported.
+int endAfterFailure(const base::RaisedError& error, render::Warpper& warpper, ShowObjects& show,
+                    render::FrameOutput& output, const Options& options) {
+    show.destroyNewestFirst(warpper);
+    const std::string text = endText(error, output.finish());
+    if (text.empty() || base::isQuietEnd(text.c_str())) noteNothingWritten(output, options);
+    warpper.shutdown();
+    const base::FailureBox box = options.headless ? base::FailureBox::None : base::FailureBox::Shown;
+    return base::reportFailure(error.isNull() && text.empty() ? nullptr : text.c_str(), box);
+}
+
 }  // namespace
 
 // The frame output is finished before the failure box, so an error leaves a
@@ -175,12 +187,11 @@ int runShow(const Options& given) {
         if (!failed.empty()) base::raiseText(failed);
         noteNothingWritten(output, options);
     } catch (const base::RaisedError& error) {
-        show.destroyNewestFirst(warpper);
-        const std::string text = endText(error, output.finish());
-        if (text.empty() || base::isQuietEnd(text.c_str())) noteNothingWritten(output, options);
-        warpper.shutdown();
-        const base::FailureBox box = options.headless ? base::FailureBox::None : base::FailureBox::Shown;
-        exitCode = base::reportFailure(error.isNull() && text.empty() ? nullptr : text.c_str(), box);
+        exitCode = endAfterFailure(error, warpper, show, output, options);
+    } catch (const std::bad_alloc&) {
+        // Memory that could not be had anywhere in the show ends it as the
+        // show's own tables do when they cannot grow.
+        exitCode = endAfterFailure(base::RaisedError(kOutOfMemoryMessage), warpper, show, output, options);
     }
     warpper.shutdown();
     return exitCode;

@@ -132,6 +132,9 @@ void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
 
 // Asked twice a frame: each queue's failure is read once, under its lock.
 std::string FrameOutput::failureMessage() const {
+    if ((capture_ && capture_->outOfMemory()) || (soundBeside_ && soundBeside_->outOfMemory()) ||
+        (recording_ && recording_->outOfMemory()))
+        return kOutOfMemoryMessage;
     std::string failed;
     if (capture_ && !(failed = capture_->failure()).empty())
         return base::formatText(kCaptureWriteMessage, failed.c_str());
@@ -212,13 +215,15 @@ std::string FrameOutput::finish() {
     const std::int64_t last = std::max<std::int64_t>(framesSeen_, framesPresented_);
     std::string failed;
     if (capture_ && !(failed = capture_->finish()).empty() && finishMessage_.empty())
-        finishMessage_ = base::formatText(kCaptureWriteMessage, failed.c_str());
+        finishMessage_ = capture_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kCaptureWriteMessage, failed.c_str());
     if (soundBeside_ && !(failed = soundBeside_->finish(samplePosition(last, kWavRate))).empty() &&
         finishMessage_.empty())
-        finishMessage_ = base::formatText(kCaptureWriteMessage, failed.c_str());
+        finishMessage_ =
+            soundBeside_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kCaptureWriteMessage, failed.c_str());
     if (recording_ && !(failed = recording_->finish(samplePosition(last, recording_->audioRate()))).empty() &&
         finishMessage_.empty())
-        finishMessage_ = base::formatText(kRecordingWriteMessage, failed.c_str());
+        finishMessage_ =
+            recording_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kRecordingWriteMessage, failed.c_str());
     progress_.end(framesSeen_, showSeconds(framesSeen_));
     return finishMessage_;
 }

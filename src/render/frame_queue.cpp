@@ -1,17 +1,37 @@
 #include "render/frame_queue.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
+
+#include "base/error.h"
+#include "render/render_messages.h"
 
 namespace render {
 
+std::size_t FrameQueue::slotsFor(std::size_t most, std::size_t frameBytes) {
+    const std::size_t fitting = frameBytes == 0 ? most : kFrameQueueBytes / frameBytes;
+    return std::max<std::size_t>(1, std::min(most, fitting));
+}
+
+// Slots are made up front, as many as can be had up to the bound: a machine
+// short of memory works with fewer frames in flight, and one without room
+// for a single frame ends the show with the message.
 FrameQueue::FrameQueue(std::size_t slots, std::size_t frameBytes, unsigned workers, Work work)
     : work_(std::move(work)) {
-    free_.items.resize(slots);
-    ready_.items.resize(slots);
-    for (std::size_t i = 0; i < slots; ++i) {
-        slots_.push_back(std::make_unique<FrameSlot>());
-        slots_.back()->pixels.assign(frameBytes, 0);
-        free_.push(slots_.back().get());
+    const std::size_t wanted = slotsFor(slots, frameBytes);
+    try {
+        slots_.reserve(wanted);
+        free_.items.resize(wanted);
+        ready_.items.resize(wanted);
+        while (slots_.size() < wanted) {
+            auto slot = std::make_unique<FrameSlot>();
+            slot->pixels.assign(frameBytes, 0);
+            slots_.push_back(std::move(slot));
+            free_.push(slots_.back().get());
+        }
+    } catch (const std::bad_alloc&) {
+        if (slots_.empty()) base::raiseError(kOutOfMemoryMessage);
     }
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { workLoop(); });
 }
@@ -49,11 +69,21 @@ void FrameQueue::workLoop() {
             slot = ready_.pop();
             skip = !failure_.empty();
         }
-        std::string failed = skip ? std::string() : work_(*slot);
+        std::string failed;
+        bool memory = false;
+        try {
+            if (!skip) failed = work_(*slot);
+        } catch (const std::bad_alloc&) {
+            failed = kOutOfMemoryMessage;
+            memory = true;
+        }
         slot->play.reset();
         {
             std::lock_guard lock(mutex_);
-            if (failure_.empty()) failure_ = std::move(failed);
+            if (failure_.empty() && !failed.empty()) {
+                failure_ = std::move(failed);
+                outOfMemory_ = memory;
+            }
             free_.push(slot);
         }
         changed_.notify_all();
@@ -75,6 +105,11 @@ void FrameQueue::close() {
 std::string FrameQueue::failure() const {
     std::lock_guard lock(mutex_);
     return failure_;
+}
+
+bool FrameQueue::outOfMemory() const {
+    std::lock_guard lock(mutex_);
+    return outOfMemory_;
 }
 
 }  // namespace render

@@ -4,6 +4,9 @@
 // every slot is busy, and the workers take submitted slots in their order.
 // Nothing is dropped: closing waits until every submitted slot has been
 // worked on. After a failure the rest is skipped and the first failure kept.
+// The slots of one queue hold at most kFrameQueueBytes together (but always
+// one frame), so a large back buffer gets fewer slots rather than gigabytes;
+// when not even one can be had the queue raises "Memoria insuficiente".
 #pragma once
 
 #include <condition_variable>
@@ -19,6 +22,9 @@
 
 namespace render {
 
+// The most bytes of frames one queue holds.
+inline constexpr std::size_t kFrameQueueBytes = std::size_t{512} << 20;
+
 // One item of a show's timeline: a frame, or a music event between frames.
 struct FrameSlot {
     std::vector<std::uint8_t> pixels;  // one back buffer of RGBA, rows top first, sized once
@@ -33,6 +39,8 @@ public:
     // Works on one slot; returns what failed (the file's name), empty on success.
     using Work = std::function<std::string(FrameSlot&)>;
 
+    // At most `slots` slots of frameBytes each, as many as kFrameQueueBytes
+    // holds, at least one.
     FrameQueue(std::size_t slots, std::size_t frameBytes, unsigned workers, Work work);
     ~FrameQueue();
     FrameQueue(const FrameQueue&) = delete;
@@ -47,6 +55,12 @@ public:
     void close();
 
     std::string failure() const;  // the first failure, empty for none
+    // Whether that failure was a worker's allocation that could not be had.
+    bool outOfMemory() const;
+    std::size_t slotCount() const { return slots_.size(); }
+
+    // The slots a queue of frames of frameBytes holds: at most `most`, at least one.
+    static std::size_t slotsFor(std::size_t most, std::size_t frameBytes);
 
 private:
     // A ring of slot pointers with room for every slot, so it never allocates.
@@ -71,6 +85,7 @@ private:
     std::condition_variable changed_;
     bool closing_ = false;
     std::string failure_;
+    bool outOfMemory_ = false;
     std::vector<std::thread> workers_;
     std::mutex closeMutex_;  // the one closer joins; the others wait for it
     bool joined_ = false;

@@ -45,6 +45,7 @@ public:
     // Any thread; only the first call works. Returns the failure, empty on success.
     std::string finish(std::int64_t end);
     std::string failure() const { return queue_.failure(); }
+    bool outOfMemory() const { return queue_.outOfMemory(); }
 
 private:
     MediaRecording(const platform::media::MediaLibrary& library, const std::string& path,

@@ -23,6 +23,7 @@ public:
     // not be written, empty when all were. Any thread, any number of times.
     std::string finish();
     std::string failure() const { return queue_.failure(); }
+    bool outOfMemory() const { return queue_.outOfMemory(); }
 
     // The workers used: one per spare core, at least two.
     static unsigned workerCount();

@@ -24,6 +24,8 @@ inline constexpr const char* kRecordingPaddedNote =
 inline constexpr const char* kRecordingOpenMessage = "Error creando la grabacion '%s': %s.";
 inline constexpr const char* kRecordingWriteMessage = "Error escribiendo la grabacion '%s'.";
 inline constexpr const char* kMediaModuleMessage = "Error cargando el modulo de grabacion '%s': %s.";
+// Memory for the frames in flight to the capture or the recording cannot be had.
+inline constexpr const char* kOutOfMemoryMessage = "Memoria insuficiente";
 
 // Device choice: when only the reference rasteriser would qualify.
 inline constexpr const char* kNoHardwareMessage = "No encontrado dispositivo hardware";

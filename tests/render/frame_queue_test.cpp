@@ -1,15 +1,21 @@
 // The queue between the show and its encoding workers: every slot handed over
 // is worked on, in order with one worker; a failure is kept and stops the
-// rest; closing from another thread wakes a show waiting for a slot.
+// rest; closing from another thread wakes a show waiting for a slot. The
+// slots of a queue hold a bounded number of bytes, and memory that cannot
+// be had ends with "Memoria insuficiente", whether for the slots or in a worker.
 #include "render/frame_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "support/memory_cap.h"
+#include "support/raised_text.h"
 
 namespace {
 
@@ -91,6 +97,40 @@ TEST(FrameQueue, ClosingFromAnotherThreadWakesAShowWaitingForASlot) {
     if (late) queue.submit(late);  // closed meanwhile: handed back unused
     closer.join();
     EXPECT_EQ(queue.acquire(), nullptr);
+}
+
+// Back buffers from 640 × 480 to 8192 × 8192: never more than the bound in
+// frames (but always one), never more slots than asked for.
+TEST(FrameQueue, SlotsHoldABoundedNumberOfBytes) {
+    struct Case {
+        std::size_t most, frameBytes, slots;
+    };
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    for (const Case& c : {Case{16, 640 * 480 * 4, 16}, Case{16, 3840 * 2160 * 4, 16}, Case{16, 5120 * 2880 * 4, 9}, Case{16, 8192 * 8192 * 4, 2},
+                          Case{4, 8192 * 8192 * 4, 2}, Case{16, 16384 * 16384 * 4, 1}, Case{4, 0, 4},
+                          Case{16, 512 * kMiB + 1, 1}}) {
+        EXPECT_EQ(FrameQueue::slotsFor(c.most, c.frameBytes), c.slots) << c.frameBytes;
+    }
+    const FrameQueue queue(16, 8192 * 8192 * 4, 1, [](FrameSlot&) { return std::string(); });
+    EXPECT_EQ(queue.slotCount(), 2u);
+}
+
+TEST(FrameQueue, NotOneFrameOfMemoryEndsWithTheMessage) {
+    VK_REQUIRE_UNSANITIZED_BUILD("a sanitizer's allocator ends the program on a request it cannot meet");
+    const std::size_t unthinkable = std::size_t{1} << 46;  // 64 TiB for one frame
+    EXPECT_EQ(test_support::raisedText([&] { FrameQueue queue(4, unthinkable, 1, [](FrameSlot&) { return std::string(); }); }),
+              "Memoria insuficiente");
+}
+
+TEST(FrameQueue, AWorkerShortOfMemoryFailsTheQueueWithTheMessage) {
+    FrameQueue queue(2, 16, 1, [](FrameSlot& slot) -> std::string {
+        if (slot.number == 2) throw std::bad_alloc();
+        return {};
+    });
+    submitNumbers(queue, 2);
+    queue.close();
+    EXPECT_EQ(queue.failure(), "Memoria insuficiente");
+    EXPECT_TRUE(queue.outOfMemory());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Programs run as a machine short of memory runs them: under a cap on their
 // address space (prlimit --as). A sanitizer's shadow memory alone takes
-// terabytes of address space, so a sanitizer build skips the capped runs
-// (they say so); every other build runs them.
+// terabytes of address space, and its allocator ends the program on a request
+// it cannot meet instead of failing it, so a sanitizer build skips these
+// tests (they say why); every other build runs them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ inline constexpr bool kSanitizedBuild = false;
 inline constexpr bool kSanitizedBuild = false;
 #endif
 
+inline constexpr const char* kCappedRunSkip = "a capped address space cannot hold a sanitizer's shadow memory";
+
 inline constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 // The arguments of `prlimit` that run program with these arguments under
@@ -37,7 +40,7 @@ inline std::vector<std::string> cappedArguments(std::uint64_t addressSpaceBytes,
 
 }  // namespace test_support
 
-#define VK_REQUIRE_UNSANITIZED_BUILD()                                                                   \
-    do {                                                                                                 \
-        if (::test_support::kSanitizedBuild) GTEST_SKIP() << "a capped address space cannot hold a sanitizer's shadow"; \
+#define VK_REQUIRE_UNSANITIZED_BUILD(why)                           \
+    do {                                                            \
+        if (::test_support::kSanitizedBuild) GTEST_SKIP() << (why); \
     } while (0)

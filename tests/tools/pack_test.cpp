@@ -138,7 +138,7 @@ TEST_F(VkixPack, MembersCarryTheirFilesDatesAndTheMusicIsNamedAsStayingOnDisk) {
 // 160 MiB address space. A file beyond the player's 1 GiB limit for one file
 // stays out, named.
 TEST_F(VkixPack, LargeFilesAreStreamedAndFilesBeyondThePlayersLimitLeftOut) {
-    VK_REQUIRE_UNSANITIZED_BUILD();
+    VK_REQUIRE_UNSANITIZED_BUILD(test_support::kCappedRunSkip);
     writeShowFile("script.txt", "warpper.flip();\n");
     writeShowFile("big.bin", "");
     writeShowFile("huge.bin", "");
