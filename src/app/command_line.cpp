@@ -179,6 +179,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
     if (options.frameLimit > 0 && options.frameLimit < options.firstFrame)
         return badCommandLine("--frames " + std::to_string(options.frameLimit) + " ends the show before --from-frame " +
                               std::to_string(options.firstFrame));
+    // A reload runs the show's frames again: files written frame by frame would get them twice.
+    if (options.watch && (!options.captureDir.empty() || !options.recordFile.empty()))
+        return badCommandLine("--watch cannot be combined with --capture or --record");
     return {options, 0, ""};
 }
 

@@ -101,12 +101,12 @@ bool LiveShow::endsThePlayer(const char* text) const {
 // The first run creates the window and the device; later ones renew what
 // the show made on them. The objects are those of the entry point's order.
 void LiveShow::startRun(bool first) {
+    runStartedNs_ = nowNs();
     endRun();
     if (!first) {
         archive_.close();
         openArchive_();
     }
-    runStartedNs_ = nowNs();
     ++runs_;
     clock_ = std::make_unique<base::ShowClock>(settings_.framesPerSecond);
     if (!clock_->frameClockInUse()) clock_->takeControl();
@@ -144,6 +144,7 @@ void LiveShow::endRun() {
 void LiveShow::standOnLastFrame() {
     catchingUp_ = false;
     clock_->setHeld(true);
+    warpper_.followShowTime(true);
     warpper_.loop().rasterizeFrom(0);
     if (state_ == LiveState::Error && observer_) observer_->failed(*this);
     for (;;) {
@@ -181,6 +182,7 @@ void LiveShow::beginCatchUp(std::int64_t target) {
 // would pass the target and runs on from the target itself.
 void LiveShow::checkCatchUp() {
     if (!catchingUp_) return;
+    warpper_.followShowTime(true);  // music the skipped frames start waits for the target
     if (clock_->frameClockInUse()) {
         if (clock_->counter() >= target_) arrive();
         return;
@@ -197,6 +199,7 @@ void LiveShow::arrive() {
     warpper_.loop().rasterizeFrom(static_cast<long>(warpper_.loop().presentedFrames()) + 1);
     clock_->setHeld(paused_);
     state_ = paused_ ? LiveState::Paused : LiveState::Playing;
+    warpper_.followShowTime(paused_);
     if (runs_ > 1) {
         const double seconds = static_cast<double>(target_) / clock_->frequency();
         const long frame = clock_->frameClockInUse() ? static_cast<long>(target_) + 1
@@ -226,6 +229,7 @@ void LiveShow::togglePause() {
     if (running() && !catchingUp_) {
         clock_->setHeld(paused_);
         state_ = paused_ ? LiveState::Paused : LiveState::Playing;
+        warpper_.followShowTime(paused_);
     }
 }
 

@@ -29,7 +29,8 @@ constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 #define VK_MIXER_FUNCTIONS(F)                                                                                  \
     F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_Resume) F(Mix_ResumeMusic) F(Mix_LoadMUSType_RW) \
     F(Mix_FreeMusic) F(Mix_PlayMusic) F(Mix_HaltMusic) F(Mix_PlayingMusic) F(Mix_GetMusicPosition)            \
-    F(Mix_MusicDuration) F(Mix_GetNumMusicDecoders) F(Mix_GetMusicDecoder)
+    F(Mix_MusicDuration) F(Mix_GetNumMusicDecoders) F(Mix_GetMusicDecoder) F(Mix_PauseMusic)                 \
+    F(Mix_SetMusicPosition)
 
 // The library's functions, each a pointer named as the function.
 struct Mixer {
@@ -209,6 +210,14 @@ bool audioPlayMusic(Music* music) {
 void audioStop() {
     if (outputOpen) mix->Mix_HaltMusic();
 }
+
+void audioPauseMusic(bool paused) {
+    if (!outputOpen) return;
+    if (paused) mix->Mix_PauseMusic();
+    else mix->Mix_ResumeMusic();
+}
+
+bool audioSeekMusic(double seconds) { return outputOpen && mix->Mix_SetMusicPosition(seconds) == 0; }
 
 void audioFreeMusic(Music* music) {
     if (music == nullptr) return;

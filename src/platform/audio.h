@@ -39,6 +39,13 @@ bool audioPlayMusic(Music* music);
 // Halts the music that is playing, if any.
 void audioStop();
 
+// Pauses or resumes the music that plays; nothing when the output is not open.
+void audioPauseMusic(bool paused);
+
+// Moves the music that plays to `seconds` from its start. False when the
+// output is not open or the music's decoder cannot seek.
+bool audioSeekMusic(double seconds);
+
 // Frees music (halting it first when it is the one playing); null is ignored.
 void audioFreeMusic(Music* music);
 

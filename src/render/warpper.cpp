@@ -11,8 +11,8 @@ Warpper::~Warpper() { shutdown(); }
 std::int32_t Warpper::showTime() const { return showTimer_ != nullptr ? showTimer_->elapsed() : 0; }
 
 void Warpper::renewShow(long firstFrame) {
-    freeSound();
-    music_.reset();
+    musicPlayedAt_ = -1;
+    if (music_) music_->releaseForNextShow();
     frameRate_ = FrameRateCounter{};
     loop_.renewShow(firstFrame);
 }

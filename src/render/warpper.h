@@ -86,11 +86,16 @@ public:
     bool soundReady() const { return music_ && music_->soundReady(); }
     // Null until the first music member.
     const sound::MusicPlayer* music() const { return music_.get(); }
+    // The music that plays put where the show timer says it is: held, or
+    // playing from the time since playStream was called (the authoring mode
+    // moves the show clock under it).
+    void followShowTime(bool held);
 
 private:
     FrameLoop loop_;
     FrameRateCounter frameRate_;
     const script::Timer* showTimer_ = nullptr;
+    std::int32_t musicPlayedAt_ = -1;  // the show time of the last playStream that played; -1 for none
     std::unique_ptr<sound::MusicPlayer> music_;  // made by the first music member, on the silent output for --mute
 };
 

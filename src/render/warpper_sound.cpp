@@ -34,12 +34,20 @@ void Warpper::createStream(const char* name) {
 void Warpper::playStream() {
     if (!music_) return;
     music_->playStream();
+    if (music_->hasStream()) musicPlayedAt_ = showTime();
     if (FrameOutput* output = loop_.frameOutput(); output && music_->hasStream())
         output->streamPlayed(loop_.presentedFrames());
 }
 
 void Warpper::freeSound() {
+    musicPlayedAt_ = -1;
     if (music_) music_->freeSound();
+}
+
+void Warpper::followShowTime(bool held) {
+    if (!music_ || !music_->hasStream() || musicPlayedAt_ < 0) return;
+    music_->pauseStream(held);
+    if (!held) music_->seekStream(static_cast<double>(showTime() - musicPlayedAt_) / 1000.0);
 }
 
 }  // namespace render

@@ -15,6 +15,11 @@ MusicPlayer::MusicPlayer(std::string output, bool recorded) : output_(std::move(
 MusicPlayer::~MusicPlayer() { freeSound(); }
 
 void MusicPlayer::initSound() {
+    if (outputKept_) {
+        outputKept_ = false;
+        soundReady_ = true;
+        return;
+    }
     // A second start fails, as a started sound system answers it.
     if (platform::audioIsOpen()) base::raiseError(kInitSoundMessage);
     if (!platform::audioInit(output_, kSoundFrequency)) startSilently();
@@ -43,7 +48,8 @@ void MusicPlayer::releaseStream() {
 void MusicPlayer::createStream(const std::string& name) {
     releaseStream();
     std::shared_ptr<const platform::MusicFile> file = platform::MusicFile::open(name);
-    stream_ = platform::audioOpenMusic(file);
+    // An output kept for the next show is not this show's until its initSound.
+    if (!outputKept_) stream_ = platform::audioOpenMusic(file);
     if (stream_ == nullptr) base::raiseError(kStreamNotFoundMessage, name.c_str());
     file_ = std::move(file);
 }
@@ -52,8 +58,24 @@ void MusicPlayer::playStream() {
     if (stream_ != nullptr && !platform::audioPlayMusic(stream_)) base::raiseError(kPlayStreamMessage);
 }
 
-void MusicPlayer::freeSound() {
+void MusicPlayer::pauseStream(bool paused) {
+    if (stream_ != nullptr) platform::audioPauseMusic(paused);
+}
+
+void MusicPlayer::seekStream(double seconds) {
+    if (stream_ != nullptr) platform::audioSeekMusic(seconds);
+}
+
+void MusicPlayer::releaseForNextShow() {
     if (!soundReady_) return;
+    releaseStream();
+    soundReady_ = false;
+    outputKept_ = true;
+}
+
+void MusicPlayer::freeSound() {
+    if (!soundReady_ && !outputKept_) return;
+    outputKept_ = false;
     releaseStream();
     platform::audioClose();
     soundReady_ = false;

@@ -47,6 +47,17 @@ public:
     // when it does not start. Without a stream nothing happens.
     void playStream();
 
+    // The stream that plays, paused or resumed, and moved to `seconds` from
+    // its start (what a decoder cannot seek stays where it is). Nothing
+    // without a stream.
+    void pauseStream(bool paused);
+    void seekStream(double seconds);
+
+    // For a show run again from its start: the stream stopped and freed, the
+    // output kept open (closing and opening it costs a tenth of a second), and
+    // the next initSound takes it over as if it had opened it.
+    void releaseForNextShow();
+
     // Stops and frees the stream and releases the sound system. Does nothing
     // when the sound system was never started, so a second call is harmless.
     void freeSound();
@@ -65,6 +76,7 @@ private:
     std::string output_;
     bool recorded_ = false;
     bool soundReady_ = false;
+    bool outputKept_ = false;  // open for the next show's initSound
     platform::Music* stream_ = nullptr;  // the current stream, null for none
     std::shared_ptr<const platform::MusicFile> file_;  // the current stream's file
 };

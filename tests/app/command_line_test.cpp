@@ -50,6 +50,15 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.showDir, "show");
 }
 
+TEST(CommandLine, WatchIsReadAndListedInTheUsage) {
+    EXPECT_FALSE(parse({"show"}).options->watch);
+    const app::ParseResult result = parse({"--watch", "--windowed", "--fps", "30", "show"});
+    ASSERT_TRUE(result.options);
+    EXPECT_TRUE(result.options->watch);
+    EXPECT_EQ(result.options->showDir, "show");
+    EXPECT_NE(std::string(app::usageText()).find("  --watch "), std::string::npos);
+}
+
 // Recordings keep the rate in thousandths: the lowest rate they can hold and the highest taken.
 TEST(CommandLine, FpsTakesTheRatesARecordingCanHold) {
     for (const char* rate : {"0.001", "999999"}) {
@@ -103,7 +112,8 @@ TEST(CommandLine, BadCommandLinesExitWithTwoTheComplaintAndWhereTheOptionsAre) {
         {"--record"}, {"--record", "film.avi"}, {"--record", "film"}, {"--record", "audio.wav"}, {"--record", "a.mkv/b"},
         {"--overwrite=yes"},
         {"--samples"}, {"--samples", "1"}, {"--samples", "3"}, {"--samples", "16"}, {"--samples", "-2"},
-        {"--samples", "04"}, {"--samples", "x"}, {"--samples="}};
+        {"--samples", "04"}, {"--samples", "x"}, {"--samples="},
+        {"--watch=1"}, {"--watch", "--capture", "out"}, {"--watch", "--record", "a.mkv"}};
     for (const auto& arguments : bad) {
         const app::ParseResult result = parse(arguments);
         EXPECT_FALSE(result.options) << arguments[0];

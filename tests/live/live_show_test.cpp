@@ -19,6 +19,7 @@
 #include "base/show_clock.h"
 #include "io/archive.h"
 #include "live/live_show.h"
+#include "platform/audio.h"
 #include "platform/gfx/device.h"
 #include "platform/window/virtual_keys.h"
 #include "platform/window/window.h"
@@ -47,6 +48,29 @@ std::string rampScript(float green) {
            "  warpper.drawRectangle(0, 0, 1, 1, t / 4000, " + std::to_string(green) + ", 0.5, 1);\n"
            "  warpper.flip();\n"
            "}\n";
+}
+
+// A mono 16-bit WAV of silence.
+std::string silentWav(int seconds) {
+    constexpr std::uint32_t kRate = 8000;
+    const std::uint32_t dataBytes = kRate * 2 * static_cast<std::uint32_t>(seconds);
+    std::string wav;
+    auto put32 = [&wav](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(char((v >> (8 * i)) & 0xFF)); };
+    auto put16 = [&wav](std::uint16_t v) { for (int i = 0; i < 2; ++i) wav.push_back(char((v >> (8 * i)) & 0xFF)); };
+    wav += "RIFF";
+    put32(36 + dataBytes);
+    wav += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    wav += "data";
+    put32(dataBytes);
+    wav.append(dataBytes, '\0');
+    return wav;
 }
 
 const char* const kBrokenScript = "float t = 0;\nwhile (1) {\n  t = = timer.getTime();\n  warpper.flip();\n}\n";
@@ -272,6 +296,29 @@ TEST_F(LiveShowTest, APauseHoldsTheClockWhileFramesStillPresent) {
     EXPECT_EQ(script.frames[20].state, live::LiveState::Paused);
     EXPECT_EQ(script.frames[31].state, live::LiveState::Playing);
     EXPECT_EQ(script.frames.back().position, 19);
+}
+
+TEST_F(LiveShowTest, MusicGoesOnFromTheShowTimeAReloadLandsOn) {
+    writeFile(folder_.path() / "tone.wav", silentWav(5));
+    const std::string music = "warpper.initSound();\nwarpper.createStream(\"tone.wav\");\nwarpper.playStream();\n";
+    save(music + rampScript(0));
+    std::vector<double> positions;
+    Script script;
+    // At two seconds: the WAV decoder seeks to whole seconds only.
+    script.at(1, 60, [this, &music](live::LiveShow&) { save(music + rampScript(1)); });
+    script.at(2, 1, [&positions](live::LiveShow& show) {
+        positions.push_back(platform::audioMusicPosition(show.warpper().music()->stream()));
+    });
+    script.endAfterShown(65);
+    play(script);
+
+    ASSERT_EQ(positions.size(), 1u);
+    // Landed at clock count 60 of 30 a second; the music was started at 0. The
+    // position is what was decoded, which runs ahead of the silent output by
+    // its buffer (about half a second); music left where the run again started
+    // it would stand at that buffer alone.
+    EXPECT_GE(positions[0], 60.0 / kFps);
+    EXPECT_LT(positions[0], 60.0 / kFps + 0.6);
 }
 
 struct SeekCase {

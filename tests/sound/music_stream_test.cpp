@@ -243,3 +243,51 @@ TEST_F(MusicTest, MutedOutputIsSilentWhateverTheEnvironmentAsks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A show run again keeps the output open: its initSound takes it over once.
+TEST(MusicForTheNextShow, ReleaseKeepsTheOutputForTheNextInitSoundOnly) {
+    const std::filesystem::path wav =
+        std::filesystem::temp_directory_path() / ("vk_next_show_" + std::to_string(getpid()) + ".wav");
+    {
+        // 0.1 s of 8 kHz mono silence.
+        const std::uint32_t dataBytes = 1600;
+        std::string bytes = "RIFF";
+        auto put = [&bytes](std::uint32_t v, int count) {
+            for (int i = 0; i < count; ++i) bytes.push_back(char((v >> (8 * i)) & 0xFF));
+        };
+        put(36 + dataBytes, 4);
+        bytes += "WAVEfmt ";
+        put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(16000, 4), put(2, 2), put(16, 2);
+        bytes += "data";
+        put(dataBytes, 4);
+        bytes.append(dataBytes, '\0');
+        std::ofstream(wav, std::ios::binary) << bytes;
+    }
+    MusicPlayer player{sound::kMutedOutput};
+    player.initSound();
+    player.createStream(wav.string());
+    player.playStream();
+    player.releaseForNextShow();
+    EXPECT_FALSE(player.soundReady());
+    EXPECT_FALSE(player.hasStream());
+    EXPECT_EQ(platform::audioOpenMusicCount(), 0);
+    EXPECT_TRUE(platform::audioIsOpen());
+    // Before its initSound the next show has no output, as a show started afresh.
+    EXPECT_EQ(raisedText([&] { player.createStream(wav.string()); }),
+              "Error '" + wav.string() + "' no encontrado.");
+
+    player.initSound();
+    EXPECT_TRUE(player.soundReady());
+    player.createStream(wav.string());
+    player.playStream();
+    EXPECT_EQ(raisedText([&] { player.initSound(); }), "Can't initialize digital sound system");
+
+    player.freeSound();
+    EXPECT_FALSE(platform::audioIsOpen());
+    EXPECT_EQ(platform::audioOpenMusicCount(), 0);
+    std::filesystem::remove(wav);
+}
+
+}  // namespace
