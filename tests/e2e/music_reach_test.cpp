@@ -119,10 +119,30 @@ TEST_F(MusicReach, AFileThatIsAlsoAPlaylistPlaysItselfNotWhatItNames) {
 
     const PlayerRun run = record();
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    EXPECT_EQ(run.errorOutput, "") << "the decoders' notes on the text before the stream";
     const MediaContents media = readMedia(recording(), false);
     ASSERT_GT(media.sampleFrames(), 0u);
     EXPECT_EQ(media.soundFramesFrom(0), 0u) << "the recording holds sound the show's file does not";
     EXPECT_EQ(readMedia((captureDir() / "audio.wav").string()).soundFramesFrom(0), 0u);
+}
+
+// MPEG audio with a stretch of noise in it plays for half a second of the
+// wall clock; the decoder skips the noise without a word on standard error.
+TEST_F(MusicReach, DamagedMpegAudioPlaysWithoutTheDecodersNotes) {
+    std::string noise(3000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::ofstream(showDir() / "damaged.mp3", std::ios::binary) << silentMp3Frames(3) << noise << silentMp3Frames(40);
+    writeScript("warpper.initSound();\n"
+                "warpper.createStream(\"damaged.mp3\");\n"
+                "warpper.playStream();\n"
+                "timer.start();\n"
+                "while (timer.getTime() < 500) {\n"
+                "  warpper.clear(1, 1);\n"
+                "  warpper.flip();\n"
+                "}\n");
+    const PlayerRun run = runPlayer({"--headless", "--mute", "--size", "64x48", showDir().string()});
+    EXPECT_EQ(run.exitStatus, 0) << describe(run);
+    EXPECT_EQ(run.errorOutput, "");
 }
 
 std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
