@@ -9,6 +9,8 @@ namespace app {
 
 namespace {
 
+constexpr long kMaxBlurFrames = 1000;  // the show clock runs N times as fast; the sum keeps 32 bits a channel
+
 constexpr const char* kUsage =
     "usage: vkplayer [options] [SHOW_DIR]\n"
     "  SHOW_DIR        play the show in this folder: script.txt, data.vkz and every file\n"
@@ -34,6 +36,9 @@ constexpr const char* kUsage =
     "  --watch         watch the show's files: a save reloads the show at the same show time,\n"
     "                  an error waits for the next save; Space pauses, Left/Right step a second\n"
     "                  (a frame with Shift), Home goes to the start; a status line at the bottom\n"
+    "  --blur N        with --record or --capture, on the show clock: each frame written is the\n"
+    "                  average, in linear light, of N frames of the show run at N times the rate\n"
+    "  --shutter F     with --blur: average only the first F x N of them (0 < F <= 1)\n"
     "  -h, --help      print this text\n"
     "  --version       print the version\n"
     "Options with a value also take it as --option=VALUE.\n";
@@ -91,6 +96,23 @@ bool parseFramesPerSecond(const std::string& text, double& value) {
            value < kFramesPerSecondLimit;
 }
 
+bool parseShutter(const std::string& text, double& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && errno == 0 && value > 0 && value <= 1;
+}
+
+// Motion blur averages frames on the show clock into files; anything else has nothing to average into.
+std::string blurComplaint(const Options& options, bool shutterGiven) {
+    if (shutterGiven && options.blur == 1) return "--shutter needs --blur N above 1";
+    if (options.blur == 1) return {};
+    if (options.recordFile.empty() && options.captureDir.empty()) return "--blur needs --record or --capture";
+    if (options.recordFile.empty() && options.framesPerSecond <= 0)
+        return "--blur needs the show clock: give --fps with --capture";
+    return {};
+}
+
 bool parseSampleCount(const std::string& text, int& samples) {
     for (int allowed : {0, 2, 4, 8})
         if (text == std::to_string(allowed)) {
@@ -103,7 +125,7 @@ bool parseSampleCount(const std::string& text, int& samples) {
 bool takesValue(const std::string& option) {
     return option == "--size" || option == "--frames" || option == "--fps" || option == "--capture" ||
            option == "--from-frame" || option == "--record" ||
-           option == "--samples";
+           option == "--samples" || option == "--blur" || option == "--shutter";
 }
 
 // --option=VALUE becomes --option VALUE for the options that take a value;
@@ -130,6 +152,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
     const std::vector<std::string> arguments = splitInlineValues(given);
     Options options;
     bool showDirGiven = false;
+    bool shutterGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -152,6 +175,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
         } else if (argument == "--samples") {
             if (!hasValue || !parseSampleCount(arguments[++i], options.samples))
                 return badCommandLine("--samples needs 0, 2, 4 or 8");
+        } else if (argument == "--blur") {
+            long frames = 0;
+            if (!hasValue || !parsePositiveLong(arguments[++i], frames) || frames > kMaxBlurFrames)
+                return badCommandLine("--blur needs a whole number of frames from 1 to " + std::to_string(kMaxBlurFrames));
+            options.blur = static_cast<int>(frames);
+        } else if (argument == "--shutter") {
+            if (!hasValue || !parseShutter(arguments[++i], options.shutter))
+                return badCommandLine("--shutter needs a fraction above 0 and at most 1");
+            shutterGiven = true;
         } else if (argument == "--from-frame") {
             if (!hasValue || !parsePositiveLong(arguments[++i], options.firstFrame))
                 return badCommandLine("--from-frame needs a whole frame number above 0");
@@ -176,6 +208,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& given) {
             return badCommandLine("only one show folder can be played");
         }
     }
+    if (const std::string complaint = blurComplaint(options, shutterGiven); !complaint.empty())
+        return badCommandLine(complaint);
     if (options.frameLimit > 0 && options.frameLimit < options.firstFrame)
         return badCommandLine("--frames " + std::to_string(options.frameLimit) + " ends the show before --from-frame " +
                               std::to_string(options.firstFrame));

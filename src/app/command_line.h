@@ -22,6 +22,8 @@ struct Options {
     bool overwrite = false;   // numbered frames already in the capture folder are removed first
     std::string recordFile;   // empty: no recording; else .mkv, .mp4 or .webm
     int samples = 8;          // multisampling: at most this many samples a pixel, 0 none
+    int blur = 1;             // --blur N: each output frame the average of N frames at N times the rate
+    double shutter = 1;       // --shutter F: of which the first max(1, round(F x N)) are averaged
     bool watch = false;       // reload the show when its files change; transport keys; a status line
 };
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -50,12 +52,23 @@ Options withShowClock(Options options) {
     return options;
 }
 
+// --blur N: the show runs at N times the rate, and --frames and --from-frame,
+// which count the frames written, count N of the show's frames each.
+double showClockRate(const Options& options) { return options.framesPerSecond * options.blur; }
+long showFrame(long outputFrame, const Options& options) { return (outputFrame - 1) * options.blur + 1; }
+
+int shutterFrames(const Options& options) {
+    return std::max(1, static_cast<int>(std::lround(options.shutter * options.blur)));
+}
+
 render::FrameOutputSettings frameOutputSettings(const Options& options) {
     render::FrameOutputSettings settings;
     settings.captureDir = options.captureDir;
     settings.recordFile = options.recordFile;
-    settings.framesPerSecond = options.framesPerSecond;
-    settings.firstFrame = options.firstFrame;
+    settings.framesPerSecond = showClockRate(options);
+    settings.blurFrames = options.blur;
+    settings.shutterFrames = shutterFrames(options);
+    settings.firstFrame = showFrame(options.firstFrame, options);
     settings.overwrite = options.overwrite;
     settings.progress = render::ProgressLine::onTerminal();
     settings.mediaModule = platform::media::MediaModule::forProgram();
@@ -73,8 +86,8 @@ render::RenderSettings renderSettings(const Options& options) {
     settings.windowed = options.windowed;
     settings.headless = options.headless;
     settings.mute = options.mute;
-    settings.frameLimit = options.frameLimit;
-    settings.firstFrame = options.firstFrame;
+    settings.frameLimit = options.frameLimit * options.blur;
+    settings.firstFrame = showFrame(options.firstFrame, options);
     settings.samples = options.samples;
     return settings;
 }
@@ -131,7 +144,7 @@ void startAndRun(render::Warpper& warpper, io::Archive& archive, const base::Sho
 // A range (--from-frame) that ended quietly without handing a frame to its files says so in one line.
 void noteNothingWritten(const render::FrameOutput& output, const Options& options) {
     if (!output.active() || options.firstFrame <= 1 || output.framesWritten() > 0) return;
-    base::warn(base::formatText(kNoFrameToWriteNote, static_cast<long long>(output.framesPresented()),
+    base::warn(base::formatText(kNoFrameToWriteNote, static_cast<long long>(output.framesPresented() / options.blur),
                                 options.firstFrame));
 }
 
@@ -168,7 +181,7 @@ int endAfterFailure(const base::RaisedError& error, render::Warpper& warpper, Sh
 // playable recording; a signal finishes it from the watch's thread.
 int runShow(const Options& given) {
     const Options options = withShowClock(resolvePaths(given));
-    base::ShowClock clock(options.framesPerSecond);  // outlives the warpper and the timer that use it
+    base::ShowClock clock(showClockRate(options));  // outlives the warpper and the timer that use it
 
     render::FrameOutput output(frameOutputSettings(options));
     SignalWatch signals([&output] { output.finish(); });

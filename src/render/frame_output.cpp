@@ -51,7 +51,11 @@ void frameRateFraction(double framesPerSecond, int& numerator, int& denominator)
 }  // namespace
 
 FrameOutput::FrameOutput(FrameOutputSettings settings)
-    : settings_(std::move(settings)), start_(std::chrono::steady_clock::now()), progress_(settings_.progress) {}
+    : settings_(std::move(settings)), start_(std::chrono::steady_clock::now()), progress_(settings_.progress) {
+    if (settings_.blurFrames > 1) blur_ = std::make_unique<MotionBlur>(settings_.blurFrames, settings_.shutterFrames);
+}
+
+double FrameOutput::outputRate() const { return settings_.framesPerSecond / std::max(settings_.blurFrames, 1); }
 
 FrameOutput::~FrameOutput() { finish(); }
 
@@ -105,8 +109,8 @@ void FrameOutput::refuseRateTheContainerCannotKeep() const {
     if (settings_.recordFile.empty()) return;
     const auto container = media::containerFor(settings_.recordFile);
     const bool milliseconds = container == media::Container::Matroska || container == media::Container::WebM;
-    if (milliseconds && settings_.framesPerSecond > media::kMillisecondContainerMaxRate)
-        base::raiseError(kRecordingRateMessage, settings_.recordFile.c_str(), settings_.framesPerSecond,
+    if (milliseconds && outputRate() > media::kMillisecondContainerMaxRate)
+        base::raiseError(kRecordingRateMessage, settings_.recordFile.c_str(), outputRate(),
                          media::kMillisecondContainerMaxRate);
 }
 
@@ -116,7 +120,7 @@ void FrameOutput::openRecording(std::uint32_t width, std::uint32_t height) {
     media::WriterSettings settings;
     settings.width = static_cast<int>(width);
     settings.height = static_cast<int>(height);
-    frameRateFraction(settings_.framesPerSecond, settings.frameRateNumerator, settings.frameRateDenominator);
+    frameRateFraction(outputRate(), settings.frameRateNumerator, settings.frameRateDenominator);
     std::string reason;
     const media::Container kind = container.value_or(media::Container::Matroska);
     recording_ = MediaRecording::open(media_->library(), settings_.recordFile, kind, settings, reason);
@@ -150,34 +154,53 @@ void FrameOutput::raiseFailure() const {
     if (!message.empty()) base::raiseText(message);
 }
 
-void FrameOutput::readFrame(platform::gfx::Device& device, FrameSlot& slot) const {
-    if (platform::gfx::failed(device.readBackBuffer(slot.pixels.data(), static_cast<std::uint32_t>(slot.pixels.size()))))
+void FrameOutput::readFrame(platform::gfx::Device& device, std::vector<std::uint8_t>& pixels) const {
+    if (platform::gfx::failed(device.readBackBuffer(pixels.data(), static_cast<std::uint32_t>(pixels.size()))))
         base::raiseError(kCaptureWriteMessage, settings_.recordFile.empty() ? settings_.captureDir.c_str()
                                                                            : settings_.recordFile.c_str());
 }
 
 // One read of the back buffer serves both the recording and the capture. The
 // frame goes to every file or to none: a finish from another thread waits for it.
+// --blur: the show's frame goes into the output frame's sum while the shutter
+// is open; true when it closes the shutter, so the output frame is complete.
+bool FrameOutput::blurFrame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height,
+                            std::int64_t number) {
+    if (!blur_->inShutter(number)) return false;
+    if (blurScratch_.empty()) blurScratch_.assign(std::size_t{width} * height * 4, 0);  // the first frame only
+    readFrame(device, blurScratch_);
+    blur_->add(blurScratch_.data(), blurScratch_.size());
+    return blur_->closesShutter(number);
+}
+
+// Without --blur, `number` is the output frame's; with it, the show's frame, N to an output frame.
 void FrameOutput::frame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height,
                         std::int64_t number) {
     raiseFailure();
     std::lock_guard lock(mutex_);
     if (finished_) return;
+    if (blur_ && !blurFrame(device, width, height, number)) {
+        framesSeen_ = number;
+        return;
+    }
+    const std::int64_t output = blur_ ? blur_->outputFrame(number) : number;
     if (!settings_.recordFile.empty() && !recording_) openRecording(width, height);
     if (!settings_.captureDir.empty() && !capture_) capture_ = std::make_unique<PngCapture>(settings_.captureDir, width, height);
     FrameSlot* recorded = recording_ ? recording_->acquireFrame() : nullptr;
     FrameSlot* captured = capture_ ? capture_->acquireFrame() : nullptr;
     FrameSlot* first = recorded ? recorded : captured;
-    if (first) readFrame(device, *first);
+    if (first && blur_) blur_->resolve(first->pixels.data(), first->pixels.size());
+    else if (first) readFrame(device, first->pixels);
     if (recorded && captured) std::memcpy(captured->pixels.data(), recorded->pixels.data(), captured->pixels.size());
-    if (recorded) recording_->submitFrame(recorded, number, samplePosition(number, recording_->audioRate()));
-    if (captured) capture_->submitFrame(captured, number);
+    if (recorded) recording_->submitFrame(recorded, output, samplePosition(number, recording_->audioRate()));
+    if (captured) capture_->submitFrame(captured, output);
     if (soundBeside_) {
         if (FrameSlot* sound = soundBeside_->acquireFrame())
-            soundBeside_->submitFrame(sound, number, samplePosition(number, kWavRate));
+            soundBeside_->submitFrame(sound, output, samplePosition(number, kWavRate));
     }
     framesSeen_ = number;
-    progress_.update(number, showSeconds(number));
+    framesWritten_ = output;
+    progress_.update(output, showSeconds(number));
     raiseFailure();
 }
 
@@ -224,7 +247,7 @@ std::string FrameOutput::finish() {
         finishMessage_.empty())
         finishMessage_ =
             recording_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kRecordingWriteMessage, failed.c_str());
-    progress_.end(framesSeen_, showSeconds(framesSeen_));
+    progress_.end(framesWritten_, showSeconds(framesSeen_));
     return finishMessage_;
 }
 

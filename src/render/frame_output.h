@@ -12,9 +12,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/media/media_module.h"
 #include "render/media_recording.h"
+#include "render/motion_blur.h"
 #include "render/png_capture.h"
 #include "render/progress_line.h"
 
@@ -28,6 +30,8 @@ struct FrameOutputSettings {
     std::string captureDir;      // empty: no capture
     std::string recordFile;      // empty: no recording
     double framesPerSecond = 0;  // the show clock's rate; 0: the wall clock
+    int blurFrames = 1;          // --blur N: N of the show's frames to one output frame, at 1/N of its rate
+    int shutterFrames = 1;       // of which the first S are averaged
     long firstFrame = 1;         // the frames before it are neither captured nor recorded; a
                                  // recording's sound starts with it, audio.wav at the show's start
     bool overwrite = false;      // numbered frames already in the capture folder are removed first
@@ -51,15 +55,16 @@ public:
     void prepare();
 
     // The frame the device shows now, the script's `number`-th, counted
-    // from 1. Raises the message of a file that could not be written.
+    // from 1; with blur, one of the N that make an output frame. Raises the
+    // message of a file that could not be written.
     void frame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height, std::int64_t number);
 
     // Every frame the script presents, drawn or not: the sound tracks run to
     // the last of them, whichever frames a range keeps.
     void countPresented(std::int64_t framesPresented) { framesPresented_ = framesPresented; }
     std::int64_t framesPresented() const { return framesPresented_; }
-    // Frames handed to the files so far (none when the range lies past the show's end).
-    std::int64_t framesWritten() const { return framesSeen_; }
+    // Output frames handed to the files so far (none when the range lies past the show's end).
+    std::int64_t framesWritten() const { return framesWritten_; }
 
     // The script's music calls, after `framesPresented` frames.
     // `music` is the file the live stream plays, named `musicFile` by the script.
@@ -82,7 +87,9 @@ private:
     void openRecording(std::uint32_t width, std::uint32_t height);
     void raiseFailure() const;
     std::string failureMessage() const;
-    void readFrame(platform::gfx::Device& device, FrameSlot& slot) const;
+    void readFrame(platform::gfx::Device& device, std::vector<std::uint8_t>& pixels) const;
+    bool blurFrame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height, std::int64_t number);
+    double outputRate() const;
 
     FrameOutputSettings settings_;
     std::unique_ptr<platform::media::MediaModule> media_;  // before the files: they are made by its code
@@ -93,7 +100,10 @@ private:
     std::shared_ptr<const platform::MusicFile> music_;  // and its file
     bool musicPlaying_ = false;
     std::int64_t musicPlayedAt_ = 0;  // frames presented when it was played
-    std::atomic<std::int64_t> framesSeen_ = 0;
+    std::unique_ptr<MotionBlur> blur_;       // --blur N above 1
+    std::vector<std::uint8_t> blurScratch_;  // one back buffer read for the sum, sized once
+    std::atomic<std::int64_t> framesSeen_ = 0;     // the show's frames, drawn ones
+    std::atomic<std::int64_t> framesWritten_ = 0;  // output frames
     std::atomic<std::int64_t> framesPresented_ = 0;
     std::chrono::steady_clock::time_point start_;
     ProgressLine progress_;

@@ -126,6 +126,38 @@ TEST(CommandLine, BadCommandLinesExitWithTwoTheComplaintAndWhereTheOptionsAre) {
     }
 }
 
+// Motion blur averages frames of the show clock into files: without a file,
+// without the clock, or with a shutter of nothing it is refused by name.
+TEST(CommandLine, BlurNeedsAFileTheShowClockAndAShutterThatOpens) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* complaint;
+    } bad[] = {
+        {{"--blur", "4"}, "--blur needs --record or --capture"},
+        {{"--blur", "4", "--capture", "out"}, "--blur needs the show clock: give --fps with --capture"},
+        {{"--blur", "0", "--record", "a.mkv"}, "--blur needs a whole number of frames from 1 to 1000"},
+        {{"--blur", "1001", "--record", "a.mkv"}, "--blur needs a whole number of frames from 1 to 1000"},
+        {{"--blur", "2.5", "--record", "a.mkv"}, "--blur needs a whole number"},
+        {{"--shutter", "0.5", "--record", "a.mkv"}, "--shutter needs --blur N above 1"},
+        {{"--blur", "4", "--shutter", "0", "--record", "a.mkv"}, "--shutter needs a fraction above 0 and at most 1"},
+        {{"--blur", "4", "--shutter", "1.5", "--record", "a.mkv"}, "--shutter needs a fraction above 0 and at most 1"},
+    };
+    for (const auto& c : bad) {
+        const app::ParseResult result = parse(c.arguments);
+        EXPECT_FALSE(result.options) << c.complaint;
+        EXPECT_EQ(result.exitStatus, 2) << c.complaint;
+        EXPECT_NE(result.output.find(c.complaint), std::string::npos) << result.output;
+    }
+    const app::ParseResult good = parse({"--record", "a.mkv", "--blur=8", "--shutter", "0.5"});
+    ASSERT_TRUE(good.options) << good.output;
+    EXPECT_EQ(good.options->blur, 8);
+    EXPECT_EQ(good.options->shutter, 0.5);
+    const app::ParseResult capture = parse({"--capture", "out", "--fps", "30", "--blur", "2"});
+    ASSERT_TRUE(capture.options) << capture.output;
+    EXPECT_EQ(capture.options->blur, 2);
+    EXPECT_EQ(capture.options->shutter, 1);
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndExitWithZero) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--headless", "--help"}, app::usageText()},
