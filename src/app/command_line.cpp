@@ -107,6 +107,7 @@ bool parseShutter(const std::string& text, double& value) {
 std::string blurComplaint(const Options& options, bool shutterGiven) {
     if (shutterGiven && options.blur == 1) return "--shutter needs --blur N above 1";
     if (options.blur == 1) return {};
+    if (options.watch) return "--blur cannot be used with --watch";
     if (options.recordFile.empty() && options.captureDir.empty()) return "--blur needs --record or --capture";
     if (options.recordFile.empty() && options.framesPerSecond <= 0)
         return "--blur needs the show clock: give --fps with --capture";

@@ -134,6 +134,7 @@ TEST(CommandLine, BlurNeedsAFileTheShowClockAndAShutterThatOpens) {
         const char* complaint;
     } bad[] = {
         {{"--blur", "4"}, "--blur needs --record or --capture"},
+        {{"--blur", "4", "--record", "a.mkv", "--watch"}, "--blur cannot be used with --watch"},
         {{"--blur", "4", "--capture", "out"}, "--blur needs the show clock: give --fps with --capture"},
         {{"--blur", "0", "--record", "a.mkv"}, "--blur needs a whole number of frames from 1 to 1000"},
         {{"--blur", "1001", "--record", "a.mkv"}, "--blur needs a whole number of frames from 1 to 1000"},
