@@ -4,7 +4,9 @@
 // side runs as a child process at two sizes, n and 2n, and the difference of
 // the two times is the work of n: start-up, reading and compiling cancel out.
 // The sides take turns in every round and each keeps its fastest time, which a
-// busy machine disturbs least. Each side's peak memory is the peak resident
+// busy machine disturbs least; the time is the processor time the child used
+// (user and system), which does not count the waits for a processor that a
+// loaded machine adds to the time from the spawn to the exit. Each side's peak memory is the peak resident
 // size of its 2n run (by GNU time where it is installed), of which an empty
 // program of each side takes the part ScriptSuite/geomean reports.
 //
@@ -112,7 +114,8 @@ int runScriptChild(const char* file, const char* n) {
 
 struct ChildRun {
     bool ok = false;  // exited with 0
-    double seconds = 0;
+    double seconds = 0;     // from the spawn to the exit
+    double cpuSeconds = 0;  // user and system time of the child and its own children
     double peakMib = 0;
     std::string out;  // its standard output, trimmed
     std::string err;
@@ -155,6 +158,8 @@ ChildRun runChild(std::vector<std::string> words, const fs::path& dir) {
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.peakMib = static_cast<double>(timed ? std::atol(readText(memoryFile).c_str()) : usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.out = trimmed(readText(outFile));
@@ -230,7 +235,7 @@ fs::path SuiteRun::luaFile(const Program& program, long n) {
 bool SuiteRun::keep(const ChildRun& run, const std::string& what, Cell& cell) {
     if (!run.ok) return fail(what + " failed: " + run.err);
     if (cell.seen && run.out != cell.checksum) return fail(what + " printed " + run.out + ", before " + cell.checksum);
-    if (!cell.seen || run.seconds < cell.fastest) cell.fastest = run.seconds;
+    if (!cell.seen || run.cpuSeconds < cell.fastest) cell.fastest = run.cpuSeconds;
     if (run.peakMib > cell.peakMib) cell.peakMib = run.peakMib;
     cell.checksum = run.out;
     cell.seen = true;
