@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "script/interpreter.h"
+#include "script/tree_evaluator.h"
 #include "script/token.h"
 #include "script/variable.h"
 
@@ -150,7 +150,7 @@ std::vector<std::int32_t> CodeGenerator::condition(const Node& expression, bool 
         line_ = node->line;
         node = node->a;
     }
-    if (isComparison(*node) && Interpreter::producesNumber(node)) {
+    if (isComparison(*node) && TreeEvaluator::producesNumber(node)) {
         const Word* left = operandBefore(*node->a, *node->b);
         const Word* right = operand(*node->b);
         return {emit(comparisonJumpOf(node->kind, whenTrue), nullptr, left, right)};
@@ -161,7 +161,7 @@ std::vector<std::int32_t> CodeGenerator::condition(const Node& expression, bool 
 }
 
 void CodeGenerator::effect(const Node& expression) {
-    if (Interpreter::producesNumber(&expression)) {
+    if (TreeEvaluator::producesNumber(&expression)) {
         number(expression);
         return;
     }
@@ -185,7 +185,7 @@ bool CodeGenerator::isWordValued(const Node& node) {
         case NodeOp::Line: return isWordValued(*node.a);
         case NodeOp::Conditional:
             return isWordValued(*node.b) && (node.c == nullptr || isWordValued(*node.c));
-        default: return Interpreter::producesNumber(&node);
+        default: return TreeEvaluator::producesNumber(&node);
     }
 }
 
@@ -197,7 +197,7 @@ const Word* CodeGenerator::valueWord(const Node& node) {
             line_ = node.line;
             return valueWord(*node.a);
         case NodeOp::Conditional:
-            if (!Interpreter::producesNumber(&node)) return valueConditional(node);
+            if (!TreeEvaluator::producesNumber(&node)) return valueConditional(node);
             break;
         default: break;
     }

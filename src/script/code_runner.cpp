@@ -11,7 +11,7 @@
 #include "script/binary_operators.h"
 #include "script/code.h"
 #include "script/conversions.h"
-#include "script/interpreter.h"
+#include "script/code_runner.h"
 #include "script/script_messages.h"
 #include "script/variable.h"
 
@@ -29,17 +29,17 @@ constexpr const char* operandMessage(std::int32_t kind) {
 
 }  // namespace
 
-[[noreturn]] [[gnu::noinline]] void Interpreter::raiseInCode(const Code& code, const Instruction* at,
+[[noreturn]] [[gnu::noinline]] void CodeRunner::raiseInCode(const Code& code, const Instruction* at,
                                                               const char* message) {
     const std::int32_t line = code.lines[static_cast<std::size_t>(at - code.instructions.data())];
-    if (line != kDynamicLine) line_ = line;
-    base::raiseError(message, line_);
+    if (line != kDynamicLine) state_.line = line;
+    base::raiseError(message, state_.line);
 }
 
 // l (kind) r for the operators of levels 2 to 5 and '|' and '^'. A division
 // by 0 leaves its left operand, a number.
 template <std::int32_t kKind>
-[[gnu::always_inline]] inline float Interpreter::binaryStep(const Code& code, const Instruction* at) {
+[[gnu::always_inline]] inline float CodeRunner::binaryStep(const Code& code, const Instruction* at) {
     const Word left = *at->a, right = *at->b;
     if constexpr (kKind == kSlash) {
         if (!isNumber(right)) raiseInCode(code, at, messages::kUnknownError);
@@ -54,13 +54,13 @@ template <std::int32_t kKind>
 }
 
 template <std::int32_t kKind>
-[[gnu::always_inline]] inline bool Interpreter::compareStep(const Code& code, const Instruction* at) {
+[[gnu::always_inline]] inline bool CodeRunner::compareStep(const Code& code, const Instruction* at) {
     const Word left = *at->a, right = *at->b;
     if (!Element::areNumberWords(left, right)) raiseInCode(code, at, messages::kNonNumericOperation);
     return relationHolds(kKind, wordNumber(left), wordNumber(right));
 }
 
-[[gnu::always_inline]] inline float Interpreter::operandOf(const Code& code, const Instruction* at) {
+[[gnu::always_inline]] inline float CodeRunner::operandOf(const Code& code, const Instruction* at) {
     const Word operand = *at->a;
     if (!isNumber(operand)) raiseInCode(code, at, messages::kUnknownError);
     return wordNumber(operand);
@@ -69,7 +69,7 @@ template <std::int32_t kKind>
 // The element variable[index], as a reference with an index selects it: a
 // name first used with an index becomes a table whose highest valid index
 // is that first index.
-[[gnu::always_inline]] inline Element& Interpreter::tableElement(const Code& code, const Instruction* at) {
+[[gnu::always_inline]] inline Element& CodeRunner::tableElement(const Code& code, const Instruction* at) {
     const Word indexWord = *at->a;
     if (!isNumber(indexWord)) raiseInCode(code, at, messages::kUnknownError);
     Variable& variable = *at->variable;
@@ -84,7 +84,7 @@ template <std::int32_t kKind>
 }
 
 // A reference with an index to a variable that is no table yet.
-[[gnu::noinline]] Element& Interpreter::firstTableElement(const Code& code, const Instruction* at, Variable& variable,
+[[gnu::noinline]] Element& CodeRunner::firstTableElement(const Code& code, const Instruction* at, Variable& variable,
                                                           std::int32_t index) {
     if (variable.kind == VariableKind::Unset) {
         variable.kind = VariableKind::Table;
@@ -96,7 +96,7 @@ template <std::int32_t kKind>
 }
 
 // The number into a variable's element, which must hold a number or nothing.
-[[gnu::always_inline]] inline void Interpreter::storeNumber(const Code& code, const Instruction* at, Word* element,
+[[gnu::always_inline]] inline void CodeRunner::storeNumber(const Code& code, const Instruction* at, Word* element,
                                                             Word number) {
     if (!Element::acceptsNumberWord(*element)) raiseInCode(code, at, messages::kAssignDifferentKind);
     *element = number;
@@ -104,7 +104,7 @@ template <std::int32_t kKind>
 
 // The assignment rule (expression_fast_path.h) on the word of an element
 // read just before.
-[[gnu::noinline]] void Interpreter::assignWord(const Code& code, const Instruction* at, Element& target, Word value) {
+[[gnu::noinline]] void CodeRunner::assignWord(const Code& code, const Instruction* at, Element& target, Word value) {
     const ValueKind kind = Element::kindOfWord(value);
     if (target.kind() != kind) {
         if (!target.isEmpty()) raiseInCode(code, at, messages::kAssignDifferentKind);
@@ -112,20 +112,20 @@ template <std::int32_t kKind>
     }
     if (kind == ValueKind::String) {
         const char* text = Element::textOfWord(value);
-        target.makeString(text, std::strlen(text), names_.budget());
+        target.makeString(text, std::strlen(text), state_.names.budget());
     } else if (kind != ValueKind::Empty) {
         *target.word() = value;  // a number or an object's pointer: no storage of its own
     }
 }
 
 // A node evaluated through the tree, from the line the code stands at.
-[[gnu::noinline]] void Interpreter::evaluateInCode(const Code& code, const Instruction* at, ScriptValue& result) {
+[[gnu::noinline]] void CodeRunner::evaluateInCode(const Code& code, const Instruction* at, ScriptValue& result) {
     const std::int32_t line = code.lines[static_cast<std::size_t>(at - code.instructions.data())];
-    if (line != kDynamicLine) line_ = line;
-    evaluate(*at->node, result);
+    if (line != kDynamicLine) state_.line = line;
+    tree_.evaluate(*at->node, result);
 }
 
-[[gnu::noinline]] void Interpreter::checkScalar(const Code& code, const Instruction* at) {
+[[gnu::noinline]] void CodeRunner::checkScalar(const Code& code, const Instruction* at) {
     Variable& variable = *at->variable;
     if (variable.kind == VariableKind::Scalar) return;
     if (variable.kind == VariableKind::Table) raiseInCode(code, at, messages::kBadTablePosition);
@@ -164,7 +164,7 @@ template <std::int32_t kKind>
 #define VK_SEPARATE_HANDLERS
 #endif
 
-VK_SEPARATE_HANDLERS void Interpreter::runCode(Code& code) {
+VK_SEPARATE_HANDLERS void CodeRunner::run(Code& code) {
     // ORDER: Op.
     static const void* const kHandlers[] = {
         &&Multiply, &&Divide, &&Remainder, &&Add, &&Subtract, &&Equal, &&Less, &&Greater, &&LessEqual,
@@ -210,7 +210,7 @@ Not:
     *pc->target = Element::numberWord(roundToInt(operandOf(code, pc)) == 0 ? 1.0f : 0.0f);
     VK_NEXT();
 Function:
-    *pc->target = Element::numberWord(functionValue(pc->kind, operandOf(code, pc)));
+    *pc->target = Element::numberWord(state_.functionValue(pc->kind, operandOf(code, pc)));
     VK_NEXT();
 Pow: {
     const Word base = *pc->a, exponent = *pc->b;
@@ -287,11 +287,11 @@ JumpIfTrue:
     VK_COMPARISON_JUMPS(NotEqual, kNotEqual)
 
 SetLine:
-    line_ = pc->line;
+    state_.line = pc->line;
     VK_NEXT();
 Return: {
     const std::int32_t line = code.lines[static_cast<std::size_t>(pc - first)];
-    if (line != kDynamicLine) line_ = line;
+    if (line != kDynamicLine) state_.line = line;
     return;
 }
 }

@@ -11,17 +11,17 @@ namespace script {
 
 struct Variable;
 struct Node;
-class Interpreter;
+class TreeEvaluator;
 class ScriptValue;
 class Element;
 class ScriptObject;
 
 // Evaluates a node into the result.
-using NodeRunner = void (*)(Interpreter&, const Node&, ScriptValue&);
+using NodeRunner = void (*)(TreeEvaluator&, const Node&, ScriptValue&);
 // Evaluates a node whose value is a number whenever it has one (it raises
 // otherwise): arithmetic, comparisons, the functions, an assignment of such
 // a node. No value record is made for it.
-using NumberRunner = float (*)(Interpreter&, const Node&);
+using NumberRunner = float (*)(TreeEvaluator&, const Node&);
 
 // How a node is read where an operator wants a number: the commonest
 // operands on the spot, the others through a call.

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "script/interpreter.h"
+#include "script/compiler.h"
+#include "script/tree_evaluator.h"
 #include "script/nesting.h"
+#include "script/token_skipper.h"
 #include "script/operator_levels.h"
 #include "script/token_skipper.h"
 
@@ -21,7 +23,9 @@ const CompiledUnit kByTokens{nullptr, 0, 0, true};
 
 }  // namespace
 
-Node* Interpreter::newNode(NodeOp op, std::int32_t line) {
+void Compiler::skipStatement() { cursor_ = statementEnd(cursor_); }
+
+Node* Compiler::newNode(NodeOp op, std::int32_t line) {
     Node& node = nodes_.emplace_back();
     node.op = op;
     node.line = line;
@@ -29,7 +33,7 @@ Node* Interpreter::newNode(NodeOp op, std::int32_t line) {
 }
 
 // An operator of kind between two operands; it sets no line of its own.
-const Node* Interpreter::newBinary(NodeOp op, std::int32_t kind, const Node* left, const Node* right) {
+const Node* Compiler::newBinary(NodeOp op, std::int32_t kind, const Node* left, const Node* right) {
     Node* node = newNode(op, 0);
     node->kind = kind;
     node->a = left;
@@ -37,7 +41,7 @@ const Node* Interpreter::newBinary(NodeOp op, std::int32_t kind, const Node* lef
     return node;
 }
 
-const Node* const* Interpreter::keepList(const std::vector<const Node*>& nodes) {
+const Node* const* Compiler::keepList(const std::vector<const Node*>& nodes) {
     auto list = std::make_unique<const Node*[]>(nodes.size() + 1);
     for (std::size_t i = 0; i < nodes.size(); ++i) list[i] = nodes[i];
     lists_.push_back(std::move(list));
@@ -46,12 +50,12 @@ const Node* const* Interpreter::keepList(const std::vector<const Node*>& nodes) 
 
 // Every node is prepared before any is linked: a node is made before its
 // operands or after them, and its runners depend on their shapes.
-void Interpreter::linkRunners() {
-    for (std::size_t i = linkedNodes_; i < nodes_.size(); ++i) prepareNode(nodes_[i]);
-    for (; linkedNodes_ < nodes_.size(); ++linkedNodes_) linkNode(nodes_[linkedNodes_]);
+void Compiler::linkRunners() {
+    for (std::size_t i = linkedNodes_; i < nodes_.size(); ++i) TreeEvaluator::prepareNode(nodes_[i]);
+    for (; linkedNodes_ < nodes_.size(); ++linkedNodes_) TreeEvaluator::linkNode(nodes_[linkedNodes_]);
 }
 
-const CompiledUnit* Interpreter::keepUnit(const std::vector<const Node*>& expressions) {
+const CompiledUnit* Compiler::keepUnit(const std::vector<const Node*>& expressions) {
     linkRunners();
     CompiledUnit& unit = units_.emplace_back();
     unit.expressions = keepList(expressions);
@@ -61,7 +65,7 @@ const CompiledUnit* Interpreter::keepUnit(const std::vector<const Node*>& expres
 }
 
 // expression { ',' expression } ';'
-const CompiledUnit* Interpreter::compileExpressionStatement(const Token* start) {
+const CompiledUnit* Compiler::compileExpressionStatement(const Token* start) {
     if (!compiling_) return &kByTokens;
     cursor_ = start;
     std::vector<const Node*> expressions;
@@ -78,7 +82,7 @@ const CompiledUnit* Interpreter::compileExpressionStatement(const Token* start) 
 }
 
 // '(' expression ')'
-const CompiledUnit* Interpreter::compileCondition(const Token* start) {
+const CompiledUnit* Compiler::compileCondition(const Token* start) {
     if (!compiling_) return &kByTokens;
     cursor_ = start;
     if (!at(kOpenParen)) return &kByTokens;
@@ -93,7 +97,7 @@ const CompiledUnit* Interpreter::compileCondition(const Token* start) {
 // The walk sets the line of the expression's first token before its first
 // operand; a variable sets that same line at once, so only other operands
 // need a node for it.
-const Node* Interpreter::compileExpression() {
+const Node* Compiler::compileExpression() {
     const NestingStep step(expressionDepth_);
     if (atEnd() || step.tooDeep()) return nullptr;
     const Token* first = cursor_;
@@ -108,7 +112,7 @@ const Node* Interpreter::compileExpression() {
     return line;
 }
 
-const Node* Interpreter::compilePrimary() {
+const Node* Compiler::compilePrimary() {
     if (atEnd()) return nullptr;
     const Token* token = cursor_;
     if (token->kind == kVariable) return compileVariableExpression();
@@ -142,7 +146,7 @@ const Node* Interpreter::compilePrimary() {
 }
 
 // Unary '-' and '!' and the built-ins, one level deeper; e and pi are constants.
-const Node* Interpreter::compileOperands(std::int32_t kind) {
+const Node* Compiler::compileOperands(std::int32_t kind) {
     const NestingStep step(expressionDepth_);
     if (step.tooDeep()) return nullptr;
     if (kind == kE || kind == kPi) {
@@ -170,7 +174,7 @@ const Node* Interpreter::compileOperands(std::int32_t kind) {
 }
 
 // The binary levels 2 to maxLevel by precedence climbing, as binaryLevels reads them.
-const Node* Interpreter::compileBinaryLevels(const Node* left, int maxLevel) {
+const Node* Compiler::compileBinaryLevels(const Node* left, int maxLevel) {
     for (;;) {
         const int level = operatorLevel(cursor_);
         if (level == kNoOperator || level > maxLevel) return left;
@@ -189,13 +193,13 @@ const Node* Interpreter::compileBinaryLevels(const Node* left, int maxLevel) {
 // left - c as left + (-c), which is the same number for every left (a
 // difference is the sum with the negated subtrahend, signed zeros and NaNs
 // included, c being no NaN): x - 1 and x + 1 then share their runners.
-const Node* Interpreter::newAddition(const Node* left, float number) {
+const Node* Compiler::newAddition(const Node* left, float number) {
     Node* constant = newNode(NodeOp::Constant, 0);
     constant->number = number;
     return newBinary(NodeOp::Binary, kPlus, left, constant);
 }
 
-const Node* Interpreter::compileAndLevel(const Node* left) {
+const Node* Compiler::compileAndLevel(const Node* left) {
     if (left == nullptr || !operatorUpTo(cursor_, kAndLevel)) return left;
     return compileBinaryLevels(left, kAndLevel);
 }
@@ -205,7 +209,7 @@ const Node* Interpreter::compileAndLevel(const Node* left) {
 // the false one, after a false one it passes over the true alternative as a
 // statement up to the ':' and reads the false one. Only where both end on the
 // same token does one node stand for both.
-const Node* Interpreter::compileAlternatives(const Node* condition) {
+const Node* Compiler::compileAlternatives(const Node* condition) {
     advance();
     const Token* afterQuestion = cursor_;
     const Node* whenTrue = compileAndLevel(compilePrimary());
@@ -242,12 +246,12 @@ const Node* Interpreter::compileAlternatives(const Node* condition) {
 
 // Whether passing over the false alternative from the cursor, as the walk
 // does after a true condition, ends on end without raising anything.
-bool Interpreter::skipsAlternativeTo(const Token* end) {
-    return TokenSkipper(classCount(), line_, expressionDepth_).alternativeEndOrNull(cursor_) == end;
+bool Compiler::skipsAlternativeTo(const Token* end) {
+    return TokenSkipper(classCount(), state_.line, expressionDepth_).alternativeEndOrNull(cursor_) == end;
 }
 
 // { ('|' | '^') conditional }
-const Node* Interpreter::compileOrLevel(const Node* left) {
+const Node* Compiler::compileOrLevel(const Node* left) {
     while (left != nullptr && (at(kBar) || at(kCaret))) {
         const std::int32_t kind = cursor_->kind;
         advance();
@@ -260,7 +264,7 @@ const Node* Interpreter::compileOrLevel(const Node* left) {
 }
 
 // variable [ '[' expression ']' ], into a node of op.
-Node* Interpreter::compileReference(NodeOp op) {
+Node* Compiler::compileReference(NodeOp op) {
     if (!at(kVariable)) return nullptr;
     Node* node = newNode(op, cursor_->line);
     node->variable = cursor_->variable;
@@ -275,7 +279,7 @@ Node* Interpreter::compileReference(NodeOp op) {
 
 // reference [ '=' expression | member [ '(' arguments ')' ] ]. A call of a
 // plain name always raises: it stays with the walk.
-const Node* Interpreter::compileVariableExpression() {
+const Node* Compiler::compileVariableExpression() {
     const Token* start = cursor_;
     Node* node = compileReference(NodeOp::Read);
     if (node == nullptr) return nullptr;
@@ -315,7 +319,7 @@ const Node* Interpreter::compileVariableExpression() {
 // declarator { ',' declarator }, the type or class name consumed. A typed
 // declarator is its reference, then the same tokens read again as a
 // variable expression; an object declarator is its reference alone.
-const Node* Interpreter::compileDeclaration(NodeOp op, std::int32_t kind) {
+const Node* Compiler::compileDeclaration(NodeOp op, std::int32_t kind) {
     std::vector<const Node*> declarators;
     for (;;) {
         const Token* declarator = cursor_;

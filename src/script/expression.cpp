@@ -14,7 +14,7 @@
 #include "script/binary_operators.h"
 #include "script/conversions.h"
 #include "script/expression_fast_path.h"
-#include "script/interpreter.h"
+#include "script/token_walk.h"
 #include "script/nesting.h"
 #include "script/operator_levels.h"
 #include "script/script_messages.h"
@@ -27,44 +27,44 @@ namespace script {
 // The operators after an expression's first operand and its binary levels
 // (expression itself is in expression_fast_path.h): the rest of a
 // conditional, then the '|' level.
-void Interpreter::operators(ScriptValue& result) {
+void TokenWalk::operators(ScriptValue& result) {
     if (at(kQuestion)) alternatives(result);
     if (at(kBar) || at(kCaret)) orLevel(result);
 }
 
-void Interpreter::raiseMissingSemicolon() const {
-    base::raiseError(messages::kExpectedSemicolonInExpression, line_);
+void TokenWalk::raiseMissingSemicolon() const {
+    base::raiseError(messages::kExpectedSemicolonInExpression, state_.line);
 }
 
 // { ('|' | '^') conditional }: one level, left to right, on integers.
-void Interpreter::orLevel(ScriptValue& result) {
+void TokenWalk::orLevel(ScriptValue& result) {
     while (at(kBar) || at(kCaret)) {
         const bool isOr = cursor_->kind == kBar;
         advance();
         ScriptValue right;
         operand(right);
         conditional(right);
-        applyOr(isOr, result, right, line_);
+        applyOr(isOr, result, right, state_.line);
     }
 }
 
 // conditional -> andLevel [ '?' andLevel [ ':' andLevel ] ]
-VK_HOT_INLINE void Interpreter::conditional(ScriptValue& value) {
+VK_HOT_INLINE void TokenWalk::conditional(ScriptValue& value) {
     andLevel(value);
     if (at(kQuestion)) alternatives(value);
 }
 
 // andLevel -> comparison { '&' comparison }
-VK_HOT_INLINE void Interpreter::andLevel(ScriptValue& value) {
+VK_HOT_INLINE void TokenWalk::andLevel(ScriptValue& value) {
     if (operatorUpTo(cursor_, kAndLevel)) binaryLevels(value, kAndLevel);
 }
 
 // '?' andLevel [ ':' andLevel ], the condition in value. It is compared with
 // 0 exactly. The alternative not taken is passed over: the true one like a
 // statement (up to the ':'), the false one as far as it would have been read.
-void Interpreter::alternatives(ScriptValue& value) {
+void TokenWalk::alternatives(ScriptValue& value) {
     advance();
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, state_.line);
     if (value.number() == 0.0f) {
         skipStatement();
         if (at(kColon)) {
@@ -90,7 +90,7 @@ void Interpreter::alternatives(ScriptValue& value) {
 //   additive   -> term { ('+' | '-') term }
 //   term       -> primary { ('*' | '/' | '%') primary }
 // read it, in the same order, with the same checks.
-void Interpreter::binaryLevels(ScriptValue& value, int maxLevel) {
+void TokenWalk::binaryLevels(ScriptValue& value, int maxLevel) {
     for (;;) {
         const int level = operatorLevel(cursor_);
         if (level == kNoOperator || level > maxLevel) return;
@@ -99,15 +99,15 @@ void Interpreter::binaryLevels(ScriptValue& value, int maxLevel) {
         ScriptValue right;
         operand(right);
         if (level > kTermLevel && operatorUpTo(cursor_, level - 1)) binaryLevels(right, level - 1);
-        applyBinary(kind, value, right, line_);
+        applyBinary(kind, value, right, state_.line);
     }
 }
 
 // primary -> number | string | variable-expression | '(' expression ')'
 //          | '-' primary | '!' primary | function primary | pow '(' primary ',' primary ')'
 //          | e | pi | declaration
-void Interpreter::primary(ScriptValue& result) {
-    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, line_);
+void TokenWalk::primary(ScriptValue& result) {
+    if (atEnd()) base::raiseError(messages::kExpectedSomethingMore, state_.line);
     const Token* token = cursor_;
     if (token->kind == kVariable) {
         variableExpression(result);
@@ -139,12 +139,12 @@ void Interpreter::primary(ScriptValue& result) {
     } else if (takesOperands(token->kind)) {
         operatorWithOperands(token->kind, result);
     } else {
-        base::raiseError(messages::kUnknownTokenKind, line_, token->kind);
+        base::raiseError(messages::kUnknownTokenKind, state_.line, token->kind);
     }
 }
 
 // Unary '-' and '!' and the built-in functions: each operand is one level deeper.
-void Interpreter::operatorWithOperands(std::int32_t kind, ScriptValue& result) {
+void TokenWalk::operatorWithOperands(std::int32_t kind, ScriptValue& result) {
     const NestingStep step(expressionDepth_);
     if (step.tooDeep()) raiseTooDeep();
     if (kind == kMinus) {
@@ -156,18 +156,18 @@ void Interpreter::operatorWithOperands(std::int32_t kind, ScriptValue& result) {
     }
 }
 
-void Interpreter::raiseTooDeep() const { base::raiseError(messages::kTooDeep, line_); }
+void TokenWalk::raiseTooDeep() const { base::raiseError(messages::kTooDeep, state_.line); }
 
 // A primary that must be a number.
-float Interpreter::numberOperand() {
+float TokenWalk::numberOperand() {
     ScriptValue value;
     operand(value);
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, state_.line);
     return value.number();
 }
 
-void Interpreter::raiseExpected(std::int32_t kind) const {
-    base::raiseError(messages::kExpectedToken, tokenNames[kind], line_);
+void TokenWalk::raiseExpected(std::int32_t kind) const {
+    base::raiseError(messages::kExpectedToken, tokenNames[kind], state_.line);
 }
 
 }  // namespace script

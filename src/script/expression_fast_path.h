@@ -4,7 +4,7 @@
 // Included only by the interpreter's own sources.
 #pragma once
 
-#include "script/interpreter.h"
+#include "script/token_walk.h"
 #include "script/nesting.h"
 #include "script/operator_levels.h"
 
@@ -13,7 +13,7 @@ namespace script {
 // primary, with its two commonest cases read on the spot: a number literal,
 // and a scalar variable read on its own (exactly what variableExpression
 // does for it, without the general walk).
-[[gnu::always_inline]] inline void Interpreter::operand(ScriptValue& result) {
+[[gnu::always_inline]] inline void TokenWalk::operand(ScriptValue& result) {
     const Token* token = cursor_;
     if (token->kind == kConstant) {
         cursor_ = token + 1;
@@ -22,7 +22,7 @@ namespace script {
     }
     if (token->kind == kVariable) {
         if (token->variable->kind == VariableKind::Scalar && !startsVariableSuffix(token[1].kind)) {
-            line_ = token->line;
+            state_.line = token->line;
             cursor_ = token + 1;
             token->variable->current->copyTo(result);
             return;
@@ -34,8 +34,8 @@ namespace script {
 }
 
 // expression -> primary [ conditional { ('|' | '^') conditional } ]
-[[gnu::always_inline]] inline void Interpreter::expression(ScriptValue& result) {
-    if (!atEnd()) line_ = cursor_->line;
+[[gnu::always_inline]] inline void TokenWalk::expression(ScriptValue& result) {
+    if (!atEnd()) state_.line = cursor_->line;
     const NestingStep step(expressionDepth_);
     if (step.tooDeep()) raiseTooDeep();
     operand(result);
@@ -43,20 +43,6 @@ namespace script {
     // ',' and ';' are no operators: the expression is its first operand.
     if (operatorUpTo(cursor_, kAndLevel)) binaryLevels(result, kAndLevel);
     if (operatorUpTo(cursor_, kOrLevel)) operators(result);
-}
-
-// A value takes its kind from its first content: an empty element accepts a
-// number, but strings and objects only go to declared names.
-inline void Interpreter::assign(Element& target, const ScriptValue& value) {
-    if (target.kind() != value.kind()) {
-        if (!target.isEmpty()) raiseAssignDifferentKind();
-        if (!value.isNumber()) raiseAssignToUndefined();
-    }
-    if (value.isNumber()) {
-        target.makeNumber(value.number());
-    } else {
-        target.store(value, names_.budget());
-    }
 }
 
 }  // namespace script

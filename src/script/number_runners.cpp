@@ -3,15 +3,15 @@
 #include "script/number_runners.h"
 
 #include "base/error.h"
-#include "script/interpreter.h"
+#include "script/tree_evaluator.h"
 #include "script/script_messages.h"
 
 namespace script {
 
 // An operand that must be a number ("Error desconocido" otherwise).
-float Interpreter::operandNumber(const Node& node) {
+float TreeEvaluator::operandNumber(const Node& node) {
     float number = 0.0f;
-    if (!numberOf(node, number)) base::raiseError(messages::kUnknownError, line_);
+    if (!numberOf(node, number)) base::raiseError(messages::kUnknownError, state_.line);
     return number;
 }
 
@@ -19,7 +19,7 @@ float Interpreter::operandNumber(const Node& node) {
 // keeps its left operand when dividing by 0; a conditional without ':' keeps
 // its condition, a number. Null (an operand of a node left incomplete when
 // its unit went to the token walk) has none.
-bool Interpreter::producesNumber(const Node* node) {
+bool TreeEvaluator::producesNumber(const Node* node) {
     if (node == nullptr) return false;
     switch (node->op) {
         case NodeOp::Constant:
@@ -36,7 +36,7 @@ bool Interpreter::producesNumber(const Node* node) {
     }
 }
 
-NumberRunner Interpreter::numberRunnerOf(const Node& node) {
+NumberRunner TreeEvaluator::numberRunnerOf(const Node& node) {
     using R = NumberRunners;
     if (!producesNumber(&node)) return nullptr;
     switch (node.op) {
@@ -56,7 +56,7 @@ NumberRunner Interpreter::numberRunnerOf(const Node& node) {
 
 // How the node is read as an operand: it follows from its op and, for a
 // reference, from whether it holds its element.
-OperandShape Interpreter::shapeOf(const Node& node) {
+OperandShape TreeEvaluator::shapeOf(const Node& node) {
     if (node.op == NodeOp::Constant) return OperandShape::Constant;
     if (producesNumber(&node)) return OperandShape::Number;
     if (node.op != NodeOp::Scalar && node.op != NodeOp::Read) return OperandShape::Value;
@@ -64,14 +64,14 @@ OperandShape Interpreter::shapeOf(const Node& node) {
     return node.slot != nullptr ? OperandShape::Slot : OperandShape::Scalar;
 }
 
-const Node* Interpreter::withoutLine(const Node* node, std::int32_t line) {
+const Node* TreeEvaluator::withoutLine(const Node* node, std::int32_t line) {
     while (node != nullptr && node->op == NodeOp::Line && node->line == line) node = node->a;
     return node;
 }
 
 // An assignment sets its own line, then an index that is one variable or
 // one literal sets that one's line.
-std::int32_t Interpreter::lineAfterTarget(const Node& assignment) {
+std::int32_t TreeEvaluator::lineAfterTarget(const Node& assignment) {
     const Node* index = assignment.index;
     if (index == nullptr) return assignment.line;
     const bool literal = index->op == NodeOp::Line && index->a != nullptr && index->a->op == NodeOp::Constant;
@@ -81,7 +81,7 @@ std::int32_t Interpreter::lineAfterTarget(const Node& assignment) {
 // A reference without an index to a variable that is a scalar already
 // holds its element. An assignment's value that would only set the line
 // the assignment has set already is evaluated without setting it.
-void Interpreter::prepareNode(Node& node) {
+void TreeEvaluator::prepareNode(Node& node) {
     const bool isReference = node.op == NodeOp::Scalar || node.op == NodeOp::Read || node.op == NodeOp::Assign ||
                              node.op == NodeOp::MemberCall;
     if (isReference && node.index == nullptr && node.variable->kind == VariableKind::Scalar) {
@@ -93,7 +93,7 @@ void Interpreter::prepareNode(Node& node) {
 
 // The runners follow from the shapes the node's operands were given when
 // they were prepared, whenever that was.
-void Interpreter::linkNode(Node& node) {
+void TreeEvaluator::linkNode(Node& node) {
     node.runNumber = numberRunnerOf(node);
     node.run = runnerOf(node);
 }

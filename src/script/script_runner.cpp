@@ -19,39 +19,21 @@ void Interpreter::runScript(const std::string& name, io::Archive* archive) {
 // The line counter stands at 1 before and after the scan; the lexer counts
 // its own lines for its messages.
 TokenList Interpreter::tokenize(const char* text) {
-    line_ = 1;
-    TokenList tokens = Lexer(names_).tokenize(text);
-    line_ = 1;
+    state_.line = 1;
+    TokenList tokens = Lexer(state_.names).tokenize(text);
+    state_.line = 1;
     return tokens;
 }
 
 void Interpreter::registerObject(const char* name, ScriptObject* object) {
-    setObject(*findOrCreateVariable(name)->current, object, line_);
+    setObject(*findOrCreateVariable(name)->current, object, state_.line);
 }
 
 void Interpreter::runText(const char* text) {
     const TokenList tokens = tokenize(text);
-    resetCompiled(tokens);
-    for (const Token* start = tokens.first(); start->kind != kNullToken;) start = runStatement(start);
-    resetCompiled(TokenList());
-}
-
-// Compiled units refer to the texts of their token list: they go with it.
-void Interpreter::resetCompiled(const TokenList& tokens) {
-    first_ = tokens.first();
-    const std::size_t count = tokens.size() + 1;
-    statementUnits_.assign(count, nullptr);
-    conditionUnits_.assign(count, nullptr);
-    skipEnds_.assign(count, -1);
-    statementNodes_.assign(count, nullptr);
-    codes_.clear();
-    codes_.resize(count);
-    statements_.clear();
-    statementLists_.clear();
-    nodes_.clear();
-    linkedNodes_ = 0;
-    units_.clear();
-    lists_.clear();
+    compiler_.reset(tokens);
+    for (const Token* start = tokens.first(); start->kind != kNullToken;) start = walk_.runStatement(start);
+    compiler_.reset(TokenList());
 }
 
 }  // namespace script

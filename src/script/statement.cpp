@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "base/error.h"
-#include "script/code_generator.h"
 #include "script/conversions.h"
 #include "script/expression_fast_path.h"
-#include "script/interpreter.h"
+#include "script/token_walk.h"
 #include "script/nesting.h"
 #include "script/script_messages.h"
 
@@ -17,18 +16,18 @@ namespace script {
 
 // The statement at start; the result is the token after it. An else branch
 // continues in the same call, so a chain of else-ifs nests no deeper.
-const Token* Interpreter::runStatement(const Token* start) {
+const Token* TokenWalk::runStatement(const Token* start) {
     const NestingStep step(statementDepth_);
     for (;;) {
         if (start->kind == kNullToken) return start;
-        line_ = start->line;
+        state_.line = start->line;
         if (step.tooDeep()) raiseTooDeep();
         // Compiled whole, unless its nesting from here would reach past the
         // limit: the walk then raises where it gets there.
-        if (const StatementNode* compiled = compiledStatement(start);
+        if (const StatementNode* compiled = compiler_.compiledStatement(start);
             compiled != nullptr && statementDepth_ - 1 + compiled->depth <= kMaxNesting) {
-            runCode(codeOf(start, *compiled));
-            return first_ + compiled->end;
+            runner_.run(compiler_.codeOf(start, *compiled));
+            return compiler_.tokenAt(compiled->end);
         }
         switch (start->kind) {
             case kSemicolon: return start + 1;
@@ -37,9 +36,9 @@ const Token* Interpreter::runStatement(const Token* start) {
                 const Token* branch = nullptr;
                 if (truncateToInt(runCondition(start + 1, branch)) != 0) {
                     const Token* after = runStatement(branch);
-                    return after->kind == kElse ? skipped(after + 1) : after;
+                    return after->kind == kElse ? compiler_.skipped(after + 1) : after;
                 }
-                const Token* after = skipped(branch);
+                const Token* after = compiler_.skipped(branch);
                 if (after->kind != kElse) return after;
                 start = after + 1;
                 continue;
@@ -48,7 +47,7 @@ const Token* Interpreter::runStatement(const Token* start) {
                 // The condition and the body run again on every pass.
                 for (;;) {
                     const Token* body = nullptr;
-                    if (truncateToInt(runCondition(start + 1, body)) == 0) return skipped(body);
+                    if (truncateToInt(runCondition(start + 1, body)) == 0) return compiler_.skipped(body);
                     runStatement(body);
                 }
             }
@@ -63,55 +62,36 @@ const Token* Interpreter::runStatement(const Token* start) {
     }
 }
 
-Code& Interpreter::codeOf(const Token* start, const StatementNode& statement) {
-    std::unique_ptr<Code>& code = codes_[indexOf(start)];
-    if (code == nullptr) code = CodeGenerator::generate(statement);
-    return *code;
-}
-
-// '(' expression ')', the expression a number; after is set to the token after ')'.
-const CompiledUnit* Interpreter::conditionAt(const Token* start) {
-    const CompiledUnit*& unit = conditionUnits_[indexOf(start)];
-    if (unit == nullptr) unit = compileCondition(start);
-    return unit;
-}
-
-const CompiledUnit* Interpreter::expressionStatementAt(const Token* start) {
-    const CompiledUnit*& unit = statementUnits_[indexOf(start)];
-    if (unit == nullptr) unit = compileExpressionStatement(start);
-    return unit;
-}
-
 // An expression whose value is a number is evaluated to a plain number,
 // which the statement drops.
-void Interpreter::runExpressions(const CompiledUnit& unit) {
+void TokenWalk::runExpressions(const CompiledUnit& unit) {
     for (std::int32_t i = 0; i < unit.count; ++i) {
         const Node& expression = *unit.expressions[i];
         if (expression.runNumber != nullptr) {
-            expression.runNumber(*this, expression);
+            expression.runNumber(tree_, expression);
         } else {
             ScriptValue value;
-            evaluate(expression, value);
+            tree_.evaluate(expression, value);
         }
     }
 }
 
-float Interpreter::conditionValue(const CompiledUnit& condition) { return operandNumber(*condition.expressions[0]); }
+float TokenWalk::conditionValue(const CompiledUnit& condition) { return tree_.operandNumber(*condition.expressions[0]); }
 
-float Interpreter::runCondition(const Token* start, const Token*& after) {
-    const CompiledUnit* unit = conditionAt(start);
+float TokenWalk::runCondition(const Token* start, const Token*& after) {
+    const CompiledUnit* unit = compiler_.conditionAt(start);
     if (unit->byTokens) {
         cursor_ = start;
         const float value = condition();
         after = cursor_;
         return value;
     }
-    after = first_ + unit->end;
+    after = compiler_.tokenAt(unit->end);
     return conditionValue(*unit);
 }
 
-const Token* Interpreter::runExpressionStatement(const Token* start) {
-    const CompiledUnit* unit = expressionStatementAt(start);
+const Token* TokenWalk::runExpressionStatement(const Token* start) {
+    const CompiledUnit* unit = compiler_.expressionStatementAt(start);
     if (unit->byTokens) {
         cursor_ = start;
         ScriptValue value;
@@ -119,38 +99,28 @@ const Token* Interpreter::runExpressionStatement(const Token* start) {
         return cursor_;
     }
     runExpressions(*unit);
-    return first_ + unit->end;
-}
-
-const Token* Interpreter::skipped(const Token* start) {
-    std::int32_t& end = skipEnds_[indexOf(start)];
-    if (end < 0) {
-        cursor_ = start;
-        skipStatement();
-        end = static_cast<std::int32_t>(indexOf(cursor_));
-    }
-    return first_ + end;
+    return compiler_.tokenAt(unit->end);
 }
 
 // The token walk of a condition: '(' expression ')'.
-float Interpreter::condition() {
+float TokenWalk::condition() {
     expect(kOpenParen);
     ScriptValue value;
     expression(value);
-    if (!value.isNumber()) base::raiseError(messages::kUnknownError, line_);
+    if (!value.isNumber()) base::raiseError(messages::kUnknownError, state_.line);
     expect(kCloseParen);
     return value.number();
 }
 
 // The token walk of an expression statement: expression { ',' expression } ';'
-void Interpreter::expressionStatement(ScriptValue& result) {
+void TokenWalk::expressionStatement(ScriptValue& result) {
     for (;;) {
         expression(result);
         if (at(kSemicolon)) {
             advance();
             return;
         }
-        if (!at(kComma)) base::raiseError(messages::kExpectedSemicolonAfterStatement, line_);
+        if (!at(kComma)) base::raiseError(messages::kExpectedSemicolonAfterStatement, state_.line);
         advance();
     }
 }

@@ -6,7 +6,9 @@
 // to the token walk, runs part by part as the language reads it.
 #include <algorithm>
 
-#include "script/interpreter.h"
+#include "script/code_generator.h"
+#include "script/compiler.h"
+#include "script/tree_evaluator.h"
 #include "script/nesting.h"
 
 namespace script {
@@ -18,7 +20,7 @@ const StatementNode kPartByPart{};
 
 }  // namespace
 
-const StatementNode* Interpreter::compiledStatement(const Token* start) {
+const StatementNode* Compiler::compiledStatement(const Token* start) {
     const StatementNode*& compiled = statementNodes_[indexOf(start)];
     if (compiled == nullptr) {
         compiled = compiling_ ? compileStatement(start, 0) : nullptr;
@@ -27,12 +29,12 @@ const StatementNode* Interpreter::compiledStatement(const Token* start) {
     return compiled == &kPartByPart ? nullptr : compiled;
 }
 
-const StatementNode* Interpreter::unwrapped(const StatementNode* statement) {
+const StatementNode* Compiler::unwrapped(const StatementNode* statement) {
     while (statement->op == StatementOp::Block && statement->count == 1) statement = statement->list[0];
     return statement;
 }
 
-StatementNode* Interpreter::newStatement(StatementOp op, const Token* start) {
+StatementNode* Compiler::newStatement(StatementOp op, const Token* start) {
     StatementNode& statement = statements_.emplace_back();
     statement.op = op;
     statement.line = start->line;
@@ -41,7 +43,7 @@ StatementNode* Interpreter::newStatement(StatementOp op, const Token* start) {
 
 // Null when the statement runs part by part. Nesting deeper than the walk
 // allows is left to the walk, which raises the message where it reaches it.
-const StatementNode* Interpreter::compileStatement(const Token* start, int nesting) {
+const StatementNode* Compiler::compileStatement(const Token* start, int nesting) {
     if (start->kind == kNullToken || nesting >= kMaxNesting) return nullptr;
     switch (start->kind) {
         case kSemicolon: {
@@ -78,7 +80,7 @@ const StatementNode* Interpreter::compileStatement(const Token* start, int nesti
 // The branch that runs when true ends where the else (if any) is passed over;
 // the one that runs when false ends after the else's statement. Both must
 // end on the same token. The else branch runs at the if's own level.
-const StatementNode* Interpreter::compileIf(const Token* start, int nesting) {
+const StatementNode* Compiler::compileIf(const Token* start, int nesting) {
     const CompiledUnit* condition = conditionAt(start + 1);
     if (condition->byTokens) return nullptr;
     const Token* branch = first_ + condition->end;
@@ -105,7 +107,7 @@ const StatementNode* Interpreter::compileIf(const Token* start, int nesting) {
 
 // '{' { statement } '}'; a block the script ends inside raises at its end
 // only after its statements have run, so it stays with the walk.
-const StatementNode* Interpreter::compileBlock(const Token* start, int nesting) {
+const StatementNode* Compiler::compileBlock(const Token* start, int nesting) {
     std::vector<const StatementNode*> inner;
     std::int32_t depth = 0;
     const Token* at = start + 1;
@@ -126,6 +128,53 @@ const StatementNode* Interpreter::compileBlock(const Token* start, int nesting) 
     block->depth = 1 + depth;
     statementLists_.push_back(std::move(list));
     return block;
+}
+
+Code& Compiler::codeOf(const Token* start, const StatementNode& statement) {
+    std::unique_ptr<Code>& code = codes_[indexOf(start)];
+    if (code == nullptr) code = CodeGenerator::generate(statement);
+    return *code;
+}
+
+// '(' expression ')', the expression a number; after is set to the token after ')'.
+const CompiledUnit* Compiler::conditionAt(const Token* start) {
+    const CompiledUnit*& unit = conditionUnits_[indexOf(start)];
+    if (unit == nullptr) unit = compileCondition(start);
+    return unit;
+}
+
+const CompiledUnit* Compiler::expressionStatementAt(const Token* start) {
+    const CompiledUnit*& unit = statementUnits_[indexOf(start)];
+    if (unit == nullptr) unit = compileExpressionStatement(start);
+    return unit;
+}
+
+const Token* Compiler::skipped(const Token* start) {
+    std::int32_t& end = skipEnds_[indexOf(start)];
+    if (end < 0) {
+        cursor_ = start;
+        skipStatement();
+        end = static_cast<std::int32_t>(indexOf(cursor_));
+    }
+    return first_ + end;
+}
+
+// Compiled units refer to the texts of their token list: they go with it.
+void Compiler::reset(const TokenList& tokens) {
+    first_ = tokens.first();
+    const std::size_t count = tokens.size() + 1;
+    statementUnits_.assign(count, nullptr);
+    conditionUnits_.assign(count, nullptr);
+    skipEnds_.assign(count, -1);
+    statementNodes_.assign(count, nullptr);
+    codes_.clear();
+    codes_.resize(count);
+    statements_.clear();
+    statementLists_.clear();
+    nodes_.clear();
+    linkedNodes_ = 0;
+    units_.clear();
+    lists_.clear();
 }
 
 }  // namespace script

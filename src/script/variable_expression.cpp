@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "script/conversions.h"
 #include "script/expression_fast_path.h"
-#include "script/interpreter.h"
+#include "script/token_walk.h"
 #include "script/script_messages.h"
 
 namespace script {
@@ -14,45 +14,45 @@ namespace script {
 // variable [ '[' expression ']' ]
 // Selects the variable's current element. A name first used with an index
 // becomes a table whose highest valid index is that first index.
-VK_REFERENCE_INLINE Variable* Interpreter::readReference() {
-    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, line_);
+VK_REFERENCE_INLINE Variable* TokenWalk::readReference() {
+    if (!at(kVariable)) base::raiseError(messages::kExpectedVariable, state_.line);
     Variable* variable = cursor_->variable;
     advance();
     if (!at(kOpenBracket)) {
         if (variable->kind == VariableKind::Unset) variable->kind = VariableKind::Scalar;
-        if (variable->kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, line_);
+        if (variable->kind == VariableKind::Table) base::raiseError(messages::kBadTablePosition, state_.line);
         return variable;
     }
     advance();
     ScriptValue indexValue;
     expression(indexValue);  // most often a single operand, read on the spot
-    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, line_);
+    if (!indexValue.isNumber()) base::raiseError(messages::kUnknownError, state_.line);
     const std::int32_t index = truncateToInt(indexValue.number());
     if (variable->kind == VariableKind::Unset) {
         variable->kind = VariableKind::Table;
         variable->size = std::int64_t{index} + 1;
     }
-    if (variable->kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, line_);
-    if (index < 0 || index >= variable->size) base::raiseError(messages::kBadTablePosition, line_);
+    if (variable->kind == VariableKind::Scalar) base::raiseError(messages::kScalarAsArray, state_.line);
+    if (index < 0 || index >= variable->size) base::raiseError(messages::kBadTablePosition, state_.line);
     // A table's storage already holds every valid index (variable.h).
     variable->current = index < variable->elements.count() ? &variable->elements.at(index) : &variable->element(index);
     expect(kCloseBracket);
     return variable;
 }
 
-Variable* Interpreter::variableReference() { return readReference(); }
+Variable* TokenWalk::variableReference() { return readReference(); }
 
 // variable-expression -> reference [ '=' expression | member [ '(' arguments ')' ] | '(' arguments ')' ]
 // Assignment nests to the right: a = b = 3 stores 3 in both.
-void Interpreter::variableExpression(ScriptValue& result) {
-    line_ = cursor_->line;
+void TokenWalk::variableExpression(ScriptValue& result) {
+    state_.line = cursor_->line;
     Variable* variable = readReference();
     // The element stays where it is while the rest is evaluated (variable.h).
     Element& element = *variable->current;
     if (at(kAssign)) {
         advance();
         expression(result);
-        assign(element, result);
+        state_.assign(element, result);
         return;
     }
     if (at(kMember)) {
@@ -71,7 +71,7 @@ void Interpreter::variableExpression(ScriptValue& result) {
 // A call of a plain name: its arguments are read, then it is refused. Kept
 // out of line, like memberCall, so that the argument slots take stack space
 // only in a call.
-[[gnu::noinline]] void Interpreter::rejectFunctionCall() {
+[[gnu::noinline]] void TokenWalk::rejectFunctionCall() {
     ScriptValue arguments[kMaxArguments];
     readArguments(arguments);
     base::raiseError(messages::kFunctionsUnsupported);
@@ -79,18 +79,18 @@ void Interpreter::variableExpression(ScriptValue& result) {
 
 // The arguments are evaluated left to right before the element is checked
 // for an object; the result is a copy of what the member filled.
-[[gnu::noinline]] void Interpreter::memberCall(Element& element, const char* member, ScriptValue& result) {
+[[gnu::noinline]] void TokenWalk::memberCall(Element& element, const char* member, ScriptValue& result) {
     ScriptValue arguments[kMaxArguments];
     const int argumentCount = readArguments(arguments);
     expect(kCloseParen);
-    if (!element.isObject()) base::raiseError(messages::kNotAnObject, line_);
+    if (!element.isObject()) base::raiseError(messages::kNotAnObject, state_.line);
     ScriptValue memberResult;
-    result = element.object()->callMember(memberResult, member, argumentCount, arguments, line_);
+    result = element.object()->callMember(memberResult, member, argumentCount, arguments, state_.line);
 }
 
 // '(' { expression [ ',' ] }, at most 32 expressions, up to the ')' (which
 // is left for the caller). A missing ',' between two arguments is no error.
-int Interpreter::readArguments(ScriptValue* arguments) {
+int TokenWalk::readArguments(ScriptValue* arguments) {
     advance();
     int count = 0;
     while (!atEnd() && cursor_->kind != kCloseParen) {
