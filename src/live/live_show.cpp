@@ -82,6 +82,7 @@ void LiveShow::run() {
                 first = false;
                 interpreter_->runScript("script.txt", &archive_);
                 state_ = LiveState::Ended;
+                if (shownInRun_ > 0) takeLastFrame();
             } catch (const base::RaisedError& error) {
                 if (first || endsThePlayer(error.isNull() ? nullptr : error.text())) throw;
                 showError(error.text(), interpreter_ ? interpreter_->currentLine() : 0);
@@ -128,6 +129,7 @@ void LiveShow::startRun(bool first) {
     interpreter_->registerObject("warpper", &warpper_);
     interpreter_->registerObject("timer", timer_.get());
     shownPosition_ = 0;
+    shownInRun_ = 0;
     beginCatchUp(target_);
 }
 
@@ -139,8 +141,9 @@ void LiveShow::endRun() {
     timer_.reset();
 }
 
-// Nothing runs: the last frame (or, in the error state, the copy of the last
-// good one under the message) is presented until a change or a key moves on.
+// Nothing runs: the copy of the last good frame (under the message in the
+// error state; black when there was none) is presented until a change or a
+// key moves on.
 void LiveShow::standOnLastFrame() {
     catchingUp_ = false;
     clock_->setHeld(true);
@@ -148,7 +151,7 @@ void LiveShow::standOnLastFrame() {
     warpper_.loop().rasterizeFrom(0);
     if (state_ == LiveState::Error && observer_) observer_->failed(*this);
     for (;;) {
-        if (state_ == LiveState::Error) lastFrame_.draw(warpper_.loop().device());
+        lastFrame_.draw(warpper_.loop().device());
         warpper_.loop().flip();
         std::this_thread::sleep_for(kStandingFrameTime);
     }
@@ -236,13 +239,21 @@ void LiveShow::togglePause() {
 void LiveShow::applySeek() {
     const Seek seek = transport_.takeSeek();
     if (seek.kind == Seek::Kind::None) return;
-    const std::int64_t from = (catchingUp_ || state_ == LiveState::Error) ? target_ : shownPosition_;
+    const std::int64_t from = resumePosition();
     const std::int64_t to = seek.kind == Seek::Kind::ToStart ? 0 : std::max<std::int64_t>(0, from + countsOf(seek));
     if (running() && to >= clock_->counter()) {
         beginCatchUp(to);
         return;
     }
     throw RunAgain{to};
+}
+
+// Where a run again goes: the target of a run that has not arrived or that
+// failed; the last frame shown once the script ended; else the frame now.
+std::int64_t LiveShow::resumePosition() const {
+    if (catchingUp_ || state_ == LiveState::Error) return target_;
+    if (state_ == LiveState::Ended) return lastShownPosition_;
+    return shownPosition_;
 }
 
 void LiveShow::takeLastFrame() {
@@ -274,12 +285,16 @@ void LiveShow::beforePresent() {
     }
     if (runAgainAfterFrame_ || !watch_.takeSettledChange()) return;
     if (running() && !catchingUp_) takeLastFrame();
-    runAgainAt_ = (catchingUp_ || state_ == LiveState::Error) ? target_ : shownPosition_;
+    runAgainAt_ = resumePosition();
     runAgainAfterFrame_ = true;
     if (running()) state_ = LiveState::Reloading;
 }
 
 void LiveShow::drawOverlay() {
+    if (running()) {
+        lastShownPosition_ = shownPosition_;
+        ++shownInRun_;
+    }
     if (observer_) observer_->frameShown(*this);
     if (!settings_.statusLine) return;
     render::FrameLoop& loop = warpper_.loop();

@@ -122,6 +122,7 @@ private:
     void togglePause();
     void applySeek();
     std::int64_t countsOf(const Seek& seek) const;
+    std::int64_t resumePosition() const;
     void takeLastFrame();
     bool running() const { return state_ != LiveState::Error && state_ != LiveState::Ended; }
 
@@ -145,6 +146,8 @@ private:
     bool catchingUp_ = false;
     std::int64_t target_ = 0;          // where the run is going, while catching up
     std::int64_t shownPosition_ = 0;   // the clock's count when the frame being flipped was drawn
+    std::int64_t lastShownPosition_ = 0;  // of the last frame a run showed
+    int shownInRun_ = 0;               // frames the current run showed
     bool runAgainAfterFrame_ = false;  // a change or a seek back: this flip is the run's last
     std::int64_t runAgainAt_ = 0;
     std::string errorText_;

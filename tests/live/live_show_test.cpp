@@ -87,6 +87,13 @@ Pixels backBuffer(render::Warpper& warpper) {
     return pixels;
 }
 
+// The rows above the status line's band (the bottom 4 %, taken with a margin):
+// a frame copied after it was shown holds the band.
+Pixels aboveStatusLine(const Pixels& pixels) {
+    const std::size_t rows = kHeight * 9 / 10;
+    return Pixels(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rows * kWidth * 4));
+}
+
 // The working folder is the show's while a show plays, as the player's is.
 class InShowFolder {
 public:
@@ -187,13 +194,13 @@ protected:
     void SetUp() override { writeFile(folder_.path() / "script.txt", rampScript(0)); }
 
     // Plays the show under the script's actions until it ends them.
-    void play(Script& script, int settleMs = 0) {
+    void play(Script& script, int settleMs = 0, double framesPerSecond = kFps) {
         InShowFolder inside(folder_.path());
         io::Archive archive;
         render::Warpper warpper(test_support::headlessSettings());
         warpper.setArchive(&archive);
         live::LiveSettings settings;
-        settings.framesPerSecond = kFps;
+        settings.framesPerSecond = framesPerSecond;
         settings.settleMs = settleMs;
         settings.width = kWidth;
         settings.height = kHeight;
@@ -319,6 +326,55 @@ TEST_F(LiveShowTest, MusicGoesOnFromTheShowTimeAReloadLandsOn) {
     // it would stand at that buffer alone.
     EXPECT_GE(positions[0], 60.0 / kFps);
     EXPECT_LT(positions[0], 60.0 / kFps + 0.6);
+}
+
+// On the wall clock the skipped frames step the clock; it runs on from the
+// moment the change was seen, so the reload lands within a frame of it.
+TEST_F(LiveShowTest, OnTheWallClockAReloadLandsWithinAFrameOfItsMoment) {
+    Script script;
+    script.at(1, 20, [this](live::LiveShow&) { save(rampScript(1)); });
+    script.at(2, 5, [](live::LiveShow& show) { press(show, win::kVkSpace); });
+    script.endAfterShown(40);
+    play(script, 0, 0.0);
+
+    constexpr double kFrameNs = 1e9 / 60;
+    ASSERT_EQ(script.frames[20].run, 1);
+    ASSERT_EQ(script.arrivals.size(), 2u);
+    // The run again arrived at the moment of the frame the change was seen on.
+    EXPECT_GE(script.arrivals[1], script.frames[20].position);
+    EXPECT_LT(static_cast<double>(script.arrivals[1] - script.frames[20].position), kFrameNs);
+    const ShownFrame& reloaded = script.firstOf(2);
+    EXPECT_GE(reloaded.position, script.frames[20].position);
+    EXPECT_LT(static_cast<double>(reloaded.position - script.frames[20].position), kFrameNs);
+    // Paused from the sixth frame of the run on, the wall clock stands too.
+    const ShownFrame& last = script.frames.back();
+    EXPECT_EQ(last.state, live::LiveState::Paused);
+    EXPECT_EQ(last.position, script.frames[script.frames.size() - 10].position);
+}
+
+// A script that ends by itself leaves its last frame standing; a save then
+// runs it again to that frame.
+TEST_F(LiveShowTest, AScriptThatEndsStandsOnItsLastFrameUntilASave) {
+    const auto fiveFrames = [](float green) {
+        return "int n = 0;\nwhile (n < 5) {\n  warpper.clear(1, 1);\n  warpper.drawRectangle(0, 0, 1, 1, n / 8, " +
+               std::to_string(green) + ", 0.5, 1);\n  warpper.flip();\n  n = n + 1;\n}\n";
+    };
+    save(fiveFrames(0));
+    Script script;
+    script.at(1, 12, [&](live::LiveShow&) { save(fiveFrames(1)); });
+    script.endAfterShown(20);
+    play(script);
+
+    ASSERT_GE(script.frames.size(), 14u);
+    for (std::size_t i = 5; i < 12; ++i) {
+        EXPECT_EQ(script.frames[i].state, live::LiveState::Ended) << i;
+        EXPECT_EQ(aboveStatusLine(script.frames[i].pixels), aboveStatusLine(script.frames[4].pixels)) << i;
+    }
+    // The run again lands on the last frame the show showed, then ends there.
+    const ShownFrame& again = script.firstOf(2);
+    EXPECT_EQ(again.position, 4);
+    EXPECT_EQ(again.pixels, freshFrame(folder_.path(), 4));
+    EXPECT_EQ(script.frames.back().state, live::LiveState::Ended);
 }
 
 struct SeekCase {
