@@ -11,10 +11,11 @@ WERROR ?= OFF
 # The sanitizer build's compilers (CC=clang CXX=clang++ in CI; the system's by default).
 ASAN_CC ?= cc
 ASAN_CXX ?= c++
+WEB_BUILD ?= build-web
 # The sanitizer build's runs, its test discovery included (scripts/sanitizer-env says why).
 SANITIZER_ENV = $(shell scripts/sanitizer-env)
 
-.PHONY: all deps configure build test test-asan fuzz demo bench install uninstall package clean
+.PHONY: all deps configure build test test-asan fuzz demo bench install uninstall package clean web test-web
 
 all: build
 
@@ -46,6 +47,20 @@ fuzz: deps
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vkplayer example_show
 	scripts/play-demo $(BUILD)
+
+# The player for web pages (vkplayer.html, .js, .wasm) in $(WEB_BUILD), with the
+# libraries scripts/install-web-deps builds to WebAssembly (cached). emscripten's
+# node-run steps need Debian's node modules and no fetch of node's own.
+web: export NODE_PATH = /usr/share/nodejs
+web: export NODE_OPTIONS = --no-experimental-fetch
+web:
+	prefix=$$(scripts/install-web-deps $(JOBS) | tail -n 1) && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVK_WERROR=OFF -DVK_WEB_PREFIX="$$prefix" && \
+	  cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser build played in headless Chromium against the desktop player's frames.
+test-web: build web
+	scripts/test-web $(BUILD) $(WEB_BUILD)
 
 bench: build
 	scripts/run-benchmarks $(BUILD)

@@ -7,8 +7,12 @@
 #include <memory>
 #include <utility>
 
+#include "platform/worker_threads.h"
+
 namespace app {
 
+// A web page's player gets no signals, and has no thread to wait for them.
+#if VK_WORKER_THREADS
 namespace {
 
 // How long the files get to be finished. A thread blocked where nothing wakes
@@ -53,5 +57,11 @@ void SignalWatch::finishWithin(std::chrono::milliseconds grace) {
     }).detach();
     done.wait_for(grace);
 }
+#else
+SignalWatch::SignalWatch(std::function<void()> finish) : finish_(std::move(finish)) {}
+SignalWatch::~SignalWatch() = default;
+void SignalWatch::watch() {}
+void SignalWatch::finishWithin(std::chrono::milliseconds) {}
+#endif
 
 }  // namespace app

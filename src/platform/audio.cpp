@@ -20,17 +20,11 @@ namespace {
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 2048;
 
-// SDL2_mixer is opened when the output first starts, not linked: it brings
-// the decoders of every format it plays and what they stand on (FluidSynth,
-// GLib, JACK, ...), some twenty libraries, a cost at every start of the
-// player that a show without sound would pay for nothing.
-constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
-
 #define VK_MIXER_FUNCTIONS(F)                                                                                  \
     F(Mix_Init) F(Mix_Quit) F(Mix_OpenAudio) F(Mix_CloseAudio) F(Mix_Resume) F(Mix_ResumeMusic) F(Mix_LoadMUSType_RW) \
     F(Mix_FreeMusic) F(Mix_PlayMusic) F(Mix_HaltMusic) F(Mix_PlayingMusic) F(Mix_GetMusicPosition)            \
     F(Mix_MusicDuration) F(Mix_GetNumMusicDecoders) F(Mix_GetMusicDecoder) F(Mix_PauseMusic)                 \
-    F(Mix_SetMusicPosition)
+    F(Mix_SetMusicPosition) F(Mix_VolumeMusic)
 
 // The library's functions, each a pointer named as the function.
 struct Mixer {
@@ -46,6 +40,26 @@ struct Mixer {
         return all;
     }
 };
+
+#ifdef __EMSCRIPTEN__
+// A page has no libraries to open: the browser build links SDL2_mixer and the
+// decoders it carries.
+const Mixer* mixer(std::string&) {
+    static const Mixer linked = [] {
+        Mixer m;
+#define VK_MIXER_LINK(name) m.name = &::name;
+        VK_MIXER_FUNCTIONS(VK_MIXER_LINK)
+#undef VK_MIXER_LINK
+        return m;
+    }();
+    return &linked;
+}
+#else
+// SDL2_mixer is opened when the output first starts, not linked: it brings
+// the decoders of every format it plays and what they stand on (FluidSynth,
+// GLib, JACK, ...), some twenty libraries, a cost at every start of the
+// player that a show without sound would pay for nothing.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
 
 // The library, loaded on the first call for the process; null, with the
 // loader's reason, when it cannot be. It stays loaded: music it decodes may
@@ -66,6 +80,7 @@ const Mixer* mixer(std::string& reason) {
     }
     return &loaded.first;
 }
+#endif
 
 bool outputOpen = false;
 const Mixer* mix = nullptr;  // once loaded, for the process: music outlives a closed output
@@ -80,6 +95,7 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 // loaded here, so the handler set here is the one it uses. The library stays
 // loaded for the process; without it there is nothing to quieten.
 void quietenAlsa() {
+#ifndef __EMSCRIPTEN__  // the browser's audio has no such library
     static const bool quietened = [] {
         void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (alsa == nullptr) return false;
@@ -89,10 +105,20 @@ void quietenAlsa() {
         return setHandler != nullptr && setHandler(ignoreAlsaMessage) == 0;
     }();
     (void)quietened;
+#endif
 }
 
+// SDL's silent driver plays on a thread of its own, which a page cannot
+// start: there the silent output is the page's own at volume 0.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSilentByVolume = true;
+#else
+constexpr bool kSilentByVolume = false;
+#endif
+
 // Opens the audio subsystem on driver; an empty name leaves the choice to SDL.
-bool openSubsystem(const std::string& driver) {
+bool openSubsystem(const std::string& asked) {
+    const std::string driver = kSilentByVolume && asked == kSilentAudioDriver ? "" : asked;
     if (driver != kSilentAudioDriver) quietenAlsa();
     if (driver.empty()) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
@@ -180,6 +206,7 @@ bool audioInit(const std::string& driver, int frequency) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    if (kSilentByVolume && driver == kSilentAudioDriver) loaded->Mix_VolumeMusic(0);
     mix = loaded;
     outputOpen = true;
     return true;

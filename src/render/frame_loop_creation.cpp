@@ -9,6 +9,7 @@
 #include "platform/gfx/graphics_system.h"
 #include "platform/window/loading_box.h"
 #include "platform/window/window.h"
+#include "platform/worker_threads.h"
 #include "render/render_messages.h"
 
 namespace render {
@@ -90,8 +91,13 @@ void FrameLoop::initialize() {
 
 // The glyph picture needs no device: it is drawn on a worker thread while the
 // device is chosen and created, and the font only uploads it. Without a thread
-// the font draws it itself.
+// the font draws it itself (where threads cannot start at all, std::async
+// would wait for ever rather than fail).
 void FrameLoop::prepareFontImage() {
+    if constexpr (!platform::kWorkerThreads) {
+        fontImage_ = {};
+        return;
+    }
     try {
         fontImage_ = std::async(std::launch::async,
                                 [] { return buildFontTextureImage(kShowFontFace, kShowFontHeight, 0, 0); });

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx_fixture.h"
+#include "platform/gfx/texture_format.h"
 
 using namespace gfxtest;
 
@@ -86,6 +87,36 @@ TEST_F(GfxTextures, EachFormatSamplesItsTexel) {
         const auto [colour, alpha] = sample(c.format, &c.bits);
         EXPECT_TRUE(near(colour, c.colour, 1)) << c.name;
         EXPECT_NEAR(alpha, c.alpha, 1) << c.name;
+    }
+}
+
+// Where GL cannot read a format (WebGL), its texels are converted to R, G, B,
+// A bytes first; they must be what the device samples from the format itself.
+TEST(TexelConversion, EachFormatBecomesTheBytesItSamplesAs) {
+    struct Case {
+        const char* name;
+        Format format;
+        std::uint32_t bits;  // the texel, little-endian in its bytes
+        std::uint8_t rgba[4];
+    };
+    const Case cases[] = {
+        {"A8R8G8B8", Format::A8R8G8B8, 0x80112233u, {0x11, 0x22, 0x33, 0x80}},
+        {"X8R8G8B8 ignores its fourth byte", Format::X8R8G8B8, 0x00112233u, {0x11, 0x22, 0x33, 255}},
+        {"A1R5G5B5 without alpha", Format::A1R5G5B5, 0x7C00u, {255, 0, 0, 0}},
+        {"A1R5G5B5 with alpha", Format::A1R5G5B5, 0x8010u, {0, 0, 0x84, 255}},
+        {"X1R5G5B5", Format::X1R5G5B5, 0x03E0u, {0, 255, 0, 255}},
+        {"A4R4G4B4", Format::A4R4G4B4, 0x8F0Fu, {255, 0, 255, 0x88}},
+        {"L8", Format::L8, 0x7Fu, {0x7F, 0x7F, 0x7F, 255}},
+        {"A8L8", Format::A8L8, 0x40C0u, {0xC0, 0xC0, 0xC0, 0x40}},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t size = bytesPerPixel(c.format);
+        std::uint8_t texels[8] = {};  // two texels alike
+        std::memcpy(texels, &c.bits, size);
+        std::memcpy(texels + size, &c.bits, size);
+        std::uint8_t rgba[8] = {};
+        toRgba8(c.format, texels, 2, rgba);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(rgba[i], c.rgba[i % 4]) << c.name << ", byte " << i;
     }
 }
 

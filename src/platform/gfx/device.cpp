@@ -13,6 +13,9 @@
 #include "platform/gfx/texture_format.h"
 #include "platform/gfx/vertex_buffer.h"
 #include "platform/window/drawable_size.h"
+#if VK_WEBGL
+#include "platform/web/page.h"
+#endif
 
 namespace platform::gfx {
 
@@ -43,9 +46,9 @@ bool DeviceImpl::init(SDL_Window* w, const PresentParams& p, SDL_GLContext made)
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
-    if (epoxy_gl_version() < 33) {
-        std::fprintf(stderr, "OpenGL 3.3 is needed; the context offers %d.%d\n", epoxy_gl_version() / 10,
-                     epoxy_gl_version() % 10);
+    if (glContextVersion() < 33) {
+        std::fprintf(stderr, "OpenGL 3.3 is needed; the context offers %d.%d\n", glContextVersion() / 10,
+                     glContextVersion() % 10);
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -76,7 +79,9 @@ void DeviceImpl::setFixedGlState() {
     // decides the last bit of some interpolated colours.
     VK_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     VK_GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+#if !VK_WEBGL  // WebGL's provoking vertex is always the last
     VK_GL(glProvokingVertex(GL_FIRST_VERTEX_CONVENTION));
+#endif
     VK_GL(glDepthFunc(GL_LEQUAL));
     VK_GL(glFrontFace(GL_CCW));
 }
@@ -350,6 +355,9 @@ Result Device::present() {
                                 (outW == w && outH == h) ? GL_NEAREST : GL_LINEAR));
     }
     SDL_GL_SwapWindow(d.window);
+#if VK_WEBGL
+    web::framePresented();
+#endif
     d.dirtyBits |= dirty::Framebuffer | dirty::Raster;
     return result::Ok;
 }

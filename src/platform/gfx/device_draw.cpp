@@ -147,9 +147,11 @@ VertexLayout vertexLayout(std::uint32_t code) {
     return l;
 }
 
-void DeviceImpl::specifyAttributes(std::uint32_t code, std::uint32_t stride) {
+void DeviceImpl::specifyAttributes(std::uint32_t code, std::uint32_t stride, std::uint32_t firstByte) {
     const VertexLayout l = vertexLayout(code);
-    auto at = [](int offset) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)); };
+    auto at = [firstByte](int offset) {
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) + firstByte);
+    };
     const GLsizei s = static_cast<GLsizei>(stride);
     VK_GL(glVertexAttribPointer(attrib::Position, l.positionSize, GL_FLOAT, GL_FALSE, s, at(0)));
     VK_GL(glEnableVertexAttribArray(attrib::Position));
@@ -163,7 +165,8 @@ void DeviceImpl::specifyAttributes(std::uint32_t code, std::uint32_t stride) {
     };
     optional(attrib::Normal, l.normal, 3, GL_FLOAT, GL_FALSE);
     // Packed colours are A8R8G8B8 words: bytes B, G, R, A in memory.
-    optional(attrib::Diffuse, l.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    // WebGL fetches them as R, G, B, A; its shader swaps them back.
+    optional(attrib::Diffuse, l.diffuse, kColourAttributeSize, GL_UNSIGNED_BYTE, GL_TRUE);
     optional(attrib::Tex0, l.tex0, 2, GL_FLOAT, GL_FALSE);
     stats.glStateChanges += 4;
 }
@@ -363,7 +366,11 @@ void DeviceImpl::applySampler(std::uint32_t stage) {
     };
     parameter(p.minFilter, GL_TEXTURE_MIN_FILTER, minFilter);
     parameter(p.magFilter, GL_TEXTURE_MAG_FILTER, magFilter);
+#if VK_WEBGL
+    (void)lodBias;  // WebGL has no sampler LOD bias
+#else
     parameterf(p.lodBias, GL_TEXTURE_LOD_BIAS, lodBias);
+#endif
     parameterf(p.minLod, GL_TEXTURE_MIN_LOD, minLod);
     gl.bindSampler(static_cast<int>(stage), sampler);
 }
@@ -386,17 +393,19 @@ void DeviceImpl::prepareDraw() {
     if (bits & dirty::Sampler1) applySampler(1);
 }
 
-void DeviceImpl::bindVertices(VertexBuffer& vb, std::uint32_t code, std::uint32_t stride, const IndexBuffer* ib) {
+void DeviceImpl::bindVertices(VertexBuffer& vb, std::uint32_t code, std::uint32_t stride, const IndexBuffer* ib,
+                              std::uint32_t baseVertex) {
     if (!vb.vao_) {
         VK_GL(glGenVertexArrays(1, &vb.vao_));
         vb.vaoFvf_ = 0xFFFFFFFFu;
     }
     gl.bindVertexArray(vb.vao_);
-    if (vb.vaoFvf_ != code || vb.vaoStride_ != stride) {
+    if (vb.vaoFvf_ != code || vb.vaoStride_ != stride || vb.vaoBaseVertex_ != baseVertex) {
         gl.bindArrayBuffer(vb.name_);
-        specifyAttributes(code, stride);
+        specifyAttributes(code, stride, baseVertex * stride);
         vb.vaoFvf_ = code;
         vb.vaoStride_ = stride;
+        vb.vaoBaseVertex_ = baseVertex;
     }
     if (ib && vb.vaoIndexSerial_ != ib->serial_) {
         // The element binding belongs to the vertex array bound just above.
@@ -437,10 +446,15 @@ Result Device::drawIndexedPrimitive(PrimitiveType type, std::uint32_t /*minIndex
     const std::uint32_t stride = d.state.stride ? d.state.stride : vertexLayout(d.state.fvf).size;
     if (!d.rasterizing) return result::Ok;
     d.prepareDraw();
+    const void* firstIndex = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2);
+#if VK_WEBGL
+    // WebGL has no base vertex: the vertex array starts at the base vertex instead.
+    d.bindVertices(*vb, d.state.fvf, stride, ib, d.state.baseVertex);
+    VK_GL(glDrawElements(mode, count, GL_UNSIGNED_SHORT, firstIndex));
+#else
     d.bindVertices(*vb, d.state.fvf, stride, ib);
-    VK_GL(glDrawElementsBaseVertex(mode, count, GL_UNSIGNED_SHORT,
-                                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
-                                   static_cast<GLint>(d.state.baseVertex)));
+    VK_GL(glDrawElementsBaseVertex(mode, count, GL_UNSIGNED_SHORT, firstIndex, static_cast<GLint>(d.state.baseVertex)));
+#endif
     ++d.stats.drawCalls;
     return result::Ok;
 }

@@ -146,9 +146,10 @@ struct DeviceImpl {
     void applySampler(std::uint32_t stage);
     // Binds the vertex buffer's own vertex array, re-pointing it only when the
     // layout or the index buffer differs from the last draw of that buffer.
-    void bindVertices(VertexBuffer& vb, std::uint32_t fvf, std::uint32_t stride, const IndexBuffer* ib);
+    void bindVertices(VertexBuffer& vb, std::uint32_t fvf, std::uint32_t stride, const IndexBuffer* ib,
+                      std::uint32_t baseVertex = 0);
     // Points the bound vertex array's attributes at the bound array buffer.
-    void specifyAttributes(std::uint32_t fvf, std::uint32_t stride);
+    void specifyAttributes(std::uint32_t fvf, std::uint32_t stride, std::uint32_t firstByte = 0);
 
     void link(GpuResource* resource);
     void unlink(GpuResource* resource);  // and unbinds it from the state and the blocks

@@ -50,8 +50,12 @@ vec2 texCoord(int source, vec3 N) {
     return aTex0;
 }
 
+// A packed colour is the bytes B, G, R, A; VERTEX_COLOUR puts them in order
+// where the attribute cannot be fetched as BGRA.
+vec4 vertexColour() { return VERTEX_COLOUR(aDiffuse); }
+
 vec4 light(vec3 P, vec3 N, bool hasNormal) {
-    vec4 Cd = uVertexMode.z != 0 ? aDiffuse : uMaterialDiffuse;
+    vec4 Cd = uVertexMode.z != 0 ? vertexColour() : uMaterialDiffuse;
     vec3 ambient = uGlobalAmbient.rgb;
     vec3 diffuseSum = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
@@ -106,7 +110,7 @@ void main() {
         if (hasNormal) N = uNormalMatrix * aNormal;
         clip = uProjection * viewPosition;
     }
-    vec4 diffuse = uVertexMode.z != 0 ? aDiffuse : vec4(1.0);
+    vec4 diffuse = uVertexMode.z != 0 ? vertexColour() : vec4(1.0);
     if (uVertexMode.w != 0 && uVertexMode.x == 0) diffuse = light(P, N, hasNormal);
     vDiffuse = diffuse;
     vTex0 = texCoord(uTexSource.x, N);
@@ -172,7 +176,13 @@ void main() {
 // The numbers the shaders compare states with, defined from the device's own
 // constants, so the shaders and the states cannot drift apart.
 std::string shaderConstants() {
-    std::string text = "#version 330 core\n";
+    // WebGL 2 takes GLSL ES 3.00, which needs default precisions and has no BGRA attributes.
+    std::string text = kWebGl ? "#version 300 es\n"
+                                "precision highp float;\n"
+                                "precision highp int;\n"
+                                "#define VERTEX_COLOUR(c) c.bgra\n"
+                              : "#version 330 core\n"
+                                "#define VERTEX_COLOUR(c) c\n";
     auto define = [&text](const char* name, std::uint32_t value) {
         text += "#define ";
         text += name;

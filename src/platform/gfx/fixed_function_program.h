@@ -4,7 +4,7 @@
 // texture stages (two stages of colour and alpha operations).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl_api.h"
 
 #include <cstdint>
 

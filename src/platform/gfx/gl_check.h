@@ -5,7 +5,7 @@
 // one wrong state is better than a show ended by a driver's quirk.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl_api.h"
 
 #include <cstdint>
 

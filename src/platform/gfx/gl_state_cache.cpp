@@ -148,7 +148,9 @@ void GlStateCache::polygonMode(GLenum mode) {
     if (mode == polygonMode_) return;
     polygonMode_ = mode;
     changed();
+#if !VK_WEBGL  // WebGL draws filled triangles only
     VK_GL(glPolygonMode(GL_FRONT_AND_BACK, mode));
+#endif
 }
 
 void GlStateCache::viewport(int x, int y, int width, int height) {
@@ -185,7 +187,11 @@ void GlStateCache::clearDepth(float depth) {
     if (clearDepth_ == depth) return;
     clearDepth_ = depth;
     changed();
+#if VK_WEBGL
+    VK_GL(glClearDepthf(depth));
+#else
     VK_GL(glClearDepth(depth));
+#endif
 }
 
 }  // namespace platform::gfx

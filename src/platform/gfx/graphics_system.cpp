@@ -1,13 +1,13 @@
 #include "platform/gfx/graphics_system.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/device_impl.h"
+#include "platform/gfx/gl_api.h"
 
 namespace platform::gfx {
 
@@ -35,8 +35,8 @@ GLenum depthInternal(Format f) {
 
 void setContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kWebGl ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kWebGl ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Depth and multisampling live in the device's own framebuffer, not the window's.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -98,7 +98,7 @@ bool GraphicsSystem::probe(const SystemOptions& options) {
         return false;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context || epoxy_gl_version() < 33) {
+    if (!context || glContextVersion() < 33) {
         std::fprintf(stderr, "No OpenGL 3.3 core context: %s\n", context ? "the version is lower" : SDL_GetError());
         if (context) SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);

@@ -43,11 +43,13 @@ bool Texture::createGl() {
     d.gl.bindTextureToFill(name_);
     VK_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0));
     VK_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1));
+#if !VK_WEBGL  // WebGL's texels arrive already in order (glTexels)
     VK_GL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle));
+#endif
     for (std::uint32_t i = 0; i < levels_.size(); ++i) {
         const Level& l = levels_[i];
         VK_GL(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), f.internalFormat, static_cast<GLsizei>(l.width),
-                           static_cast<GLsizei>(l.height), 0, f.format, f.type, l.pixels.data()));
+                           static_cast<GLsizei>(l.height), 0, f.format, f.type, glTexels(l)));
     }
     return glGetError() == GL_NO_ERROR;
 }
@@ -59,7 +61,17 @@ void Texture::uploadToGl(std::uint32_t level) {
     const Level& l = levels_[level];
     dev->impl().gl.bindTextureToFill(name_);
     VK_GL(glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.width),
-                          static_cast<GLsizei>(l.height), f.format, f.type, l.pixels.data()));
+                          static_cast<GLsizei>(l.height), f.format, f.type, glTexels(l)));
+}
+
+// The level's texels as GL takes them: as they are, or converted to R, G, B, A
+// bytes where GL cannot read the format (WebGL), in a buffer kept for the next upload.
+const void* Texture::glTexels(const Level& level) {
+    if constexpr (!kWebGl) return level.pixels.data();
+    const std::size_t count = std::size_t(level.width) * level.height;
+    if (glTexels_.size() < count * 4) glTexels_.resize(count * 4);
+    toRgba8(format_, level.pixels.data(), count, glTexels_.data());
+    return glTexels_.data();
 }
 
 void Texture::releaseGl() {

@@ -46,6 +46,7 @@ private:
             Format format, Pool pool);
     bool createGl();
     void uploadToGl(std::uint32_t level);
+    const void* glTexels(const Level& level);
     void releaseGl() override;
 
     Format format_;
@@ -53,6 +54,7 @@ private:
     std::int32_t lockedLevel_ = -1;
     bool readOnlyLock_ = false;
     unsigned name_ = 0;
+    std::vector<std::uint8_t> glTexels_;  // converted texels, where GL cannot take the format as it is
 };
 
 }  // namespace platform::gfx

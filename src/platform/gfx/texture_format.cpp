@@ -17,8 +17,56 @@ GlTextureFormat make(GLint internal, GLenum format, GLenum type, GLint r = GL_RE
     return f;
 }
 
+std::uint8_t expand5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
+std::uint8_t expand4(unsigned v) { return static_cast<std::uint8_t>(v * 17); }
+
+void put(std::uint8_t* rgba, unsigned r, unsigned g, unsigned b, unsigned a) {
+    rgba[0] = static_cast<std::uint8_t>(r);
+    rgba[1] = static_cast<std::uint8_t>(g);
+    rgba[2] = static_cast<std::uint8_t>(b);
+    rgba[3] = static_cast<std::uint8_t>(a);
+}
+
 }  // namespace
 
+void toRgba8(Format format, const std::uint8_t* texels, std::size_t count, std::uint8_t* rgba) {
+    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+        const std::uint8_t* t = texels + i * bytesPerPixel(format);
+        const unsigned word16 = unsigned(t[0]) | unsigned(t[1]) << 8;
+        switch (format) {
+        case Format::A8R8G8B8: put(rgba, t[2], t[1], t[0], t[3]); break;
+        case Format::X8R8G8B8: put(rgba, t[2], t[1], t[0], 255); break;
+        case Format::X1R5G5B5:
+        case Format::A1R5G5B5: {
+            const unsigned alpha = format == Format::X1R5G5B5 || (word16 & 0x8000) ? 255 : 0;
+            put(rgba, expand5(word16 >> 10 & 31), expand5(word16 >> 5 & 31), expand5(word16 & 31), alpha);
+            break;
+        }
+        case Format::A4R4G4B4:
+            put(rgba, expand4(word16 >> 8 & 15), expand4(word16 >> 4 & 15), expand4(word16 & 15),
+                expand4(word16 >> 12));
+            break;
+        case Format::L8: put(rgba, t[0], t[0], t[0], 255); break;
+        case Format::A8L8: put(rgba, t[0], t[0], t[0], t[1]); break;
+        default: put(rgba, 0, 0, 0, 0); break;
+        }
+    }
+}
+
+#if VK_WEBGL
+GlTextureFormat glTextureFormat(Format format) {
+    switch (format) {
+    case Format::A8R8G8B8:
+    case Format::X8R8G8B8:
+    case Format::X1R5G5B5:
+    case Format::A1R5G5B5:
+    case Format::A4R4G4B4:
+    case Format::L8:
+    case Format::A8L8: return make(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    default: return GlTextureFormat{};
+    }
+}
+#else
 GlTextureFormat glTextureFormat(Format format) {
     switch (format) {
     // Words of A8R8G8B8 are the bytes B, G, R, A in memory.
@@ -33,5 +81,6 @@ GlTextureFormat glTextureFormat(Format format) {
     default: return GlTextureFormat{};
     }
 }
+#endif
 
 }  // namespace platform::gfx

@@ -41,6 +41,7 @@ private:
     // with, so drawing the same buffer again binds one object.
     unsigned vao_ = 0;
     std::uint32_t vaoFvf_ = 0, vaoStride_ = 0;
+    std::uint32_t vaoBaseVertex_ = 0;  // the vertex the layout starts at, where draws cannot name a base vertex
     std::uint64_t vaoIndexSerial_ = 0;  // serial of the index buffer the VAO holds (0 none)
 };
 

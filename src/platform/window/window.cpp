@@ -18,6 +18,14 @@ namespace {
 
 // --- video ------------------------------------------------------------------
 
+// A page's canvas is the window; full screen is the page's to ask for, on a
+// click, as browsers grant it only then.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInPage = true;
+#else
+constexpr bool kInPage = false;
+#endif
+
 bool gVideoStarted = false;
 bool gHeadless = false;
 
@@ -205,6 +213,10 @@ bool startVideo(bool headless) {
     else passOverUnreachableWayland();
     // The show ends by its own messages: no quit on the last window, no minimise on focus loss in tests.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // In a page the frame loop hands control to the browser itself, after the
+    // page has seen the frame (platform/web/page.h); SDL's own yield in each
+    // swap would let the browser take the picture away first.
+    if (kInPage) SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     gVideoStarted = true;
     gHeadless = headless;
@@ -226,7 +238,7 @@ Window* Window::create(const WindowSettings& settings, Procedure procedure, void
     if (!gVideoStarted) return nullptr;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (settings.glCapable) flags |= SDL_WINDOW_OPENGL;
-    const bool windowed = settings.windowed || gHeadless;
+    const bool windowed = settings.windowed || gHeadless || kInPage;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* sdl = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        settings.width, settings.height, flags);

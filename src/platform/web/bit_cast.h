@@ -1,0 +1,19 @@
+// std::bit_cast for a standard library that lacks it (the browser toolchain's
+// libc++), from the compiler's builtin; the build includes it before every file.
+#pragma once
+
+#include <version>
+
+#if !defined(__cpp_lib_bit_cast)
+#include <type_traits>
+
+namespace std {
+
+template <class To, class From>
+    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
+
+}  // namespace std
+#endif

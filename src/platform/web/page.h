@@ -1,0 +1,20 @@
+// The web page the browser build plays in: what the desktop player shows in
+// boxes and on standard error, the page shows in its own text lines, and each
+// presented frame hands control back to the browser until its next animation
+// frame, so the show's own loop never blocks the page.
+#pragma once
+
+namespace platform::web {
+
+// The page's status line ("LOADING  .  .  ." while the device is made; empty clears it).
+void showStatus(const char* text);
+
+// The page's error line, with its caption.
+void showError(const char* caption, const char* text);
+
+// Called after each frame reaches the canvas: tells the page (which may read
+// the canvas now, before the browser composites it) and waits for the next
+// animation frame.
+void framePresented();
+
+}  // namespace platform::web
