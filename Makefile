@@ -40,7 +40,8 @@ test-asan: deps
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # Every libFuzzer program of fuzz/ for FUZZ_SECONDS each (clang, in $(FUZZ_BUILD)).
-fuzz: deps
+fuzz:
+	scripts/install-deps --fuzz
 	scripts/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD) $(JOBS)
 
 # The demo needs the player and the example show, not the tests and benchmarks.
