@@ -28,6 +28,7 @@
 #include "scene/scene.h"
 #include "script/interpreter.h"
 #include "script/timer.h"
+#include "support/allocation_counter.h"
 #include "support/headless_show.h"
 #include "support/temp_folder.h"
 
@@ -375,6 +376,46 @@ TEST_F(LiveShowTest, AScriptThatEndsStandsOnItsLastFrameUntilASave) {
     EXPECT_EQ(again.position, 4);
     EXPECT_EQ(again.pixels, freshFrame(folder_.path(), 4));
     EXPECT_EQ(script.frames.back().state, live::LiveState::Ended);
+}
+
+// Counts what the frames between two shown frames allocate.
+class AllocationWatch : public live::LiveObserver {
+public:
+    void frameShown(live::LiveShow&) override {
+        ++shown;
+        if (shown == kFrom) before = test_support::allocationCount();
+        if (shown == kTo) {
+            after = test_support::allocationCount();
+            base::raiseError("ok");
+        }
+    }
+    static constexpr int kFrom = 30, kTo = 90;
+    int shown = 0;
+    std::int64_t before = 0, after = -1;
+};
+
+// Watching the files, reading the transport keys and drawing the status line
+// cost a frame no allocation.
+TEST_F(LiveShowTest, AWatchedFrameAllocatesNothing) {
+    AllocationWatch watch;
+    InShowFolder inside(folder_.path());
+    io::Archive archive;
+    render::Warpper warpper(test_support::headlessSettings());
+    warpper.setArchive(&archive);
+    live::LiveSettings settings;
+    settings.framesPerSecond = kFps;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.modeWord = test_support::kHeadlessModeWord;
+    try {
+        live::LiveShow show(warpper, archive, settings, [&archive] { archive.open("data.vkz"); });
+        show.setObserver(&watch);
+        show.run();
+    } catch (const base::RaisedError& error) {
+        EXPECT_TRUE(base::isQuietEnd(error.text())) << error.text();
+    }
+    warpper.shutdown();
+    EXPECT_EQ(watch.after - watch.before, 0);
 }
 
 struct SeekCase {
