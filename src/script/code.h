@@ -25,7 +25,17 @@
 namespace script {
 
 struct Node;
+struct StatementNode;
 struct Variable;
+class Code;
+
+// A loop nested in a statement's code runs as code of its own, written when
+// the loop is first reached: the variables the statements before it assign
+// are scalars by then, and its code reads them where they are.
+struct NestedStatement {
+    const StatementNode* statement = nullptr;
+    std::unique_ptr<Code> code;
+};
 
 using Word = Element::Word;
 
@@ -63,6 +73,7 @@ enum class Op : std::uint8_t {
     JumpUnlessEqual, JumpUnlessLess, JumpUnlessGreater, JumpUnlessLessEqual, JumpUnlessGreaterEqual,
     JumpUnlessNotEqual,
     JumpIfEqual, JumpIfLess, JumpIfGreater, JumpIfLessEqual, JumpIfGreaterEqual, JumpIfNotEqual,
+    RunNested,      // the code of a nested statement, made the first time it runs
     SetLine,        // the interpreter's line = number
     Return,         // the end; the interpreter's line = this instruction's, unless dynamic
     Count
@@ -78,6 +89,7 @@ struct Instruction {
         std::int32_t kind;          // Function's token kind
         Variable* variable;         // CheckScalar, GetElement, ElementAddress
         const Node* node;           // Evaluate, EvaluateWord
+        NestedStatement* nested;    // RunNested
         std::int32_t line;          // SetLine
     };
     Op op = Op::Return;
@@ -97,11 +109,17 @@ public:
     const Word* constant(Word word) { return &constants_.emplace_back(word); }
     // A text literal's word: its text in storage laid out as an element's.
     const Word* text(const char* text);
+    NestedStatement* newNested(const StatementNode& statement) {
+        NestedStatement& nested = nested_.emplace_back();
+        nested.statement = &statement;
+        return &nested;
+    }
 
 private:
     std::deque<Word> registers_;
     std::deque<Word> constants_;
     std::vector<std::unique_ptr<unsigned char[]>> texts_;
+    std::deque<NestedStatement> nested_;
 };
 
 }  // namespace script

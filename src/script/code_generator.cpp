@@ -71,7 +71,7 @@ bool mayAssign(const Node& node) {
 
 std::unique_ptr<Code> CodeGenerator::generate(const StatementNode& statement) {
     auto code = std::make_unique<Code>();
-    CodeGenerator generator(*code);
+    CodeGenerator generator(*code, statement);
     generator.statement(statement, true);
     return code;
 }
@@ -107,7 +107,14 @@ void CodeGenerator::statement(const StatementNode& statement, bool tail) {
             if (statement.count > 0) return;
             break;
         case StatementOp::If: ifStatement(statement, tail); return;
-        case StatementOp::While: whileStatement(statement, tail); return;
+        case StatementOp::While:
+            if (&statement != &root_) {
+                at(emit(Op::RunNested)).nested = code_.newNested(statement);
+                line_ = kDynamicLine;
+                break;
+            }
+            whileStatement(statement, tail);
+            return;
     }
     if (tail) emitReturn();
 }
@@ -240,6 +247,8 @@ const Word* CodeGenerator::valueConditional(const Node& node) {
 // holds its one element where it is; any other is checked first.
 Word* CodeGenerator::scalarWord(const Node& reference) {
     if (reference.slot != nullptr) return reference.slot->word();
+    // A scalar stays one, and its one element stays where it is.
+    if (reference.variable->kind == VariableKind::Scalar) return reference.variable->current->word();
     const std::int32_t check = emit(Op::CheckScalar);
     at(check).variable = reference.variable;
     return reference.variable->current->word();

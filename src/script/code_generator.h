@@ -25,7 +25,7 @@ public:
     static std::unique_ptr<Code> generate(const StatementNode& statement);
 
 private:
-    explicit CodeGenerator(Code& code) : code_(code) {}
+    CodeGenerator(Code& code, const StatementNode& root) : code_(code), root_(root) {}
 
     // Statements; a statement in the tail ends each of its paths itself.
     void statement(const StatementNode& statement, bool tail);
@@ -73,6 +73,7 @@ private:
     const Word* constant(float number);
 
     Code& code_;
+    const StatementNode& root_;  // the statement whose code this is; the loops in it run as their own
     std::int32_t line_ = kDynamicLine;  // the line the interpreter would stand at now
 };
 

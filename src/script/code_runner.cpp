@@ -12,6 +12,7 @@
 #include "script/code.h"
 #include "script/conversions.h"
 #include "script/code_runner.h"
+#include "script/code_generator.h"
 #include "script/script_messages.h"
 #include "script/variable.h"
 
@@ -177,7 +178,7 @@ VK_SEPARATE_HANDLERS void CodeRunner::run(Code& code) {
         &&JumpUnlessEqual, &&JumpUnlessLess, &&JumpUnlessGreater, &&JumpUnlessLessEqual, &&JumpUnlessGreaterEqual,
         &&JumpUnlessNotEqual,
         &&JumpIfEqual, &&JumpIfLess, &&JumpIfGreater, &&JumpIfLessEqual, &&JumpIfGreaterEqual, &&JumpIfNotEqual,
-        &&SetLine, &&Return,
+        &&RunNested, &&SetLine, &&Return,
     };
     static_assert(std::size(kHandlers) == static_cast<std::size_t>(Op::Count), "a handler for every op");
     Instruction* const first = code.instructions.data();
@@ -249,7 +250,7 @@ AssignAt: {
     VK_NEXT();
 }
 CheckScalar:
-    checkScalar(code, pc);
+    if (pc->variable->kind != VariableKind::Scalar) [[unlikely]] checkScalar(code, pc);
     VK_NEXT();
 GetElement:
     *pc->target = *tableElement(code, pc).word();
@@ -286,6 +287,12 @@ JumpIfTrue:
     VK_COMPARISON_JUMPS(GreaterEqual, kGreaterEqual)
     VK_COMPARISON_JUMPS(NotEqual, kNotEqual)
 
+RunNested: {
+    NestedStatement& nested = *pc->nested;
+    if (nested.code == nullptr) nested.code = CodeGenerator::generate(*nested.statement);
+    run(*nested.code);
+    VK_NEXT();
+}
 SetLine:
     state_.line = pc->line;
     VK_NEXT();
