@@ -3,8 +3,14 @@
 // or of disk, members beyond the classic zip format's count; and what the
 // archive and the tool's report say: each member's date, what was left out,
 // the music that stays on disk.
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <utime.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <ctime>
@@ -172,6 +178,30 @@ TEST_F(VkixPack, FailedWriteLeavesNothingBehind) {
     EXPECT_EQ(packed.lastErrorLine(), "Error critico: No se puede escribir el archivo '" + archive().string() + "'.");
     EXPECT_FALSE(fs::exists(archive()));
     EXPECT_FALSE(anyPartFileIn(show()));
+}
+
+// A pack ended by a signal half-way (Ctrl-C, kill) leaves no unfinished
+// archive behind either, and ends as the signal ends a program.
+TEST_F(VkixPack, PackEndedByASignalLeavesNothingBehind) {
+    writeShowFile("script.txt", "warpper.flip();\n");
+    writeShowFile("big.bin", "");
+    fs::resize_file(show() / "big.bin", std::uint64_t{1} << 30);  // seconds of deflating, no disk taken
+    for (int signal : {SIGTERM, SIGINT}) {
+        std::string program = VKIX_BIN, command = "pack", folder = show().string();
+        char* arguments[] = {program.data(), command.data(), folder.data(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ), 0);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!anyPartFileIn(show()) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(anyPartFileIn(show())) << "the pack never began its archive";
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(anyPartFileIn(show())) << signal;
+        EXPECT_FALSE(fs::exists(archive())) << signal;
+    }
 }
 
 // 70,000 members, more than the classic zip format counts: packed, re-packed

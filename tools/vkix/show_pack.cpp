@@ -1,6 +1,8 @@
 #include "vkix/show_pack.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +27,37 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kCopyPiece = std::size_t{1} << 20;  // bytes a member is copied in
+
+// The unfinished archive of the pack under way, for the handler of the
+// signals that end the tool (Ctrl-C, kill, a closed terminal): it removes the
+// file as every other failure does, then ends the tool as the signal would.
+// A handler can know it from nowhere else, so it is process-wide.
+char partPathForSignals[4096];
+volatile sig_atomic_t partPathArmed = 0;
+
+void removePartAndEnd(int signal) {
+    if (partPathArmed) unlink(partPathForSignals);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Arms the handler for this unfinished archive for as long as it lives.
+class PartFileGuard {
+public:
+    explicit PartFileGuard(const std::string& partPath) {
+        if (partPath.size() >= sizeof partPathForSignals) return;
+        partPath.copy(partPathForSignals, partPath.size());
+        partPathForSignals[partPath.size()] = '\0';
+        partPathArmed = 1;
+        struct sigaction action {};
+        action.sa_handler = removePartAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    }
+    ~PartFileGuard() { partPathArmed = 0; }
+    PartFileGuard(const PartFileGuard&) = delete;
+    PartFileGuard& operator=(const PartFileGuard&) = delete;
+};
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -177,6 +210,7 @@ void pack(const fs::path& given) {
     std::vector<std::uint8_t> buffer(kCopyPiece);
     io::ArchiveWriter writer;
     if (!writer.create(archive.string())) base::raiseError(kFileWriteMessage, archive.c_str());
+    const PartFileGuard guard(writer.partPath());
     std::unordered_set<std::string> taken;
     for (const PlannedFile& file : plan.files) {
         packFile(writer, file, buffer, archive);
