@@ -59,8 +59,12 @@ web:
 	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVK_WERROR=OFF -DVK_WEB_PREFIX="$$prefix" && \
 	  cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The browser build played in headless Chromium against the desktop player's frames.
-test-web: build web
+# The browser build played in headless Chromium against the desktop player's
+# frames: the desktop player and vkix of $(BUILD), configured as it is (CI's is
+# make test's Release build), or as make build configures it when there is none.
+test-web: web
+	[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) configure
+	cmake --build $(BUILD) -j $(JOBS) --target vkplayer vkix example_show
 	scripts/test-web $(BUILD) $(WEB_BUILD)
 
 bench: build
