@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/error.h"
@@ -247,19 +249,24 @@ TEST_F(LiveShowTest, AReloadDrawsTheFrameAFreshRunDrawsAtThatTime) {
 }
 
 TEST_F(LiveShowTest, ABurstOfSavesReloadsOnce) {
+    constexpr int kSettleMs = 30;
     Script script;
     script.at(1, 5, [this](live::LiveShow&) {
         for (float green : {0.25f, 0.5f, 0.75f, 1.0f}) save(rampScript(green));
     });
-    // Enough frames for the settle time to pass many times over.
-    script.at(2, 1, [](live::LiveShow&) {});
-    script.endAfterShown(400);
-    play(script, 30);
+    // The run again came after the settle time; twice that time later a
+    // second one would have come too.
+    script.at(2, 10, [](live::LiveShow&) { std::this_thread::sleep_for(std::chrono::milliseconds(2 * kSettleMs)); });
+    script.at(2, 20, [](live::LiveShow&) { base::raiseError("ok"); });
+    script.at(3, 1, [](live::LiveShow&) { base::raiseError("ok"); });
+    play(script, kSettleMs);
 
     int lastRun = 0;
     for (const ShownFrame& frame : script.frames) lastRun = std::max(lastRun, frame.run);
     EXPECT_EQ(lastRun, 2);
     EXPECT_EQ(script.arrivals.size(), 2u);
+    // The last of the saves is the one played.
+    EXPECT_EQ(script.frames.back().pixels, freshFrame(folder_.path(), script.frames.back().position));
 }
 
 TEST_F(LiveShowTest, ABrokenSaveStandsOverTheLastGoodFrameAndTheNextSaveRecovers) {
