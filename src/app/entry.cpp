@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
 
 #include "app/app_messages.h"
+#include "app/script_diagnostic.h"
 #include "app/signal_watch.h"
 #include "base/error.h"
 #include "base/show_clock.h"
@@ -16,6 +18,7 @@
 #include "io/archive.h"
 #include "io/archive_problem.h"
 #include "io/io_messages.h"
+#include "io/whole_file.h"
 #include "live/live_show.h"
 #include "platform/media/media_module.h"
 #include "render/frame_output.h"
@@ -164,13 +167,34 @@ void playWatched(render::Warpper& warpper, io::Archive& archive, const Options& 
     show.run();
 }
 
+// Before the failure's last line, what it leaves out: where in the script,
+// and what was not found where. The script is read again as the show read it.
+void writeDiagnosis(const base::RaisedError& error, io::Archive& archive, const Options& options) {
+    DiagnosisContext context;
+    context.showDirGiven = !options.showDir.empty();
+    context.archiveOpen = archive.isOpen();
+    std::error_code failed;
+    context.folder = std::filesystem::current_path(failed).string();
+    try {
+        io::WholeFile script = io::readWholeFile(context.scriptName, context.archiveOpen ? &archive : nullptr);
+        context.source.assign(script.text(), script.size());
+        std::replace(context.source.begin(), context.source.end(), '\0', ' ');
+    } catch (const base::RaisedError&) {
+        // No script to quote: the diagnosis says what it can without it.
+    } catch (const std::bad_alloc&) {
+    }
+    const std::string text = diagnosis(error, context);
+    std::fputs(text.c_str(), stderr);
+}
+
 // The objects of the show end before the output is finished and the failure reported.
 int endAfterFailure(const base::RaisedError& error, render::Warpper& warpper, ShowObjects& show,
-                    render::FrameOutput& output, const Options& options) {
+                    render::FrameOutput& output, io::Archive& archive, const Options& options) {
     show.destroyNewestFirst(warpper);
     const std::string text = endText(error, output.finish());
     if (text.empty() || base::isQuietEnd(text.c_str())) noteNothingWritten(output, options);
     warpper.shutdown();
+    if (!error.isNull() && text == error.text()) writeDiagnosis(error, archive, options);
     const base::FailureBox box = options.headless ? base::FailureBox::None : base::FailureBox::Shown;
     return base::reportFailure(error.isNull() && text.empty() ? nullptr : text.c_str(), box);
 }
@@ -200,11 +224,11 @@ int runShow(const Options& given) {
         if (!failed.empty()) base::raiseText(failed);
         noteNothingWritten(output, options);
     } catch (const base::RaisedError& error) {
-        exitCode = endAfterFailure(error, warpper, show, output, options);
+        exitCode = endAfterFailure(error, warpper, show, output, archive, options);
     } catch (const std::bad_alloc&) {
         // Memory that could not be had anywhere in the show ends it as the
         // show's own tables do when they cannot grow.
-        exitCode = endAfterFailure(base::RaisedError(kOutOfMemoryMessage), warpper, show, output, options);
+        exitCode = endAfterFailure(base::RaisedError(kOutOfMemoryMessage), warpper, show, output, archive, options);
     }
     warpper.shutdown();
     return exitCode;

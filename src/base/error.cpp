@@ -35,6 +35,10 @@ void raiseText(std::string text) { throw RaisedError(printableText(text)); }
 
 void raiseNull() { throw RaisedError(std::nullopt); }
 
+void raiseNoted(std::string text, std::string note) {
+    throw RaisedError(printableText(text), printableText(note));
+}
+
 bool isQuietEnd(const char* text) { return text == nullptr || strcasecmp(text, "ok") == 0; }
 
 int reportFailure(const char* text, FailureBox box) {

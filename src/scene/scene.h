@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "anim/matrix4.h"
 #include "base/grow_array.h"
@@ -56,6 +57,7 @@ public:
     // The first camera bearing the name, byte for byte. Clears camera first,
     // then raises "Camara '%s' no encontrada." when no camera bears it.
     void setCamera(const char* name);
+    std::string cameraList() const;  // the names of the scene's cameras, for a failure's note
     // The frame of the scene at a time (ms): nothing at all without nodes;
     // "No hay ninguna cámara." without a camera; else every node updated, the
     // camera applied, the opaque pass in node order, the deferred nodes drawn

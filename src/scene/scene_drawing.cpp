@@ -17,7 +17,18 @@ void Scene::setCamera(const char* name) {
         if (candidate->kind == io::chunkId("Cam ") && std::strcmp(candidate->name, name) == 0)
             camera = static_cast<Camera*>(candidate);
     }
-    if (camera == nullptr) base::raiseError(kCameraNotFoundMessage, name);
+    if (camera == nullptr) base::raiseNoted(base::formatText(kCameraNotFoundMessage, name), cameraList());
+}
+
+// For the one who reads the failure: the cameras there are.
+std::string Scene::cameraList() const {
+    std::string names;
+    for (std::int32_t i = 0; i < nodeCount; ++i)
+        if (const SceneNode* candidate = node(i); candidate->kind == io::chunkId("Cam ")) {
+            names += names.empty() ? "'" : ", '";
+            names += std::string(candidate->name) + "'";
+        }
+    return names.empty() ? "the scene has no camera" : "the scene's cameras: " + names;
 }
 
 // Every node is updated before any draws, so skinned meshes find all their

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/error.h"
 #include "script/code_runner.h"
 #include "script/compiler.h"
 #include "script/runtime_state.h"
@@ -74,6 +75,10 @@ public:
     TokenList tokenize(const char* text);
 
 private:
+    // A failure raised while text runs leaves with the place it was raised
+    // at (RaisedError::position); its text is unchanged.
+    base::SourcePosition failurePosition(const TokenList& tokens, const char* text) const;
+
     RuntimeState state_;
     TreeEvaluator tree_{state_};
     CodeRunner runner_{state_, tree_};

@@ -126,12 +126,25 @@ std::size_t readNumber(const char* text, float& value) {
 
 }  // namespace
 
+base::SourcePosition sourcePosition(const char* text, std::size_t offset) {
+    base::SourcePosition position;
+    for (std::size_t i = 0; i < offset && text[i] != '\0'; ++i) {
+        if (text[i] == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
 TokenList Lexer::tokenize(const char* text) {
+    std::size_t i = 0;
     try {
         tokens_ = TokenList();
         line_ = 1;
         const std::size_t length = std::strlen(text);
-        std::size_t i = 0;
         for (;;) {
             // White space, newlines and line comments; each newline counts a line.
             while (i < length) {
@@ -149,13 +162,16 @@ TokenList Lexer::tokenize(const char* text) {
             }
             if (i >= length) break;
             names_.budget().charge(std::int64_t{sizeof(Token)});
-            Token& token = tokens_.append(kNullToken, line_);
+            Token& token = tokens_.append(kNullToken, line_, i);
             i += scanToken(text + i, token);
         }
         tokens_.finish();
         return std::move(tokens_);
     } catch (const std::bad_alloc&) {
         base::raiseError(messages::kOutOfMemory);
+    } catch (const base::RaisedError& error) {
+        // At the token being scanned.
+        throw error.at(sourcePosition(text, i));
     }
 }
 

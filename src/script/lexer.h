@@ -7,10 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/error.h"
 #include "script/name_tables.h"
 #include "script/token.h"
 
 namespace script {
+
+// Line and column (from 1) of a byte offset into text.
+base::SourcePosition sourcePosition(const char* text, std::size_t offset);
 
 class Lexer {
 public:

@@ -32,8 +32,31 @@ void Interpreter::registerObject(const char* name, ScriptObject* object) {
 void Interpreter::runText(const char* text) {
     const TokenList tokens = tokenize(text);
     compiler_.reset(tokens);
-    for (const Token* start = tokens.first(); start->kind != kNullToken;) start = walk_.runStatement(start);
+    try {
+        for (const Token* start = tokens.first(); start->kind != kNullToken;) start = walk_.runStatement(start);
+    } catch (const base::RaisedError& error) {
+        compiler_.reset(TokenList());
+        if (error.isNull() || error.position() || base::isQuietEnd(error.text())) throw;
+        throw error.at(failurePosition(tokens, text));
+    }
     compiler_.reset(TokenList());
+}
+
+// Where a failure was raised: the token the walk stood at when that is on
+// the line the messages name, else the first token of that line (compiled
+// code does not move the cursor), else the line's start.
+base::SourcePosition Interpreter::failurePosition(const TokenList& tokens, const char* text) const {
+    const Token* first = tokens.first();
+    const Token* end = tokens.end();
+    const Token* cursor = walk_.cursor();
+    const Token* at = cursor != nullptr && cursor >= first && cursor <= end ? cursor : nullptr;
+    if (at == nullptr || at->line != state_.line) {
+        at = nullptr;
+        for (const Token* token = first; token != end && at == nullptr; ++token)
+            if (token->line == state_.line) at = token;
+    }
+    if (at != nullptr) return sourcePosition(text, tokens.offsetOf(static_cast<std::size_t>(at - first)));
+    return {state_.line, 1};
 }
 
 }  // namespace script

@@ -90,14 +90,18 @@ public:
     const Token* end() const { return tokens_.data() + tokens_.size() - 1; }
     std::size_t size() const { return tokens_.empty() ? 0 : tokens_.size() - 1; }
 
-    // While scanning: the reference is valid until the next append.
-    Token& append(std::int32_t kind, std::int32_t line);
+    // While scanning: the reference is valid until the next append. offset:
+    // where in the text the token starts, for the messages' positions.
+    Token& append(std::int32_t kind, std::int32_t line, std::size_t offset = 0);
+    // The text offset of the index-th token (the end token: the last one's).
+    std::size_t offsetOf(std::size_t index) const;
     const char* keepText(std::string text);  // a copy that lives as long as the list
     // After scanning: adds the end token and links the list.
     void finish();
 
 private:
     std::vector<Token> tokens_;
+    std::vector<std::size_t> offsets_;  // beside the tokens, out of the interpreter's way
     std::vector<std::unique_ptr<char[]>> texts_;
 };
 

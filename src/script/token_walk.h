@@ -24,6 +24,8 @@ public:
 
     // Runs the statement starting at start; the result is the token after it.
     const Token* runStatement(const Token* start);
+    // The token the walk stands at (null before it starts), for a failure's place.
+    const Token* cursor() const { return cursor_; }
 
 private:
     // Statements (statement.cpp).

@@ -192,7 +192,14 @@ TEST_F(MusicReach, MusicTheDecodersCannotTakeIsNotFoundInEveryOutput) {
         for (const Output& output : outputs) {
             const PlayerRun run = runPlayer(output.options);
             EXPECT_EQ(run.exitStatus, 255) << music.name << ", " << output.what << ": " << describe(run);
-            EXPECT_EQ(run.errorOutput, "Error critico: Error '" + std::string(music.name) + "' no encontrado.\n")
+            // The script's line with its caret, where the file was looked for, then the
+            // failure's line; nothing of the decoders' own.
+            const std::string last = "Error critico: Error '" + std::string(music.name) + "' no encontrado.\n";
+            const std::string where = "script.txt:2:22: '" + (showDir() / music.name).string() +
+                                      "' is there, but cannot be played (not a sound file the player decodes, or no "
+                                      "warpper.initSound() before)\n";
+            EXPECT_EQ(run.errorOutput, "warpper.createStream(\"" + std::string(music.name) + "\");\n" +
+                                           std::string(21, ' ') + "^\n" + where + last)
                 << music.name << ", " << output.what;
         }
         EXPECT_TRUE(readMedia((captureDir() / "audio.wav").string()).opened) << music.name;

@@ -175,7 +175,7 @@ TEST_F(VkixPack, FailedWriteLeavesNothingBehind) {
 
     const RunResult packed = runProgram("prlimit", {"--fsize=1048576", VKIX_BIN, "pack", show().string()});
     EXPECT_EQ(packed.status, 1) << packed.err;
-    EXPECT_EQ(packed.lastErrorLine(), "Error critico: No se puede escribir el archivo '" + archive().string() + "'.");
+    EXPECT_EQ(packed.lastErrorLine(), "Error critico: The file '" + archive().string() + "' cannot be written.");
     EXPECT_FALSE(fs::exists(archive()));
     EXPECT_FALSE(anyPartFileIn(show()));
 }
