@@ -3,13 +3,13 @@
 
 namespace app {
 
-inline constexpr const char* kRecordRateNote = "--record sin --fps graba a %g fotogramas por segundo";
+inline constexpr const char* kRecordRateNote = "--record without --fps records at %g frames per second";
 inline constexpr const char* kWallClockCaptureNote =
-    "--capture sin --fps toma los fotogramas a la hora del reloj, no a tiempos exactos del show";
+    "--capture without --fps takes the frames at wall-clock times, not at exact show times";
 
 // A range that lies past the show's end: the files get no frame, audio.wav still the whole sound track.
 inline constexpr const char* kNoFrameToWriteNote =
-    "el show termina tras %lld fotogramas: desde el fotograma %ld no queda ninguno que escribir";
+    "the show ends after %lld frames: from frame %ld on there is none to write";
 
 // Memory the show needs cannot be had (wherever it was asked for).
 inline constexpr const char* kOutOfMemoryMessage = "Memoria insuficiente";

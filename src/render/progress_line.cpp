@@ -25,7 +25,7 @@ void ProgressLine::update(std::int64_t frames, double showSeconds) {
 void ProgressLine::print(std::int64_t frames, double showSeconds) {
     const double seconds = std::chrono::duration<double>(last_ - start_).count();
     const double rate = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
-    std::fprintf(stderr, "\r%lld fotogramas, %.2f s de show, %.1f fotogramas/s   ", static_cast<long long>(frames),
+    std::fprintf(stderr, "\r%lld frames, %.2f s of show, %.1f frames/s   ", static_cast<long long>(frames),
                  showSeconds, rate);
     std::fflush(stderr);
     printed_ = true;

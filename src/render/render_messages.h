@@ -20,7 +20,7 @@ inline constexpr const char* kRecordingRateMessage =
     "La grabacion '%s' no puede guardar %g fotogramas por segundo: Matroska y WebM guardan los tiempos en "
     "milisegundos, a lo sumo %g; .mp4 los guarda a cualquier ritmo.";
 inline constexpr const char* kRecordingPaddedNote =
-    "%s: H.264 en 4:2:0 pide lados pares, %dx%d se graba a %dx%d repitiendo la ultima columna o fila";
+    "%s: H.264 in 4:2:0 needs even sides: %dx%d is recorded at %dx%d, its last column or row repeated";
 inline constexpr const char* kRecordingOpenMessage = "Error creando la grabacion '%s': %s.";
 inline constexpr const char* kRecordingWriteMessage = "Error escribiendo la grabacion '%s'.";
 inline constexpr const char* kMediaModuleMessage = "Error cargando el modulo de grabacion '%s': %s.";

@@ -82,8 +82,7 @@ TEST_F(FrameRange, FirstFramePastTheShowsEndEndsQuietlyWithNoFramesAndSaysSo) {
     const PlayerRun run = play({"--fps", "4", "--from-frame", "9"});
     EXPECT_EQ(run.exitStatus, 0) << describe(run);
     EXPECT_EQ(run.errorOutput,
-              "vkplayer: warning: el show termina tras 8 fotogramas: desde el fotograma 9 no queda ninguno que "
-              "escribir\n");
+              "vkplayer: warning: the show ends after 8 frames: from frame 9 on there is none to write\n");
     EXPECT_EQ(capturedFrames(), 0);
 }
 

@@ -72,8 +72,8 @@ TEST_F(RecordFormats, MpFourHasItsIndexAtTheFrontAndFourTwoZeroAtAnOddSize) {
     const PlayerRun run = play({"--fps", "30", "--size", "641x479", "--record", recording("show.mp4")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
     EXPECT_EQ(run.errorOutput, "vkplayer: warning: " + recording("show.mp4") +
-                                   ": H.264 en 4:2:0 pide lados pares, 641x479 se graba a 642x480 repitiendo la "
-                                   "ultima columna o fila\n");
+                                   ": H.264 in 4:2:0 needs even sides: 641x479 is recorded at 642x480, its last "
+                                   "column or row repeated\n");
 
     const std::vector<std::string> boxes = topLevelBoxes(recording("show.mp4"));
     const auto at = [&](const char* name) { return std::find(boxes.begin(), boxes.end(), name) - boxes.begin(); };

@@ -151,8 +151,7 @@ TEST_F(RecordShow, ARangePastTheEndSaysSoAndStillWritesTheWholeSoundTrack) {
     const PlayerRun run = play({"--fps", "30", "--from-frame", "20", "--record", recording()});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
     EXPECT_EQ(run.errorOutput,
-              "vkplayer: warning: el show termina tras 10 fotogramas: desde el fotograma 20 no queda ninguno que "
-              "escribir\n");
+              "vkplayer: warning: the show ends after 10 frames: from frame 20 on there is none to write\n");
     EXPECT_EQ(capturedFrames(), 0);
     EXPECT_FALSE(std::filesystem::exists(recording()));
     const MediaContents wav = readMedia((captureDir() / "audio.wav").string());
@@ -248,7 +247,7 @@ TEST_F(RecordShow, WithoutFpsTheShowClockRunsAtSixtyAndSaysSo) {
     writeScript(barScript(6, 0));
     const PlayerRun run = runPlayer({"--headless", "--mute", "--record", recording(), showDir().string()});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    EXPECT_NE(run.errorOutput.find("--record sin --fps graba a 60 fotogramas por segundo"), std::string::npos)
+    EXPECT_NE(run.errorOutput.find("--record without --fps records at 60 frames per second"), std::string::npos)
         << run.errorOutput;
     const MediaContents media = readMedia(recording(), false);
     EXPECT_EQ(media.frameRate, 60);

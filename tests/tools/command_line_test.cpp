@@ -72,13 +72,12 @@ TEST_F(VkixCommandLine, ModelsThatCannotBeImportedEndWithTheReason) {
         std::string model;
         std::string message;
     } cases[] = {
-        {path("none.3ds").string(), "Archivo '" + path("none.3ds").string() + "' no encontrado!"},
+        {path("none.3ds").string(), "'" + path("none.3ds").string() + "' is not there."},
         {path("notes.txt").string(),
-         "El modelo '" + path("notes.txt").string() + "' no es de un tipo conocido (se esperan .3ds, .gltf, .glb u .obj)."},
+         "The model '" + path("notes.txt").string() + "' is of no kind vkix knows (.3ds, .gltf, .glb or .obj)."},
         {path("fake.3ds").string(),
-         "No se puede leer el modelo '" + path("fake.3ds").string() + "': no es un archivo de 3D Studio legible"},
-        {path("damaged.3ds").string(),
-         "No se puede leer el modelo '" + path("damaged.3ds").string() + "': el archivo esta danado"},
+         "The model '" + path("fake.3ds").string() + "' cannot be read: it is not a 3D Studio file lib3ds can read"},
+        {path("damaged.3ds").string(), "The model '" + path("damaged.3ds").string() + "' cannot be read: the file is damaged"},
     };
     // A face that names point 60000 of a three-point mesh: lib3ds reads past its points.
     writeKeyframed3ds(path("damaged.3ds"));
@@ -120,8 +119,8 @@ TEST_F(VkixCommandLine, ShowsAndPacksThatCannotBeMadeEndWithTheReason) {
         std::string message;
     } cases[] = {
         {{"show", path("cube.obj").string(), "-o", path("show").string(), "--music", music},
-         "Archivo '" + music + "' no encontrado!"},
-        {{"pack", folder}, "No se puede abrir la carpeta '" + folder + "'."},
+         "'" + music + "' is not there."},
+        {{"pack", folder}, "The folder '" + folder + "' cannot be opened."},
     };
     for (const auto& c : cases) {
         const RunResult result = runVkix(c.arguments);

@@ -267,7 +267,7 @@ TEST_F(Import3ds, MissingTexturesAreLeftOutWithAWarning) {
     VKIX_REQUIRE_MODELS();
     const RunResult result = runVkix({"import", (modelsDir() / "cubes_with_alpha.3DS").string(), "-o", path("s.vkx").string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.err.find("Aviso: la textura 'BERETTA_.JPG' del material '01 - Default' no esta junto al modelo"),
+    EXPECT_NE(result.err.find("vkix: warning: the texture 'BERETTA_.JPG' of the material '01 - Default' is not beside the model"),
               std::string::npos)
         << result.err;
     const scene::Scene& loaded = load(path("s.vkx"));

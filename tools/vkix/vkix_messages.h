@@ -1,6 +1,6 @@
 // Every text vkix raises or warns with, defined once. Failures end the tool
 // with "Error critico: TEXT" on standard error, as the player ends a show;
-// warnings go to standard error as "Aviso: TEXT" and the import goes on.
+// warnings go to standard error as "vkix: warning: TEXT" and the import goes on.
 #pragma once
 
 #include <string>
@@ -10,22 +10,22 @@
 namespace vkix {
 
 // Failures.
-inline constexpr const char* kModelReadMessage = "No se puede leer el modelo '%s': %s";
-inline constexpr const char* kNot3dsReason = "no es un archivo de 3D Studio legible";
-inline constexpr const char* kDamagedModelReason = "el archivo esta danado";
+inline constexpr const char* kModelReadMessage = "The model '%s' cannot be read: %s";
+inline constexpr const char* kNot3dsReason = "it is not a 3D Studio file lib3ds can read";
+inline constexpr const char* kDamagedModelReason = "the file is damaged";
 inline constexpr const char* kModelKindMessage =
-    "El modelo '%s' no es de un tipo conocido (se esperan .3ds, .gltf, .glb u .obj).";
-inline constexpr const char* kModelMissingMessage = "Archivo '%s' no encontrado!";
-inline constexpr const char* kEmptyModelMessage = "El modelo '%s' no tiene ningun objeto que importar.";
+    "The model '%s' is of no kind vkix knows (.3ds, .gltf, .glb or .obj).";
+inline constexpr const char* kModelMissingMessage = "'%s' is not there.";
+inline constexpr const char* kEmptyModelMessage = "The model '%s' holds nothing to import.";
 inline constexpr const char* kModelTooLargeMessage =
     "The model '%s' has %llu triangles; vkix imports models of at most %llu.";
 inline constexpr const char* kModelMemoryMessage = "Not enough memory to import the model '%s'.";
-inline constexpr const char* kOutputFolderMessage = "No se puede crear la carpeta '%s'.";
-inline constexpr const char* kTextureCopyMessage = "No se puede copiar la textura '%s' a '%s'.";
-inline constexpr const char* kShowFolderMessage = "No se puede abrir la carpeta '%s'.";
-inline constexpr const char* kFileCopyMessage = "No se puede copiar el archivo '%s' a '%s'.";
-inline constexpr const char* kFileReadMessage = "No se puede leer el archivo '%s'.";
-inline constexpr const char* kFileWriteMessage = "No se puede escribir el archivo '%s'.";
+inline constexpr const char* kOutputFolderMessage = "The folder '%s' cannot be made.";
+inline constexpr const char* kTextureCopyMessage = "The texture '%s' cannot be copied to '%s'.";
+inline constexpr const char* kShowFolderMessage = "The folder '%s' cannot be opened.";
+inline constexpr const char* kFileCopyMessage = "The file '%s' cannot be copied to '%s'.";
+inline constexpr const char* kFileReadMessage = "The file '%s' cannot be read.";
+inline constexpr const char* kFileWriteMessage = "The file '%s' cannot be written.";
 inline constexpr const char* kShowExistsMessage =
     "'%s' is already there: vkix show overwrites a show's files only with --force.";
 inline constexpr const char* kFileTooLargeMessage =
@@ -40,28 +40,28 @@ inline constexpr const char* kLeftOutNotAFile = "not a regular file";
 inline constexpr const char* kLeftOutTooLarge = "larger than 1 GiB, more than the player reads of one file";
 
 // Warnings.
-inline constexpr const char* kWarningPrefix = "Aviso: ";
+inline constexpr const char* kWarningPrefix = "vkix: warning: ";
 inline constexpr const char* kMissingTextureWarning =
-    "la textura '%s' del material '%s' no esta junto al modelo; el mapa se omite.";
+    "the texture '%s' of the material '%s' is not beside the model; the map is left out.";
 inline constexpr const char* kUnreadableTextureWarning =
-    "la textura '%s' del material '%s' no la puede leer el reproductor; el mapa se omite.";
+    "the texture '%s' of the material '%s' cannot be read by the player; the map is left out.";
 inline constexpr const char* kEmbeddedTextureWarning =
-    "la textura incrustada '%s' del material '%s' se escribe como '%s'.";
-inline constexpr const char* kBadFaceWarning = "el objeto '%s' tiene %d caras con indices que no existen; se omiten.";
+    "the embedded texture '%s' of the material '%s' is written as '%s'.";
+inline constexpr const char* kBadFaceWarning = "the object '%s' has %d faces naming points it lacks; they are left out.";
 inline constexpr const char* kSingularMatrixWarning =
-    "la matriz del objeto '%s' no se puede invertir; se usa la identidad.";
+    "the matrix of the object '%s' cannot be inverted; the identity stands for it.";
 inline constexpr const char* kMissingJointWarning =
-    "el hueso '%s' del objeto '%s' no es un nodo del modelo; sus pesos se omiten.";
-inline constexpr const char* kMissingMeshWarning = "el nodo '%s' no tiene malla; se importa como punto.";
+    "the bone '%s' of the object '%s' is not a node of the model; its weights are left out.";
+inline constexpr const char* kMissingMeshWarning = "the node '%s' has no mesh; it is imported as a point.";
 inline constexpr const char* kAnimatedConeWarning =
-    "la luz '%s' anima su cono; se usa el primer valor.";
-inline constexpr const char* kMorphWarning = "el nodo '%s' tiene una animacion de deformacion; se omite.";
+    "the light '%s' animates its cone; its first value is kept.";
+inline constexpr const char* kMorphWarning = "the node '%s' has a morph animation; it is left out.";
 inline constexpr const char* kAnimatedScaleWarning =
     "node '%s' animates its scale: it stays on the node, and the device does not renormalise the normals, so the "
     "lighting of its meshes changes with it.";
-inline constexpr const char* kExtraAnimationsWarning = "el modelo tiene %d animaciones; solo se importa la primera.";
+inline constexpr const char* kExtraAnimationsWarning = "the model has %d animations; only the first is imported.";
 
-// Prints "Aviso: TEXT" on standard error; the work goes on.
+// Prints "vkix: warning: TEXT" on standard error; the work goes on.
 void printWarning(const std::string& text);
 
 template <typename... Args>
