@@ -9,8 +9,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kMaxWavChannels = 8;
-constexpr std::uint32_t kLowestWavRate = 1000;
-constexpr std::uint32_t kHighestWavRate = 384000;
+constexpr std::uint32_t kLowestRate = 1000;  // of WAV and FLAC
+constexpr std::uint32_t kHighestRate = 384000;
 constexpr std::uint32_t kMaxWavFormatChunk = 1024;
 constexpr std::uint32_t kMaxWavChunk = 16u << 20;  // the mixer reads metadata chunks whole
 constexpr int kMaxWavChunks = 256;
@@ -40,7 +40,7 @@ WavFormat readWavFormat(const unsigned char* chunk, std::uint32_t size) {
 }
 
 bool playableWavFormat(const WavFormat& f) {
-    if (f.channels < 1 || f.channels > kMaxWavChannels || f.rate < kLowestWavRate || f.rate > kHighestWavRate)
+    if (f.channels < 1 || f.channels > kMaxWavChannels || f.rate < kLowestRate || f.rate > kHighestRate)
         return false;
     const bool bitsFit = (f.tag == kWavPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32)) ||
                          (f.tag == kWavFloat && (f.bits == 32 || f.bits == 64)) ||
@@ -144,13 +144,17 @@ bool mpegStreamAt(const MusicBytes& read, std::uint64_t start, std::uint64_t siz
 
 // ---- FLAC and Ogg ----
 
-// "fLaC" and a STREAMINFO block of a rate the decoder takes.
+// "fLaC" and a STREAMINFO block within the format's own bounds: blocks of
+// 16 samples or more, a rate, and 4 to 32 bits a sample.
 bool playableFlac(const MusicBytes& read, std::uint64_t start) {
     unsigned char h[4 + 4 + 34];
     if (!readExactly(read, start, h, sizeof h) || std::memcmp(h, "fLaC", 4) != 0) return false;
     const bool streamInfo = (h[4] & 0x7F) == 0 && h[5] == 0 && h[6] == 0 && h[7] == 34;
+    const std::uint32_t smallest = (std::uint32_t{h[8]} << 8) | h[9], largest = (std::uint32_t{h[10]} << 8) | h[11];
     const std::uint32_t rate = (std::uint32_t{h[18]} << 12) | (h[19] << 4) | (h[20] >> 4);
-    return streamInfo && rate > 0;
+    const std::uint32_t bits = (((h[20] & 1u) << 4) | (h[21] >> 4)) + 1;
+    return streamInfo && smallest >= 16 && largest >= smallest && rate >= kLowestRate && rate <= kHighestRate &&
+           bits >= 4 && bits <= 32;
 }
 
 // The codec of an Ogg stream from its first packet.

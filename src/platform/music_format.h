@@ -26,9 +26,10 @@ inline constexpr std::size_t kMp3SearchWindow = 64 * 1024;
 // else, and for a header outside what the decoders handle (a WAV with 0 or more
 // than 8 channels, a rate outside 1000..384000 Hz, a block alignment that
 // disagrees with the channels and sample size, a chunk before the sound larger
-// than the file or than 16 MiB, no fmt chunk before the data; an MPEG stream
-// with no two frames in a row at its start). Reads a bounded number of bytes,
-// whatever the file's size.
+// than the file or than 16 MiB, no fmt chunk before the data; a FLAC stream
+// whose STREAMINFO has blocks under 16 samples, a rate outside 1000..384000 Hz
+// or under 4 bits a sample; an MPEG stream with no two frames in a row at its
+// start). Reads a bounded number of bytes, whatever the file's size.
 MusicFormat musicFormatOf(const MusicBytes& read, std::uint64_t size);
 
 // FFmpeg's name of the demuxer for the format ("ogg", "mp3", "wav", "flac");

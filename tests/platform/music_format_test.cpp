@@ -158,17 +158,29 @@ TEST(MusicFormat, OggAndFlacAreKnownByTheirFirstPacket) {
     EXPECT_EQ(formatOf(oggPage("OpusHead" + std::string(11, '\0'))), MusicFormat::OggOpus);
     EXPECT_EQ(formatOf(oggPage("theora-video-packet" + std::string(11, '\0'))), MusicFormat::None);
 
-    // STREAMINFO: block sizes, frame sizes, then 20 bits of sample rate (44100).
+    // STREAMINFO: block sizes (4096), frame sizes, then 20 bits of sample
+    // rate (44100), 3 of channels less one (1), 5 of bits a sample less one (15).
     std::string info(34, '\0');
+    info[0] = info[2] = '\x10';
     info[10] = '\x0A';
     info[11] = '\xC4';
     info[12] = '\x42';
+    info[13] = '\xF0';
     const std::string flac = std::string("fLaC\0\0\0\x22", 8) + info + std::string(100, '\0');
     EXPECT_EQ(formatOf(flac), MusicFormat::Flac);
     EXPECT_EQ(formatOf(id3Tag(50) + flac), MusicFormat::Flac);
-    std::string noRate = flac;
-    noRate[18] = noRate[19] = noRate[20] = '\0';
-    EXPECT_EQ(formatOf(noRate), MusicFormat::None);
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        char value;
+    };
+    for (const Damage& d : {Damage{"no rate", 18, '\0'},
+                            Damage{"blocks of 0 samples", 8, '\0'}, Damage{"1 bit a sample", 21, '\0'}}) {
+        std::string damaged = flac;
+        damaged[d.at] = d.value;
+        if (d.at == 18) damaged[19] = damaged[20] = '\0';
+        EXPECT_EQ(formatOf(damaged), MusicFormat::None) << d.what;
+    }
 }
 
 TEST(MusicFormat, OtherFilesAreNoMusic) {
