@@ -13,6 +13,7 @@
 #include "platform/gfx/device.h"
 #include "platform/music_file.h"
 #include "render/render_messages.h"
+#include "render/wav_length.h"
 #include "sound/sound_messages.h"
 
 namespace render {
@@ -80,12 +81,43 @@ void FrameOutput::prepare() {
     if (!old.empty() && !settings_.overwrite)
         base::raiseError(kCaptureFramesPresentMessage, settings_.captureDir.c_str(), static_cast<int>(old.size()));
     for (const auto& path : old) std::filesystem::remove(path, ignored);
-    std::filesystem::create_directories(settings_.captureDir, ignored);
-    const std::string wavPath = settings_.captureDir + "/audio.wav";
+    std::error_code made;
+    std::filesystem::create_directories(settings_.captureDir, made);
+    if (made) base::raiseError(kCaptureFolderMessage, settings_.captureDir.c_str(), made.message().c_str());
     std::string reason;
     soundBeside_ =
-        MediaRecording::open(media_->library(), wavPath, media::Container::Wav, media::WriterSettings{}, reason);
-    if (!soundBeside_) base::raiseError(kCaptureWriteMessage, wavPath.c_str());
+        MediaRecording::open(media_->library(), wavPath(), media::Container::Wav, media::WriterSettings{}, reason);
+    if (!soundBeside_) base::raiseError(kCaptureFolderMessage, settings_.captureDir.c_str(), reason.c_str());
+    wavRoom_ = std::make_unique<DiskReservation>(wavPath());
+}
+
+std::string FrameOutput::wavPath() const { return settings_.captureDir + "/audio.wav"; }
+
+// audio.wav has its room a second ahead of the frame, so a full disk stops the
+// capture between two frames with the sound track whole up to the first.
+void FrameOutput::reserveSoundBeside(std::int64_t number) {
+    constexpr std::uint64_t kHeaderBytes = 44, kFrameBytes = 4;
+    const auto ahead = static_cast<std::uint64_t>(samplePosition(number, kWavRate) + kWavRate);
+    if (wavRoom_->reserve(kHeaderBytes + ahead * kFrameBytes)) return;
+    captureCut_ = true;
+    base::raiseError(kCaptureNoRoomMessage, settings_.captureDir.c_str());
+}
+
+// A capture cut short keeps one unbroken run of frames from its first, and an
+// audio.wav exactly as long: frames past a gap go (the workers write several
+// at once, so a failed one can have later ones beside it), and so does the
+// sound past the last frame kept, or the frames past the sound.
+void FrameOutput::keepCaptureWhole() {
+    const std::int64_t perFrame = std::max(settings_.blurFrames, 1);
+    const std::int64_t first = (settings_.firstFrame - 1) / perFrame + 1;
+    std::int64_t last = first - 1;
+    std::error_code error;
+    while (std::filesystem::exists(PngCapture::framePath(settings_.captureDir, last + 1), error)) ++last;
+    const std::int64_t held = wavSampleFrames(wavPath()).value_or(0);
+    while (last >= first && samplePosition(last * perFrame, kWavRate) > held) --last;
+    for (const auto& path : numberedFrames(settings_.captureDir))
+        if (std::stoll(path.stem().string()) > last) std::filesystem::remove(path, error);
+    cutWav(wavPath(), std::min(held, samplePosition(std::max<std::int64_t>(last, 0) * perFrame, kWavRate)));
 }
 
 std::int64_t FrameOutput::samplePosition(std::int64_t framesPresented, int rate) const {
@@ -195,6 +227,7 @@ void FrameOutput::frame(platform::gfx::Device& device, std::uint32_t width, std:
     if (recorded) recording_->submitFrame(recorded, output, samplePosition(number, recording_->audioRate()));
     if (captured) capture_->submitFrame(captured, output);
     if (soundBeside_) {
+        reserveSoundBeside(number);
         if (FrameSlot* sound = soundBeside_->acquireFrame())
             soundBeside_->submitFrame(sound, output, samplePosition(number, kWavRate));
     }
@@ -243,6 +276,7 @@ std::string FrameOutput::finish() {
         finishMessage_.empty())
         finishMessage_ =
             soundBeside_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kCaptureWriteMessage, failed.c_str());
+    if (soundBeside_ && (captureCut_ || !finishMessage_.empty())) keepCaptureWhole();
     if (recording_ && !(failed = recording_->finish(samplePosition(last, recording_->audioRate()))).empty() &&
         finishMessage_.empty())
         finishMessage_ =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/media/media_module.h"
+#include "render/disk_reservation.h"
 #include "render/media_recording.h"
 #include "render/motion_blur.h"
 #include "render/png_capture.h"
@@ -90,11 +91,16 @@ private:
     void readFrame(platform::gfx::Device& device, std::vector<std::uint8_t>& pixels) const;
     bool blurFrame(platform::gfx::Device& device, std::uint32_t width, std::uint32_t height, std::int64_t number);
     double outputRate() const;
+    std::string wavPath() const;
+    void reserveSoundBeside(std::int64_t number);
+    void keepCaptureWhole();
 
     FrameOutputSettings settings_;
     std::unique_ptr<platform::media::MediaModule> media_;  // before the files: they are made by its code
     std::unique_ptr<PngCapture> capture_;
     std::unique_ptr<MediaRecording> soundBeside_;  // DIR/audio.wav
+    std::unique_ptr<DiskReservation> wavRoom_;     // its room on the disk
+    bool captureCut_ = false;                      // the disk had no room for the sound of the next frame
     std::unique_ptr<MediaRecording> recording_;
     std::string musicFile_;  // the current stream's name, empty for none
     std::shared_ptr<const platform::MusicFile> music_;  // and its file

@@ -25,9 +25,14 @@ void PngCapture::submitFrame(FrameSlot* slot, std::int64_t number) {
     queue_.submit(slot);
 }
 
+std::string PngCapture::framePath(const std::string& folder, std::int64_t number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(number));
+    return folder + name;
+}
+
 std::string PngCapture::work(FrameSlot& slot) const {
-    char path[4096];
-    std::snprintf(path, sizeof path, "%s/%06lld.png", folder_.c_str(), static_cast<long long>(slot.number));
+    const std::string path = framePath(folder_, slot.number);
     if (platform::image::writePng(path, slot.pixels.data(), width_, height_, std::size_t{width_} * 4,
                                   platform::image::PngChannels::Rgb))
         return {};

@@ -25,6 +25,9 @@ public:
     std::string failure() const { return queue_.failure(); }
     bool outOfMemory() const { return queue_.outOfMemory(); }
 
+    // DIR/000001.png for frame 1.
+    static std::string framePath(const std::string& folder, std::int64_t number);
+
     // The workers used: one per spare core, at least two.
     static unsigned workerCount();
 

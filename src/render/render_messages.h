@@ -13,6 +13,8 @@ inline constexpr const char* kQuitMessage = "okk";
 inline constexpr const char* kQuietEndMessage = "ok";
 inline constexpr const char* kCreateWindowMessage = "Error creando la ventana '%s'.";
 inline constexpr const char* kCaptureWriteMessage = "Error escribiendo la captura '%s'.";
+inline constexpr const char* kCaptureFolderMessage = "No se puede escribir la captura en la carpeta '%s': %s.";
+inline constexpr const char* kCaptureNoRoomMessage = "Error escribiendo la captura en '%s': no queda sitio en el disco.";
 inline constexpr const char* kCaptureFramesPresentMessage =
     "La carpeta '%s' ya tiene %d fotogramas numerados: --overwrite los borra antes de capturar.";
 inline constexpr const char* kRecordingExistsMessage = "La grabacion '%s' ya existe: --overwrite la reemplaza.";

@@ -1,0 +1,34 @@
+#include "render/disk_reservation.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace render {
+
+namespace {
+constexpr std::uint64_t kStep = std::uint64_t{1} << 18;  // reservations grow a quarter MiB at a time
+}
+
+DiskReservation::DiskReservation(const std::string& path) : descriptor_(open(path.c_str(), O_WRONLY | O_CLOEXEC)) {}
+
+DiskReservation::~DiskReservation() {
+    if (descriptor_ >= 0) close(descriptor_);
+}
+
+bool DiskReservation::reserve(std::uint64_t bytes) {
+    if (descriptor_ < 0 || bytes <= reserved_) return true;
+    const std::uint64_t wanted = (bytes / kStep + 1) * kStep;
+    if (fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(wanted)) == 0) {
+        reserved_ = wanted;
+        return true;
+    }
+    if (errno == EOPNOTSUPP || errno == ENOSYS) {
+        reserved_ = UINT64_MAX;  // nothing to be had here; the writes will tell
+        return true;
+    }
+    return false;
+}
+
+}  // namespace render
