@@ -130,6 +130,7 @@ void LiveShow::startRun(bool first) {
     interpreter_->registerObject("timer", timer_.get());
     shownPosition_ = 0;
     shownInRun_ = 0;
+    announceArrival_ = !first;
     beginCatchUp(target_);
 }
 
@@ -203,7 +204,8 @@ void LiveShow::arrive() {
     clock_->setHeld(paused_);
     state_ = paused_ ? LiveState::Paused : LiveState::Playing;
     warpper_.followShowTime(paused_);
-    if (runs_ > 1) {
+    if (announceArrival_) {
+        announceArrival_ = false;
         const double seconds = static_cast<double>(target_) / clock_->frequency();
         const long frame = clock_->frameClockInUse() ? static_cast<long>(target_) + 1
                                                      : static_cast<long>(warpper_.loop().presentedFrames()) + 1;
@@ -224,9 +226,7 @@ std::int64_t LiveShow::countsOf(const Seek& seek) const {
     }
 }
 
-// A pause holds the clock (frames are still presented). A seek forward runs
-// on without rasterising; a seek back, or any seek once nothing runs, runs
-// the show again from its start.
+// A pause holds the clock; frames are still presented.
 void LiveShow::togglePause() {
     paused_ = !paused_;
     if (running() && !catchingUp_) {
@@ -236,6 +236,8 @@ void LiveShow::togglePause() {
     }
 }
 
+// A seek forward runs on without rasterising; a seek back, or any seek once
+// nothing runs, runs the show again from its start.
 void LiveShow::applySeek() {
     const Seek seek = transport_.takeSeek();
     if (seek.kind == Seek::Kind::None) return;

@@ -148,6 +148,7 @@ private:
     std::int64_t shownPosition_ = 0;   // the clock's count when the frame being flipped was drawn
     std::int64_t lastShownPosition_ = 0;  // of the last frame a run showed
     int shownInRun_ = 0;               // frames the current run showed
+    bool announceArrival_ = false;     // a run again says on standard error where it landed
     bool runAgainAfterFrame_ = false;  // a change or a seek back: this flip is the run's last
     std::int64_t runAgainAt_ = 0;
     std::string errorText_;
