@@ -141,6 +141,25 @@ TEST_F(ImportAssimp, ConstantNodeScalesAreBakedIntoTheVertices) {
     }
 }
 
+// An animated scale cannot be baked: it stays on its node, and one warning
+// for the whole model says so, naming the first such node.
+TEST_F(ImportAssimp, AnAnimatedScaleStaysOnItsNodeAfterOneWarning) {
+    writeScaleAnimatedGltf(folder_);
+    const RunResult run = runVkix({"import", path("grows.gltf").string(), "-o", path("grows.vkx").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string warning = "vkix: warning: node 'Grows' animates its scale";
+    EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("animates its scale"), run.err.rfind("animates its scale")) << "one warning: " << run.err;
+    load(path("grows.vkx"));
+    const scene::Mesh* grows = nodeNamed<scene::Mesh>("Tri");
+    ASSERT_NE(grows, nullptr);
+    EXPECT_TRUE(grows->tracks.scaleTrack.isSampled());
+    scene_->updateNodes(1100);  // past the last sample: the scale at the end, 3
+    const anim::Vec4 x = anim::transformPoint({1, 0, 0}, grows->geometry);
+    const anim::Vec4 o = anim::transformPoint({0, 0, 0}, grows->geometry);
+    EXPECT_NEAR(std::hypot(x.x - o.x, x.y - o.y, x.z - o.z), 3, 1e-3f);
+}
+
 TEST_F(ImportAssimp, GltfAnimationIsSampledAtTheDefaultRateUpToItsEnd) {
     writeAnimatedGltf(folder_);
     const scene::Scene& loaded = load(importModel(path("tri.gltf")));

@@ -288,4 +288,35 @@ void writeScaledGltfCube(const fs::path& folder, float scale) {
 })");
 }
 
+void writeScaleAnimatedGltf(const fs::path& folder) {
+    std::string bytes;
+    append(bytes, std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});  // positions: 36 bytes at 0
+    append(bytes, std::vector<std::uint16_t>{0, 1, 2, 0});         // indices: 6 bytes (+2) at 36
+    append(bytes, std::vector<float>{0, 1});                       // times: 8 bytes at 44
+    append(bytes, std::vector<float>{1, 1, 1, 3, 3, 3});           // scales: 24 bytes at 52
+    writeFile(folder / "grows.bin", bytes);
+    writeFile(folder / "grows.gltf", R"({
+  "asset": {"version": "2.0"},
+  "scene": 0,
+  "scenes": [{"nodes": [0, 1]}],
+  "nodes": [{"name": "Grows", "mesh": 0}, {"name": "AlsoGrows", "mesh": 0}],
+  "meshes": [{"name": "Tri", "primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+  "buffers": [{"uri": "grows.bin", "byteLength": 76}],
+  "bufferViews": [
+    {"buffer": 0, "byteOffset": 0, "byteLength": 36},
+    {"buffer": 0, "byteOffset": 36, "byteLength": 6},
+    {"buffer": 0, "byteOffset": 44, "byteLength": 8},
+    {"buffer": 0, "byteOffset": 52, "byteLength": 24}],
+  "accessors": [
+    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+    {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"},
+    {"bufferView": 2, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+    {"bufferView": 3, "componentType": 5126, "count": 2, "type": "VEC3"}],
+  "animations": [{"channels": [
+      {"sampler": 0, "target": {"node": 0, "path": "scale"}},
+      {"sampler": 0, "target": {"node": 1, "path": "scale"}}],
+    "samplers": [{"input": 2, "output": 3}]}]
+})");
+}
+
 }  // namespace vkix_test

@@ -51,4 +51,8 @@ void writeObjFold(const std::filesystem::path& folder, float degrees);
 // no normals) of the grey material "Gris".
 void writeScaledGltfCube(const std::filesystem::path& folder, float scale);
 
+// grows.gltf with grows.bin: two nodes, "Grows" and "AlsoGrows", each with
+// a triangle, whose scale grows from 1 to 3 over one second.
+void writeScaleAnimatedGltf(const std::filesystem::path& folder);
+
 }  // namespace vkix_test
