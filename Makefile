@@ -5,9 +5,12 @@ PREFIX ?= /usr/local
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-BUILD_TYPE ?= RelWithDebInfo
-# Warnings are shown but do not fail a build, except in the builds of the tests.
-WERROR ?= OFF
+# The build type and -Werror of $(BUILD) as given here; left out, a new build
+# folder is RelWithDebInfo with warnings shown but not fatal, and an existing
+# one keeps what it was configured with, so that make demo after make test
+# does not build everything again.
+BUILD_TYPE ?=
+WERROR ?=
 # The sanitizer build's compilers (CC=clang CXX=clang++ in CI; the system's by default).
 ASAN_CC ?= cc
 ASAN_CXX ?= c++
@@ -23,7 +26,7 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVK_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE)) $(if $(WERROR),-DVK_WERROR=$(WERROR))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
