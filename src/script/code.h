@@ -74,6 +74,8 @@ enum class Op : std::uint8_t {
     JumpUnlessNotEqual,
     JumpIfEqual, JumpIfLess, JumpIfGreater, JumpIfLessEqual, JumpIfGreaterEqual, JumpIfNotEqual,
     RunNested,      // the code of a nested statement, made the first time it runs
+    Respecialize,   // at a loop's condition: once every variable the code checks is a
+                    // scalar, the loop goes on in code written anew, which reads them in place
     SetLine,        // the interpreter's line = number
     Return,         // the end; the interpreter's line = this instruction's, unless dynamic
     Count
@@ -90,6 +92,7 @@ struct Instruction {
         Variable* variable;         // CheckScalar, GetElement, ElementAddress
         const Node* node;           // Evaluate, EvaluateWord
         NestedStatement* nested;    // RunNested
+        const StatementNode* statement;  // Respecialize
         std::int32_t line;          // SetLine
     };
     Op op = Op::Return;
@@ -109,6 +112,13 @@ public:
     const Word* constant(Word word) { return &constants_.emplace_back(word); }
     // A text literal's word: its text in storage laid out as an element's.
     const Word* text(const char* text);
+    // The variables the code checks for a scalar before it reads them
+    // (CheckScalar): they were none when it was written.
+    std::vector<Variable*> checkedVariables;
+    // The code written anew for the same statement once those are scalars;
+    // whoever runs this code runs that one instead.
+    std::unique_ptr<Code> successor;
+
     NestedStatement* newNested(const StatementNode& statement) {
         NestedStatement& nested = nested_.emplace_back();
         nested.statement = &statement;

@@ -143,6 +143,7 @@ void CodeGenerator::whileStatement(const StatementNode& statement, bool tail) {
     const std::int32_t body = here();
     this->statement(*statement.body, false);
     at(toCondition).jump = here();
+    if (!code_.checkedVariables.empty() && &statement == &root_) at(emit(Op::Respecialize)).statement = &statement;
     line_ = statement.line;
     patch(condition(*statement.unit->expressions[0], true, true), body);
     if (tail) emitReturn();
@@ -251,6 +252,7 @@ Word* CodeGenerator::scalarWord(const Node& reference) {
     if (reference.variable->kind == VariableKind::Scalar) return reference.variable->current->word();
     const std::int32_t check = emit(Op::CheckScalar);
     at(check).variable = reference.variable;
+    code_.checkedVariables.push_back(reference.variable);
     return reference.variable->current->word();
 }
 

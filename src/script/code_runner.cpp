@@ -126,6 +126,13 @@ template <std::int32_t kKind>
     tree_.evaluate(*at->node, result);
 }
 
+bool CodeRunner::allScalars(const std::vector<Variable*>& variables) {
+    for (const Variable* variable : variables) {
+        if (variable->kind != VariableKind::Scalar) return false;
+    }
+    return true;
+}
+
 [[gnu::noinline]] void CodeRunner::checkScalar(const Code& code, const Instruction* at) {
     Variable& variable = *at->variable;
     if (variable.kind == VariableKind::Scalar) return;
@@ -165,7 +172,10 @@ template <std::int32_t kKind>
 #define VK_SEPARATE_HANDLERS
 #endif
 
-VK_SEPARATE_HANDLERS void CodeRunner::run(Code& code) {
+VK_SEPARATE_HANDLERS void CodeRunner::run(Code& latest) {
+    Code* newest = &latest;
+    while (newest->successor != nullptr) newest = newest->successor.get();
+    Code& code = *newest;
     // ORDER: Op.
     static const void* const kHandlers[] = {
         &&Multiply, &&Divide, &&Remainder, &&Add, &&Subtract, &&Equal, &&Less, &&Greater, &&LessEqual,
@@ -178,7 +188,7 @@ VK_SEPARATE_HANDLERS void CodeRunner::run(Code& code) {
         &&JumpUnlessEqual, &&JumpUnlessLess, &&JumpUnlessGreater, &&JumpUnlessLessEqual, &&JumpUnlessGreaterEqual,
         &&JumpUnlessNotEqual,
         &&JumpIfEqual, &&JumpIfLess, &&JumpIfGreater, &&JumpIfLessEqual, &&JumpIfGreaterEqual, &&JumpIfNotEqual,
-        &&RunNested, &&SetLine, &&Return,
+        &&RunNested, &&Respecialize, &&SetLine, &&Return,
     };
     static_assert(std::size(kHandlers) == static_cast<std::size_t>(Op::Count), "a handler for every op");
     Instruction* const first = code.instructions.data();
@@ -293,6 +303,13 @@ RunNested: {
     run(*nested.code);
     VK_NEXT();
 }
+Respecialize:
+    if (allScalars(code.checkedVariables)) {
+        code.successor = CodeGenerator::generate(*pc->statement);
+        run(*code.successor);
+        return;
+    }
+    VK_NEXT();
 SetLine:
     state_.line = pc->line;
     VK_NEXT();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "script/code.h"
 #include "script/runtime_state.h"
@@ -35,6 +36,7 @@ private:
     void assignWord(const Code& code, const Instruction* at, Element& target, Word value);
     void evaluateInCode(const Code& code, const Instruction* at, ScriptValue& result);
     void checkScalar(const Code& code, const Instruction* at);
+    static bool allScalars(const std::vector<Variable*>& variables);
 
     RuntimeState& state_;
     TreeEvaluator& tree_;
