@@ -1,14 +1,12 @@
 #include "base/show_clock.h"
 
-#include <chrono>
 #include <cmath>
+
+#include "platform/wall_clock.h"
 
 namespace base {
 
-std::int64_t ShowClock::wallNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+std::int64_t ShowClock::wallNow() { return platform::wallClockNanoseconds(); }
 
 std::int64_t ShowClock::counter() const {
     if (frameClockInUse()) return framesCounted_;

@@ -4,6 +4,8 @@
 // frame, so the show's own loop never blocks the page.
 #pragma once
 
+#include <cstdint>
+
 namespace platform::web {
 
 // The page's status line ("LOADING  .  .  ." while the device is made; empty clears it).
@@ -16,5 +18,10 @@ void showError(const char* caption, const char* text);
 // the canvas now, before the browser composites it) and waits for the next
 // animation frame.
 void framePresented();
+
+// Called at each read of the wall clock (at `now`, in nanoseconds): once the
+// script has read it many times since the last frame and a display frame's
+// time has passed, waits for the browser's next animation frame.
+void clockRead(std::int64_t now);
 
 }  // namespace platform::web
