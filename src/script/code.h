@@ -73,6 +73,8 @@ enum class Op : std::uint8_t {
     JumpUnlessEqual, JumpUnlessLess, JumpUnlessGreater, JumpUnlessLessEqual, JumpUnlessGreaterEqual,
     JumpUnlessNotEqual,
     JumpIfEqual, JumpIfLess, JumpIfGreater, JumpIfLessEqual, JumpIfGreaterEqual, JumpIfNotEqual,
+    // To jump when a & b, both numbers, is 0 (Unless) or is not (If).
+    JumpUnlessBoth, JumpIfBoth,
     RunNested,      // the code of a nested statement, made the first time it runs
     Respecialize,   // at a loop's condition: once every variable the code checks is a
                     // scalar, the loop goes on in code written anew, which reads them in place

@@ -149,7 +149,8 @@ void CodeGenerator::whileStatement(const StatementNode& statement, bool tail) {
     if (tail) emitReturn();
 }
 
-// A comparison jumps as it compares; any other condition is a number,
+// A comparison jumps as it compares, and so does a '&' of two operands;
+// any other condition is a number,
 // truncated toward zero (if, while) or taken as it is (the conditional
 // operator, which compares it with 0 exactly).
 std::vector<std::int32_t> CodeGenerator::condition(const Node& expression, bool whenTrue, bool truncated) {
@@ -162,6 +163,11 @@ std::vector<std::int32_t> CodeGenerator::condition(const Node& expression, bool 
         const Word* left = operandBefore(*node->a, *node->b);
         const Word* right = operand(*node->b);
         return {emit(comparisonJumpOf(node->kind, whenTrue), nullptr, left, right)};
+    }
+    if (node->op == NodeOp::Binary && node->kind == kAmpersand && TreeEvaluator::producesNumber(node)) {
+        const Word* left = operandBefore(*node->a, *node->b);
+        const Word* right = operand(*node->b);
+        return {emit(whenTrue ? Op::JumpIfBoth : Op::JumpUnlessBoth, nullptr, left, right)};
     }
     const Word* value = operand(*node);
     if (!truncated) return {emit(whenTrue ? Op::JumpIfNotZero : Op::JumpIfZero, nullptr, value)};

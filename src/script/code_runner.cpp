@@ -188,6 +188,7 @@ VK_SEPARATE_HANDLERS void CodeRunner::run(Code& latest) {
         &&JumpUnlessEqual, &&JumpUnlessLess, &&JumpUnlessGreater, &&JumpUnlessLessEqual, &&JumpUnlessGreaterEqual,
         &&JumpUnlessNotEqual,
         &&JumpIfEqual, &&JumpIfLess, &&JumpIfGreater, &&JumpIfLessEqual, &&JumpIfGreaterEqual, &&JumpIfNotEqual,
+        &&JumpUnlessBoth, &&JumpIfBoth,
         &&RunNested, &&Respecialize, &&SetLine, &&Return,
     };
     static_assert(std::size(kHandlers) == static_cast<std::size_t>(Op::Count), "a handler for every op");
@@ -297,6 +298,12 @@ JumpIfTrue:
     VK_COMPARISON_JUMPS(GreaterEqual, kGreaterEqual)
     VK_COMPARISON_JUMPS(NotEqual, kNotEqual)
 
+JumpUnlessBoth:
+    if (binaryStep<kAmpersand>(code, pc) == 0.0f) VK_JUMP();
+    VK_NEXT();
+JumpIfBoth:
+    if (binaryStep<kAmpersand>(code, pc) != 0.0f) VK_JUMP();
+    VK_NEXT();
 RunNested: {
     NestedStatement& nested = *pc->nested;
     if (nested.code == nullptr) nested.code = CodeGenerator::generate(*nested.statement);
