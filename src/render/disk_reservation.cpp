@@ -1,6 +1,7 @@
 #include "render/disk_reservation.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +14,15 @@ constexpr std::uint64_t kStep = std::uint64_t{1} << 18;  // reservations grow a 
 
 DiskReservation::DiskReservation(const std::string& path) : descriptor_(open(path.c_str(), O_WRONLY | O_CLOEXEC)) {}
 
+// The room reserved past the file's end is given back: cutting the file at its own size frees it.
 DiskReservation::~DiskReservation() {
-    if (descriptor_ >= 0) close(descriptor_);
+    if (descriptor_ < 0) return;
+    struct stat status {};
+    if (reserved_ > 0 && fstat(descriptor_, &status) == 0) {
+        const int cut = ftruncate(descriptor_, status.st_size);  // failing, it leaves only the room unused
+        (void)cut;
+    }
+    close(descriptor_);
 }
 
 bool DiskReservation::reserve(std::uint64_t bytes) {

@@ -12,7 +12,7 @@ namespace render {
 class DiskReservation {
 public:
     explicit DiskReservation(const std::string& path);
-    ~DiskReservation();
+    ~DiskReservation();  // gives back the room the file did not take
     DiskReservation(const DiskReservation&) = delete;
     DiskReservation& operator=(const DiskReservation&) = delete;
 

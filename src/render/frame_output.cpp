@@ -216,6 +216,7 @@ void FrameOutput::frame(platform::gfx::Device& device, std::uint32_t width, std:
         return;
     }
     const std::int64_t output = blur_ ? blur_->outputFrame(number) : number;
+    if (soundBeside_) reserveSoundBeside(number);  // before any file takes the frame
     if (!settings_.recordFile.empty() && !recording_) openRecording(width, height);
     if (!settings_.captureDir.empty() && !capture_) capture_ = std::make_unique<PngCapture>(settings_.captureDir, width, height);
     FrameSlot* recorded = recording_ ? recording_->acquireFrame() : nullptr;
@@ -227,7 +228,6 @@ void FrameOutput::frame(platform::gfx::Device& device, std::uint32_t width, std:
     if (recorded) recording_->submitFrame(recorded, output, samplePosition(number, recording_->audioRate()));
     if (captured) capture_->submitFrame(captured, output);
     if (soundBeside_) {
-        reserveSoundBeside(number);
         if (FrameSlot* sound = soundBeside_->acquireFrame())
             soundBeside_->submitFrame(sound, output, samplePosition(number, kWavRate));
     }
@@ -276,6 +276,7 @@ std::string FrameOutput::finish() {
         finishMessage_.empty())
         finishMessage_ =
             soundBeside_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kCaptureWriteMessage, failed.c_str());
+    wavRoom_.reset();  // the room not taken goes back to the disk
     if (soundBeside_ && (captureCut_ || !finishMessage_.empty())) keepCaptureWhole();
     if (recording_ && !(failed = recording_->finish(samplePosition(last, recording_->audioRate()))).empty() &&
         finishMessage_.empty())
