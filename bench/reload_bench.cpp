@@ -5,8 +5,9 @@
 // takes its turn at all three, so the machine's load falls on them alike; the
 // medians and their ratios are reported.
 //
-// The first run starts at the frame before; each save lands on the frame
-// after the one it was made at (frames N, N+1, N+2 for the three rounds).
+// Each save lands on the frame after the one it was made at: the first run
+// starts kRounds frames early, so the rounds land on N-2, N-1 and N (the
+// example show ends after frame 1801, at 30 s).
 // A reload is timed in-process from the moment script.txt is written to the
 // moment the first frame of the run again is about to be shown: the change
 // is seen at the next flip (one frame of the show), the show is run again on
@@ -81,7 +82,8 @@ public:
         if (live.runs() == seenRuns_) return;
         seenRuns_ = live.runs();
         // The change is seen as the next frame flips: each run lands one frame on from the last.
-        if (live.frame() != frame_ - 1 + (seenRuns_ - 1)) state_.SkipWithError("a run did not land on its frame");
+        if (live.frame() != frame_ - kRounds + (seenRuns_ - 1))
+            state_.SkipWithError("a run did not land on its frame");
         if (seenRuns_ > 1) {
             const double seconds = std::chrono::duration<double>(Clock::now() - savedAt_).count();
             reloads.push_back(seconds);
@@ -121,7 +123,7 @@ void BM_ReloadToTheSameFrame(benchmark::State& state) {
         live::LiveSettings settings;
         settings.framesPerSecond = kFps;
         settings.settleMs = 0;
-        settings.firstFrame = frame - 1;
+        settings.firstFrame = frame - kRounds;
         settings.modeWord = render::kPlayerModeWord;
         try {
             live::LiveShow live(warpper, archive, settings, [&archive] { archive.open("data.vkz"); });
