@@ -235,6 +235,28 @@ TEST(CompiledFormTest, EveryScriptEndsAsTheTokenWalkEndsIt) {
         "x = 2; y = x = 3 + (z = 4);",
         "x = - - - 2 * - 3;",
         "t[2] = 5; u = t[t[2] - 4] + t[1 + 1];",
+        // Loops whose variables are first assigned inside them, or by the
+        // statements before them, and loops nested in one statement.
+        "i = 0; while (i < 5) { j = 0; while (j < i) { k = j * 2; s = s + k; j = j + 1; } i = i + 1; }",
+        "i = 0; while (i < 4) { if (i == 2) w[1] = 1; v = w; i = i + 1; }",
+        "i = 0; while (i < 4) { if (i == 2) v = w; w[1] = 1; i = i + 1; }",
+        "i = 0; while (i < 3) { q = i; i = i + 1; } while (i > 0) { q = q + i; i = i - 1; }",
+        "i = 0; { while (i < 3) { z = i; i = i + 1; } y = z; }",
+        // Values of every kind as the code moves them.
+        "String s[3], t; i = 0; while (i < 3) { s[i] = i ? \"ab\" : \"cde\"; t = s[i]; i = i + 1; } s[0] = s[2];",
+        "String s; i = 0; while (i < 3) { s = i > 1 ? \"x\" : s; i = i + 1; } n = s + 1;",
+        "Probe p; q = 1; q = p;",
+        "String s; x = 1; x = s;",
+        // Conditionals over lines, and '&' conditions raising.
+        "c = 1; x = c ?\n1 + \"s\" :\n2;",
+        "c = 0; x = c ?\n1 :\n2 + \"s\";",
+        "c = 0; x = c ?\n1 :\n2; y = \"s\" * 2;",
+        "a = 1; b = 2; c = 0; x = (c ?\n a :\n b) + \"s\";",
+        "a = 1; b = 2; c = 1; x = (c ?\n a :\n b) + \"s\";",
+        "a = 1; b = 2; c = 1; x = (c ?\n a + 1 :\n b * 2) + \"s\";",
+        "a = 1; b = 2; c = 0; x = (c ?\n a + 1 :\n b * 2) + \"s\";",
+        "i = 0; while (i < 3 & \"s\") i = i + 1;",
+        "i = 0; while (i < 3 & i > -1) i = i + 1; if (i & 1) j = 1; else j = 2;",
     };
     for (const char* script : scripts) EXPECT_EQ(outcomeOf(script, true), outcomeOf(script, false)) << script;
 }
