@@ -222,8 +222,30 @@ const Word* CodeGenerator::valueWord(const Node& node) {
 // assignment rule applied to the value's word.
 void CodeGenerator::valueAssignment(const Node& assignment) {
     line_ = assignment.line;
-    const Target into = target(assignment);
-    const Word* value = valueWord(*assignment.a);
+    valueInto(*assignment.a, target(assignment));
+}
+
+// The value of a word-valued node assigned into the target; each alternative
+// of a conditional is assigned on its own path.
+void CodeGenerator::valueInto(const Node& node, Target into) {
+    if (node.op == NodeOp::Line) {
+        line_ = node.line;
+        valueInto(*node.a, into);
+        return;
+    }
+    if (node.op == NodeOp::Conditional && node.c != nullptr && !TreeEvaluator::producesNumber(&node)) {
+        const std::vector<std::int32_t> toFalse = condition(*node.a, false, false);
+        const std::int32_t lineAfterCondition = line_;
+        valueInto(*node.b, into);
+        const std::int32_t lineWhenTrue = line_;
+        const std::int32_t toEnd = emit(Op::Jump);
+        patch(toFalse, here());
+        line_ = lineAfterCondition;
+        valueInto(*node.c, into);
+        joinPaths(toEnd, lineWhenTrue);
+        return;
+    }
+    const Word* value = valueWord(node);
     emit(into.isAddress ? Op::AssignAt : Op::Assign, into.word, value);
 }
 

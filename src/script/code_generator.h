@@ -42,6 +42,8 @@ private:
     static bool isWordValued(const Node& node);
     const Word* valueWord(const Node& node);
     const Word* valueConditional(const Node& node);
+    struct Target;
+    void valueInto(const Node& node, Target into);
     // The word a node gives where an operator wants a number, as numberOf reads it.
     const Word* operand(const Node& node);
     // The same, kept as it is now while what follows is evaluated, when
