@@ -29,11 +29,4 @@ std::FILE* openRegularFile(const char* path) {
     return file;
 }
 
-bool isReadableRegularFile(const char* path) {
-    std::FILE* file = openRegularFile(path);
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-}
-
 }  // namespace platform

@@ -16,7 +16,4 @@ int openRegularDescriptor(const char* path);
 // pipe that has no writer.
 std::FILE* openRegularFile(const char* path);
 
-// Whether path names a regular file that can be opened for reading.
-bool isReadableRegularFile(const char* path);
-
 }  // namespace platform
