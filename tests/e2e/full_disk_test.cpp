@@ -34,20 +34,19 @@ warpper.initSound();
 warpper.createStream("tone.wav");
 warpper.playStream();
 while (1) {
-  t = timer.getTime();
-  warpper.clear(1, 1);
-  i = 0;
-  while (i < 24) {
-    r = rand(1);
-    g = rand(1);
-    warpper.drawRectangle(i / 24, 0, (i + 1) / 24, 1, r, g, 0.5, 1);
-    i = i + 1;
+  if (i == 0) warpper.clear(1, 1);
+  r = rand(1);
+  g = rand(1);
+  warpper.drawRectangle(i / 24, 0, (i + 1) / 24, 1, r, g, 0.5, 1);
+  i = i + 1;
+  if (i == 24) {
+    t = timer.getTime();
+    warpper.printf("%.0f", t);
+    warpper.flip();
+    i = 0;
   }
-  warpper.printf("%.0f", t);
-  warpper.flip();
 }
 )";
-
 class FullDisk : public ShowTest {
 protected:
     void SetUp() override {

@@ -107,15 +107,14 @@ TEST_F(RecordFormats, ChromaIsFilteredFromThePixelsItStandsFor) {
     writeScript("int n = 0;\n"
                 "float y = 0;\n"
                 "while (n < 2) {\n"
-                "  warpper.clear(1, 1);\n"
-                "  warpper.drawRectangle(0, 0, 1, 1, 0, 0, 1, 1);\n"
-                "  y = 0;\n"
-                "  while (y < 64) {\n"
-                "    warpper.drawRectangle(0, y / 64, 1, (y + 1) / 64, 1, 0, 0, 1);\n"
-                "    y = y + 2;\n"
+                "  if (y == 0) warpper.drawRectangle(0, 0, 1, 1, 0, 0, 1, 1);\n"
+                "  warpper.drawRectangle(0, y / 64, 1, (y + 1) / 64, 1, 0, 0, 1);\n"
+                "  y = y + 2;\n"
+                "  if (y == 64) {\n"
+                "    warpper.flip();\n"
+                "    y = 0;\n"
+                "    n = n + 1;\n"
                 "  }\n"
-                "  warpper.flip();\n"
-                "  n = n + 1;\n"
                 "}\n");
     for (const char* file : {"rows.mp4", "rows.webm"}) {
         clearCapture();
