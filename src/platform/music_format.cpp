@@ -123,6 +123,41 @@ std::uint64_t id3TagEnd(const unsigned char* h) {
     return kId3HeaderBytes + body + (footer ? kId3HeaderBytes : 0);
 }
 
+// The mixer's tag reader copies the text of a title, artist, album,
+// copyright or user text frame from a buffer of 1024 bytes by the frame's own
+// size, so a frame of that kind declaring 1024 bytes or more makes it read
+// past the buffer. Any such frame header anywhere in the tag (a frame is
+// looked for at every offset, so no misreading of the frame list can pass one
+// over) refuses the file, as does a tag too long to look through.
+constexpr std::uint64_t kMixerTagBuffer = 1024;
+constexpr std::uint64_t kLongestTag = 16u << 20;
+
+bool tagFramesFitTheMixer(const MusicBytes& read, const unsigned char* head, std::uint64_t tagEnd, std::uint64_t size) {
+    const std::uint64_t end = std::min(tagEnd + kId3HeaderBytes, size);
+    if (end > kLongestTag) return false;
+    std::vector<unsigned char> tag(static_cast<std::size_t>(end));
+    if (!readExactly(read, 0, tag.data(), tag.size())) return false;
+    const int version = head[3];
+    static const char* const kLongKeys[] = {"TIT2", "TPE1", "TALB", "TCOP", "TXXX"};
+    static const char* const kShortKeys[] = {"TT2", "TP1", "TAL", "TCR"};
+    for (std::size_t i = kId3HeaderBytes; i + 10 <= tag.size(); ++i) {
+        const unsigned char* at = &tag[i];
+        std::uint64_t frameSize = 0;
+        if (version == 2) {
+            if (std::none_of(std::begin(kShortKeys), std::end(kShortKeys), [&](const char* key) { return std::memcmp(at, key, 3) == 0; }))
+                continue;
+            frameSize = (std::uint64_t{at[3]} << 16) | (at[4] << 8) | at[5];
+        } else {
+            if (std::none_of(std::begin(kLongKeys), std::end(kLongKeys), [&](const char* key) { return std::memcmp(at, key, 4) == 0; }))
+                continue;
+            frameSize = version == 4 ? (std::uint64_t{at[4] & 0x7Fu} << 21) | ((at[5] & 0x7Fu) << 14) | ((at[6] & 0x7Fu) << 7) | (at[7] & 0x7Fu)
+                                     : (std::uint64_t{at[4]} << 24) | (std::uint64_t{at[5]} << 16) | (at[6] << 8) | at[7];
+        }
+        if (frameSize >= kMixerTagBuffer) return false;
+    }
+    return true;
+}
+
 // A frame within the search window whose next frame follows it (or which
 // ends the file), as a decoder synchronising on the stream needs.
 bool mpegStreamAt(const MusicBytes& read, std::uint64_t start, std::uint64_t size) {
@@ -181,6 +216,7 @@ MusicFormat musicFormatOf(const MusicBytes& read, std::uint64_t size) {
     unsigned char mark[4] = {};
     if (afterTag + 4 <= size && readExactly(read, afterTag, mark, sizeof mark) && std::memcmp(mark, "fLaC", 4) == 0)
         return playableFlac(read, afterTag) ? MusicFormat::Flac : MusicFormat::None;
+    if (afterTag > 0 && !tagFramesFitTheMixer(read, head, afterTag, size)) return MusicFormat::None;
     return mpegStreamAt(read, afterTag, size) ? MusicFormat::Mp3 : MusicFormat::None;
 }
 

@@ -29,7 +29,10 @@ inline constexpr std::size_t kMp3SearchWindow = 64 * 1024;
 // than the file or than 16 MiB, no fmt chunk before the data; a FLAC stream
 // whose STREAMINFO has blocks under 16 samples, a rate outside 1000..384000 Hz
 // or under 4 bits a sample; an MPEG stream with no two frames in a row at its
-// start). Reads a bounded number of bytes, whatever the file's size.
+// start; an ID3v2 tag longer than 16 MiB, or holding a title, artist, album,
+// copyright or user text frame of 1024 bytes or more, which the mixer's tag
+// reader copies past its buffer). Reads a bounded number of bytes, whatever
+// the file's size.
 MusicFormat musicFormatOf(const MusicBytes& read, std::uint64_t size);
 
 // FFmpeg's name of the demuxer for the format ("ogg", "mp3", "wav", "flac");

@@ -139,6 +139,50 @@ TEST(MusicFormat, MpegAudioIsFoundWhereTheStreamBegins) {
         << "a header no frame follows";
 }
 
+// An ID3v2 tag of the given version holding one text frame of `size` bytes.
+std::string taggedFrame(int version, const std::string& key, unsigned size) {
+    std::string header = key;
+    if (version == 2) {
+        header += {static_cast<char>(size >> 16), static_cast<char>(size >> 8), static_cast<char>(size)};
+    } else if (version == 4) {
+        header += {static_cast<char>((size >> 21) & 0x7F), static_cast<char>((size >> 14) & 0x7F),
+                   static_cast<char>((size >> 7) & 0x7F), static_cast<char>(size & 0x7F), 0, 0};
+    } else {
+        header += {static_cast<char>(size >> 24), static_cast<char>(size >> 16), static_cast<char>(size >> 8),
+                   static_cast<char>(size), 0, 0};
+    }
+    const std::string body = header + std::string(size, 'a');
+    std::string tag = id3Tag(static_cast<unsigned>(body.size()));
+    tag[3] = static_cast<char>(version);
+    tag.replace(10, body.size(), body);
+    return tag;
+}
+
+// The mixer copies a title, artist, album, copyright or user text frame from
+// a buffer of 1024 bytes by the frame's size: a file whose tag holds a longer
+// one (or declares one, past the tag's end) is refused, of every tag version;
+// other frames of any size, and short text frames, pass.
+TEST(MusicFormat, TagTextFramesTheMixerWouldCopyPastItsBufferAreRefused) {
+    const std::string frames = mp3Frame() + mp3Frame() + mp3Frame();
+    struct Case {
+        int version;
+        const char* key;
+        unsigned size;
+        MusicFormat expected;
+    };
+    for (const Case& c : {Case{3, "TIT2", 1023, MusicFormat::Mp3}, Case{3, "TIT2", 1024, MusicFormat::None},
+                          Case{4, "TPE1", 5000, MusicFormat::None}, Case{4, "TALB", 100, MusicFormat::Mp3},
+                          Case{3, "TCOP", 2000, MusicFormat::None}, Case{4, "TXXX", 1500, MusicFormat::None},
+                          Case{2, "TT2", 1024, MusicFormat::None}, Case{2, "TP1", 10, MusicFormat::Mp3},
+                          Case{2, "TCR", 4000, MusicFormat::None}, Case{3, "APIC", 50000, MusicFormat::Mp3},
+                          Case{4, "COMM", 3000, MusicFormat::Mp3}})
+        EXPECT_EQ(formatOf(taggedFrame(c.version, c.key, c.size) + frames), c.expected) << c.key << " " << c.size;
+    // The fuzzer's case: a tag of 35 bytes whose first frame declares 177 MB.
+    std::string declared = taggedFrame(4, "TCOP", 10);
+    declared.replace(14, 4, "TSSE");
+    EXPECT_EQ(formatOf(declared + frames), MusicFormat::None);
+}
+
 // A file of zeros named as music is judged on its first bytes, not read to its end.
 TEST(MusicFormat, AFileOfZerosIsRefusedAfterABoundedRead) {
     const MemoryFile zeros(std::string(), 4ull << 30);
