@@ -9,7 +9,7 @@
 namespace render {
 
 namespace {
-constexpr std::uint64_t kStep = std::uint64_t{1} << 18;  // reservations grow a quarter MiB at a time
+constexpr std::uint64_t kStep = std::uint64_t{1} << 16;  // reservations grow 64 KiB at a time
 }
 
 DiskReservation::DiskReservation(const std::string& path) : descriptor_(open(path.c_str(), O_WRONLY | O_CLOEXEC)) {}

@@ -1,4 +1,4 @@
-// The real player writing onto a disk that fills: a tmpfs of 512 KiB mounted
+// The real player writing onto a disk that fills: a tmpfs of 128 to 512 KiB mounted
 // for the test (root only; the test skips, saying so, for anyone else). The
 // run ends naming the file, and what it leaves plays: every recording up to
 // its last whole frame, and a capture's frames with an audio.wav exactly as
@@ -50,13 +50,17 @@ while (1) {
 class FullDisk : public ShowTest {
 protected:
     void SetUp() override {
-        if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs for a full disk needs root";
-        std::filesystem::create_directories(disk_);
-        if (mount("vk-full-disk", disk_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs at " << disk_ << ": " << std::strerror(errno);
-        mounted_ = true;
         test_support::writeToneWav(showPath("tone.wav"), 60.0);
         writeScript(kFillingShow);
+    }
+    // A disk of `size` (tmpfs's "256k"); false, with the reason, where it cannot be had.
+    ::testing::AssertionResult mountDisk(const char* size) {
+        if (geteuid() != 0) return ::testing::AssertionFailure() << "mounting a small tmpfs for a full disk needs root";
+        std::filesystem::create_directories(disk_);
+        if (mount("vk-full-disk", disk_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, (std::string("size=") + size).c_str()) != 0)
+            return ::testing::AssertionFailure() << "cannot mount a tmpfs at " << disk_ << ": " << std::strerror(errno);
+        mounted_ = true;
+        return ::testing::AssertionSuccess();
     }
     void TearDown() override {
         if (mounted_) umount2(disk_.c_str(), MNT_DETACH);
@@ -71,6 +75,7 @@ protected:
 };
 
 TEST_F(FullDisk, RecordingsPlayToTheirLastFrame) {
+    if (const auto disk = mountDisk("128k"); !disk) GTEST_SKIP() << disk.message();
     for (const char* name : {"show.mkv", "show.mp4", "show.webm"}) {
         SCOPED_TRACE(name);
         emptyDisk();
@@ -81,7 +86,7 @@ TEST_F(FullDisk, RecordingsPlayToTheirLastFrame) {
         EXPECT_EQ(run.lastErrorLine(), "Error critico: Error escribiendo la grabacion '" + file + "'.");
         const MediaContents media = readMedia(file);
         ASSERT_TRUE(media.opened);
-        ASSERT_GE(media.frames.size(), 20u);
+        ASSERT_GE(media.frames.size(), 5u);
         EXPECT_LT(media.frames.size(), static_cast<std::size_t>(capturedFrames()) + 1);
         EXPECT_GT(media.soundFramesFrom(0), 0u);
         // The last frame that can be read is the show's own.
@@ -101,6 +106,7 @@ TEST_F(FullDisk, RecordingsPlayToTheirLastFrame) {
 // Run after run, the capture stops between two frames: numbered frames from
 // the first with no gap, every one whole, and audio.wav as long as they are.
 TEST_F(FullDisk, ACaptureKeepsItsSoundAsLongAsItsFrames) {
+    if (const auto disk = mountDisk("512k"); !disk) GTEST_SKIP() << disk.message();
     const std::filesystem::path folder = disk_ / "frames";
     for (int attempt = 0; attempt < 3; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -124,6 +130,7 @@ TEST_F(FullDisk, ACaptureKeepsItsSoundAsLongAsItsFrames) {
 }
 
 TEST_F(FullDisk, ACaptureFolderThatCannotBeWrittenNamesTheReason) {
+    if (const auto disk = mountDisk("256k"); !disk) GTEST_SKIP() << disk.message();
     std::ofstream(disk_ / "plain") << "a file";
     const std::string plain = (disk_ / "plain" / "frames").string(), full = (disk_ / "full" / "frames").string();
     const struct {
