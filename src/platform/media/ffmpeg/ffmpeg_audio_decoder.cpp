@@ -99,9 +99,19 @@ struct Decoding {
     std::size_t readFrames = 0;           // of `converted`, already handed out
     bool inputEnded = false;              // the decoder has been told the file ended
     bool drained = false;                 // nothing more will come
+    AVChannelLayout inputLayout{};        // what the resampler was made for
+    int inputFormat = -1;
+    int inputRate = 0;
+
+    Decoding() = default;
+    ~Decoding() { av_channel_layout_uninit(&inputLayout); }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
 
     bool openStream(int descriptor, const std::string& demuxer);
     bool openResampler();
+    bool resampleFrom(const AVChannelLayout& layout, int format, int rate);
+    bool resamplerTakes(const AVFrame& source) const;
     bool refill();
     bool receiveFrames();
     void convert(const AVFrame* source);
@@ -136,19 +146,46 @@ bool Decoding::openStream(int descriptor, const std::string& demuxer) {
 }
 
 bool Decoding::openResampler() {
-    SwrContext* converter = nullptr;
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&converter, &stereo, AV_SAMPLE_FMT_S16, sampleRate, &decoder->ch_layout,
-                            decoder->sample_fmt, decoder->sample_rate, 0, nullptr) < 0)
-        return false;
-    resample.reset(converter);
     frame.reset(av_frame_alloc());
     packet.reset(av_packet_alloc());
-    return swr_init(converter) >= 0 && frame && packet;
+    return frame && packet && resampleFrom(decoder->ch_layout, decoder->sample_fmt, decoder->sample_rate);
+}
+
+// A resampler from this input to the sound track's stereo; false when there is none.
+bool Decoding::resampleFrom(const AVChannelLayout& layout, int format, int rate) {
+    SwrContext* converter = nullptr;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    AVChannelLayout from{};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&from, std::max(1, layout.nb_channels));
+    else if (av_channel_layout_copy(&from, &layout) < 0) return false;
+    const bool made = swr_alloc_set_opts2(&converter, &stereo, AV_SAMPLE_FMT_S16, sampleRate, &from,
+                                          static_cast<AVSampleFormat>(format), rate, 0, nullptr) >= 0;
+    resample.reset(converter);
+    av_channel_layout_uninit(&inputLayout);
+    inputLayout = from;
+    inputFormat = format;
+    inputRate = rate;
+    return made && swr_init(converter) >= 0;
+}
+
+// Whether the frame's samples are of the kind the resampler takes: a stream
+// may change its channels or rate between frames (an MP3 between mono and
+// stereo), and the resampler would read channels the frame does not have.
+bool Decoding::resamplerTakes(const AVFrame& source) const {
+    if (source.format != inputFormat || source.sample_rate != inputRate) return false;
+    if (source.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || inputLayout.order == AV_CHANNEL_ORDER_UNSPEC)
+        return source.ch_layout.nb_channels == inputLayout.nb_channels;
+    return av_channel_layout_compare(&source.ch_layout, &inputLayout) == 0;
 }
 
 // Appends the frame's samples (null: what the resampler still holds) to `converted`.
+// A frame of another kind than the one before gets a resampler of its own kind.
 void Decoding::convert(const AVFrame* source) {
+    if (source && !resamplerTakes(*source) &&
+        (source->sample_rate <= 0 || source->ch_layout.nb_channels <= 0 ||
+         !resampleFrom(source->ch_layout, source->format, source->sample_rate)))
+        return;
+    if (!resample) return;
     const int inFrames = source ? source->nb_samples : 0;
     const int room = swr_get_out_samples(resample.get(), inFrames);
     if (room <= 0) return;
