@@ -208,7 +208,7 @@ int runShow(const Options& given) {
     base::ShowClock clock(showClockRate(options));  // outlives the warpper and the timer that use it
 
     render::FrameOutput output(frameOutputSettings(options));
-    SignalWatch signals([&output] { output.finish(); });
+    SignalWatch signals([&output] { output.finish(/*haste=*/true); });
     io::Archive archive;  // opened in the show's folder; outlives every object that loads files
     render::Warpper warpper(renderSettings(options));
     warpper.setArchive(&archive);

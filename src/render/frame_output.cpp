@@ -264,7 +264,7 @@ void FrameOutput::streamPlayed(std::int64_t framesPresented) {
 
 // The sound tracks end with the last frame the script presented: the show's
 // length, also for a range that kept none of its frames.
-std::string FrameOutput::finish() {
+std::string FrameOutput::finish(bool haste) {
     std::lock_guard lock(mutex_);
     if (finished_) return finishMessage_;
     finished_ = true;
@@ -278,7 +278,7 @@ std::string FrameOutput::finish() {
             soundBeside_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kCaptureWriteMessage, failed.c_str());
     wavRoom_.reset();  // the room not taken goes back to the disk
     if (soundBeside_ && (captureCut_ || !finishMessage_.empty())) keepCaptureWhole();
-    if (recording_ && !(failed = recording_->finish(samplePosition(last, recording_->audioRate()))).empty() &&
+    if (recording_ && !(failed = recording_->finish(samplePosition(last, recording_->audioRate()), haste)).empty() &&
         finishMessage_.empty())
         finishMessage_ =
             recording_->outOfMemory() ? kOutOfMemoryMessage : base::formatText(kRecordingWriteMessage, failed.c_str());

@@ -76,7 +76,8 @@ public:
     // Writes what is queued, ends the sound tracks with the last frame and
     // closes the files; later frames are ignored. Any thread; only the first
     // call works. Returns the message of a file that failed, empty when none did.
-    std::string finish();
+    // In haste (a signal), an MP4 keeps its fragments: finishing has little time.
+    std::string finish(bool haste = false);
 
 private:
     std::int64_t samplePosition(std::int64_t framesPresented, int rate) const;

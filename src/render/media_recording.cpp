@@ -75,7 +75,7 @@ bool MediaRecording::play(const platform::MusicFile& music, std::int64_t at) {
 
 void MediaRecording::stop(std::int64_t at) { postEvent(at, nullptr, true); }
 
-std::string MediaRecording::finish(std::int64_t end) {
+std::string MediaRecording::finish(std::int64_t end, bool haste) {
     std::lock_guard lock(finishMutex_);
     if (finished_) return finishFailure_;
     finished_ = true;
@@ -84,7 +84,8 @@ std::string MediaRecording::finish(std::int64_t end) {
     // The music plays on to the end: a range past the show's last drawn frame hands over none to carry it.
     const bool written = finishFailure_.empty() && track_.writeUntil(end, *writer_);
     track_.stop();
-    if (!writer_->finish() || (!written && finishFailure_.empty())) finishFailure_ = path_;
+    const bool closed = haste ? writer_->finishInHaste() : writer_->finish();
+    if (!closed || (!written && finishFailure_.empty())) finishFailure_ = path_;
     return finishFailure_;
 }
 

@@ -43,7 +43,8 @@ public:
 
     // Writes what is queued, the sound track up to `end` and the trailer.
     // Any thread; only the first call works. Returns the failure, empty on success.
-    std::string finish(std::int64_t end);
+    // In haste (a signal), an MP4 keeps its fragments (MediaWriter::finishInHaste).
+    std::string finish(std::int64_t end, bool haste = false);
     std::string failure() const { return queue_.failure(); }
     bool outOfMemory() const { return queue_.outOfMemory(); }
 

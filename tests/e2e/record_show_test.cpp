@@ -404,6 +404,27 @@ TEST_F(RecordShow, SigtermEndsARunBlockedOpeningItsRecording) {
     EXPECT_EQ(waitWithin(player, std::chrono::seconds(5)), 143);
 }
 
+// A signal leaves little time: an MP4 is finished as it was written, in
+// fragments, every frame in it, with no rewritten copy left half-made.
+TEST_F(RecordShow, ASignalLeavesAnMpFourWholeInItsFragments) {
+    writeScript(kEndlessScript);
+    const std::string file = recording("signalled.mp4");
+    const pid_t player = startPlayer({"--headless", "--mute", "--fps", "30", "--overwrite", "--capture",
+                                      captureDir().string(), "--record", file, showDir().string()},
+                                     rootDir() / "stderr.txt");
+    ASSERT_GT(player, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (capturedFrames() < 8 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(player, SIGTERM);
+    EXPECT_EQ(waitWithin(player, std::chrono::seconds(10)), 143);
+    const MediaContents media = readMedia(file);
+    ASSERT_TRUE(media.opened);
+    EXPECT_EQ(media.frames.size(), static_cast<std::size_t>(capturedFrames()));
+    EXPECT_EQ(media.pixelFormat, "yuv420p");
+    EXPECT_FALSE(std::filesystem::exists(file + ".index-at-front"));
+}
+
 TEST_F(RecordShow, CaptureRefusesAFolderWithNumberedFramesUnlessOverwritten) {
     writeScript(barScript(3, 0));
     for (const char* old : {"000001.png", "000007.png", "12.png"}) std::ofstream(captureDir() / old) << "old";

@@ -36,7 +36,7 @@ protected:
 // which lives as long as the module. The name carries the version of the
 // classes above, changed with them, so that a module of another build is
 // refused by name instead of being called through other vtables.
-inline constexpr const char* kMediaLibraryEntry = "vkMediaLibraryV2";
+inline constexpr const char* kMediaLibraryEntry = "vkMediaLibraryV3";
 using MediaLibraryEntry = const MediaLibrary* (*)();
 
 }  // namespace platform::media

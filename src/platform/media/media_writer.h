@@ -65,6 +65,10 @@ public:
     // Drains the encoders, writes the trailer and closes the file; the writer
     // takes nothing after it. A second call does nothing and returns true.
     virtual bool finish() = 0;
+    // As finish, but quick, for a run ended by a signal, which has little
+    // time: an MP4 stays as it was written, in fragments, its index not moved
+    // to the front.
+    virtual bool finishInHaste() = 0;
 };
 
 }  // namespace platform::media

@@ -23,7 +23,7 @@ public:
 
 }  // namespace platform::media
 
-extern "C" __attribute__((visibility("default"))) const platform::media::MediaLibrary* vkMediaLibraryV2() {
+extern "C" __attribute__((visibility("default"))) const platform::media::MediaLibrary* vkMediaLibraryV3() {
     static const platform::media::FfmpegMediaLibrary library;
     return &library;
 }

@@ -403,9 +403,12 @@ public:
     int audioRate() const override;
     bool writeVideo(const std::uint8_t* rgbx, std::size_t pitch) override;
     bool writeAudio(const std::int16_t* samples, std::size_t frames) override;
-    bool finish() override;
+    bool finish() override { return finishFile(true); }
+    bool finishInHaste() override { return finishFile(false); }
 
 private:
+    bool finishFile(bool indexAtFront);
+
     std::unique_ptr<Encoding> encoding_;
 };
 
@@ -449,7 +452,7 @@ bool FfmpegMediaWriter::writeAudio(const std::int16_t* samples, std::size_t fram
 }
 
 // A last short frame goes out as it is where the encoder allows it, else padded with silence.
-bool FfmpegMediaWriter::finish() {
+bool FfmpegMediaWriter::finishFile(bool indexAtFront) {
     Encoding& d = *encoding_;
     if (d.finished) return true;
     d.finished = true;
@@ -470,7 +473,7 @@ bool FfmpegMediaWriter::finish() {
         ok = avio_closep(&d.output->pb) >= 0 && ok;
     }
     // Where the index cannot be moved (no room left on the disk), the fragmented file stays as it plays.
-    if (ok && d.container == Container::Mp4 && d.video)
+    if (ok && indexAtFront && d.container == Container::Mp4 && d.video)
         rewriteWithIndexAtFront(d.path, d.video->framerate, d.audio ? d.audio->initial_padding : 0);
     return ok;
 }
