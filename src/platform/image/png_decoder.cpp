@@ -1,7 +1,9 @@
 // PNG through libpng. Every colour type, bit depth and interlacing is expanded to
 // 8-bit RGBA; the format comes from the colour type and the tRNS chunk. libpng
 // reports errors by longjmp, so the decoding itself runs in one function whose
-// C++ objects all live in the caller's frame.
+// C++ objects all live in the caller's frame. The rows are decoded straight
+// into the image's pixels, one buffer of width × height × 4 bytes, allocated
+// only once the file is large enough to hold that many rows.
 #include <png.h>
 
 #include <csetjmp>
@@ -28,6 +30,21 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
     source->offset += count;
 }
 
+// What libpng may allocate for one ancillary chunk (text, profile, palette
+// of suggestions) and how many such chunks it keeps: more is a damaged file.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+constexpr png_uint_32 kMaxAncillaryChunks = 1000;
+
+// Deflate makes at most 1032 bytes of one: a file smaller than its rows'
+// bytes over that ratio cannot hold them, whatever its header claims.
+constexpr std::uint64_t kMostInflation = 1032;
+
+bool fileCanHoldRows(png_structp png, png_infop info, std::size_t fileSize) {
+    const std::uint64_t bitsPerPixel = std::uint64_t{png_get_channels(png, info)} * png_get_bit_depth(png, info);
+    const std::uint64_t rowBytes = 1 + (std::uint64_t{png_get_image_width(png, info)} * bitsPerPixel + 7) / 8;
+    return rowBytes * png_get_image_height(png, info) <= std::uint64_t{fileSize} * kMostInflation;
+}
+
 void failDecoding(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void ignoreWarning(png_structp, png_const_charp) {}
 
@@ -44,20 +61,22 @@ std::uint32_t formatOf(int colorType, bool hasTransparency) {
 // Everything between png_read_info and the last row; false on any libpng error.
 // Every object that owns memory belongs to the caller, so the longjmp leaves nothing of ours
 // half-built on this frame.
-bool readPng(png_structp png, png_infop info, PngSource* source, std::vector<std::uint8_t>* rows,
-             std::vector<png_bytep>* rowPointers, DecodedImage* result) {
+bool readPng(png_structp png, png_infop info, PngSource* source, std::vector<png_bytep>* rowPointers,
+             DecodedImage* result) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_read_fn(png, source, readFromMemory);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxAncillaryChunks);
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
     bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    if (!imageSizeAcceptable(width, height)) {
+    if (!imageSizeAcceptable(width, height) || !fileCanHoldRows(png, info, source->size)) {
         return false;
     }
     png_set_expand(png);  // palette to RGB, low bit depths to 8, tRNS to alpha
@@ -70,10 +89,13 @@ bool readPng(png_structp png, png_infop info, PngSource* source, std::vector<std
         return false;
     }
 
-    rows->resize(std::size_t(width) * height * 4);
+    // Each pixel's four bytes, R G B A, land in its own 32-bit word, repacked once the rows are in.
+    std::vector<std::uint32_t>& pixels = result->image.pixels;
+    pixels.resize(std::size_t(width) * height);
     rowPointers->resize(height);
+    auto* bytes = reinterpret_cast<png_bytep>(pixels.data());
     for (png_uint_32 y = 0; y < height; ++y) {
-        (*rowPointers)[y] = rows->data() + std::size_t(y) * width * 4;
+        (*rowPointers)[y] = bytes + std::size_t(y) * width * 4;
     }
     png_read_image(png, rowPointers->data());
     // The end chunk is not required: a file whose image data is complete is accepted.
@@ -101,20 +123,18 @@ std::optional<DecodedImage> decodePng(const std::uint8_t* data, std::size_t size
         return std::nullopt;
     }
     PngSource source{data, size, 0};
-    std::vector<std::uint8_t> rows;
     std::vector<png_bytep> rowPointers;
     DecodedImage result;
-    bool ok = readPng(png, info, &source, &rows, &rowPointers, &result);
+    bool ok = readPng(png, info, &source, &rowPointers, &result);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         return std::nullopt;
     }
 
-    Image& image = result.image;
-    image.pixels.resize(std::size_t(image.width) * image.height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const std::uint8_t* p = rows.data() + i * 4;
-        image.pixels[i] = packArgb(p[3], p[0], p[1], p[2]);
+    for (std::uint32_t& pixel : result.image.pixels) {
+        std::uint8_t p[4];
+        std::memcpy(p, &pixel, sizeof p);
+        pixel = packArgb(p[3], p[0], p[1], p[2]);
     }
     return result;
 }
