@@ -145,6 +145,12 @@ TEST_F(MusicReach, DamagedMpegAudioPlaysWithoutTheDecodersNotes) {
     EXPECT_EQ(run.errorOutput, "");
 }
 
+// An ID3v2.4 tag of 35 bytes whose one frame, TPE1, claims a size far past the tag's end.
+std::string tagWithAnOverlongFrame() {
+    const std::string body = std::string("TPE1TSSE\0\0\0\x0f\0\0\x03Lavf5C\xf7", 22) + std::string(13, '\0');
+    return std::string("ID3\x04\0\0\0\0\0\x23", 10) + body;
+}
+
 std::string le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 
@@ -156,7 +162,8 @@ std::string wavWith(unsigned channels, unsigned rate, unsigned blockAlign) {
     return "RIFF" + le32(static_cast<unsigned>(body.size())) + body;
 }
 
-// Music the decoders would divide by zero on, or scan for minutes, ends the
+// Music the decoders would divide by zero on, scan for minutes, or read
+// past a buffer of (the mixer's reader of the tag's frames), ends the
 // show at the script's call with the message of music that cannot be
 // opened, in play, capture and recording alike, and the capture's sound
 // track is still a whole file.
@@ -171,6 +178,7 @@ TEST_F(MusicReach, MusicTheDecodersCannotTakeIsNotFoundInEveryOutput) {
         {"zero-rate.wav", wavWith(2, 0, 4), 0},
         {"zero-alignment.wav", wavWith(2, 44100, 0), 0},
         {"zeros.mp3", "", (4ull << 30) + 1},  // 4 GiB of zeros, sparse
+        {"overlong-tag-frame.mp3", tagWithAnOverlongFrame() + silentMp3Frames(40), 0},
     };
     struct Output {
         const char* what;
