@@ -21,6 +21,7 @@
 #include "io/whole_file.h"
 #include "live/live_show.h"
 #include "platform/media/media_module.h"
+#include "platform/show_file.h"
 #include "render/frame_output.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
@@ -95,9 +96,11 @@ render::RenderSettings renderSettings(const Options& options) {
     return settings;
 }
 
-void enterShowDir(const Options& options) {
+// From here on the show's names are resolved beneath its folder, held in folder.
+void enterShowDir(const Options& options, std::unique_ptr<platform::ShowFolder>& folder) {
     if (!options.showDir.empty() && chdir(options.showDir.c_str()) != 0)
         base::raiseError("No se puede abrir la carpeta '%s'.", options.showDir.c_str());
+    folder = std::make_unique<platform::ShowFolder>();
 }
 
 // Without the archive every file must be on disk; one that is there but
@@ -128,13 +131,13 @@ struct ShowObjects {
 };
 
 void startAndRun(render::Warpper& warpper, io::Archive& archive, const base::ShowClock& clock, const Options& options,
-                 ShowObjects& show, render::FrameOutput& output) {
+                 ShowObjects& show, render::FrameOutput& output, std::unique_ptr<platform::ShowFolder>& folder) {
     output.prepare();
     show.timer = std::make_unique<script::Timer>(clock);
     show.timer->globalStart();
     warpper.setShowTimer(show.timer.get());
     show.interpreter = std::make_unique<script::Interpreter>();
-    enterShowDir(options);
+    enterShowDir(options, folder);
     openArchive(archive);
     warpper.create(kWindowTitle, options.width, options.height, kAspect, render::kPlayerModeWord);
     show.scenePrototype = std::make_unique<scene::Scene>(&warpper.parts());
@@ -152,9 +155,10 @@ void noteNothingWritten(const render::FrameOutput& output, const Options& option
 }
 
 // --watch: the show is run again on each change of its files (live/live_show.h).
-void playWatched(render::Warpper& warpper, io::Archive& archive, const Options& options, render::FrameOutput& output) {
+void playWatched(render::Warpper& warpper, io::Archive& archive, const Options& options, render::FrameOutput& output,
+                 std::unique_ptr<platform::ShowFolder>& folder) {
     output.prepare();
-    enterShowDir(options);
+    enterShowDir(options, folder);
     live::LiveSettings settings;
     settings.framesPerSecond = options.framesPerSecond;
     settings.firstFrame = options.firstFrame;
@@ -209,6 +213,7 @@ int runShow(const Options& given) {
 
     render::FrameOutput output(frameOutputSettings(options));
     SignalWatch signals([&output] { output.finish(/*haste=*/true); });
+    std::unique_ptr<platform::ShowFolder> folder;  // held once entered; outlives every object that loads files
     io::Archive archive;  // opened in the show's folder; outlives every object that loads files
     render::Warpper warpper(renderSettings(options));
     warpper.setArchive(&archive);
@@ -217,8 +222,8 @@ int runShow(const Options& given) {
     ShowObjects show;
     int exitCode = 0;
     try {
-        if (options.watch) playWatched(warpper, archive, options, output);
-        else startAndRun(warpper, archive, clock, options, show, output);
+        if (options.watch) playWatched(warpper, archive, options, output, folder);
+        else startAndRun(warpper, archive, clock, options, show, output, folder);
         show.destroyNewestFirst(warpper);
         const std::string failed = output.finish();
         if (!failed.empty()) base::raiseText(failed);

@@ -310,7 +310,8 @@ std::string diagnosis(const base::RaisedError& error, const DiagnosisContext& co
     const std::string message = error.text();
     bool music = false;
     const std::optional<std::string> missing = missingFileName(message, music);
-    std::string detail = missing ? whereFilesAre(*missing, music, context) : std::string();
+    // A name refused for leaving the folder is told by its note alone.
+    std::string detail = missing && error.note().empty() ? whereFilesAre(*missing, music, context) : std::string();
     if (!error.note().empty()) detail += (detail.empty() ? "" : "; ") + error.note();
 
     if (!error.position()) {

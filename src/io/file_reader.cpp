@@ -7,7 +7,7 @@
 #include "base/error.h"
 #include "io/archive.h"
 #include "io/io_messages.h"
-#include "platform/regular_file.h"
+#include "platform/show_file.h"
 
 namespace io {
 
@@ -24,12 +24,15 @@ FileReader::~FileReader() { close(); }
 bool FileReader::open(const std::string& name, Archive* archive) {
     close();
     if (archive != nullptr) archive->noteAskedFor(name);
-    if (std::FILE* file = platform::openRegularFile(name.c_str())) {
+    platform::ShowFileRefusal refusal = platform::ShowFileRefusal::None;
+    if (std::FILE* file = platform::openShowFile(name.c_str(), &refusal)) {
         file_ = file;
         return false;
     }
     std::int32_t size = 0;
     std::unique_ptr<std::uint8_t[]> block = archive != nullptr ? archive->extract(name, size) : nullptr;
+    if (block == nullptr && refusal == platform::ShowFileRefusal::Outside)
+        base::raiseNoted(base::formatText(kFileNotFoundMessage, name.c_str()), platform::kOutsideShowNote);
     if (block == nullptr) base::raiseError(kFileNotFoundMessage, name.c_str());
     block_ = std::move(block);
     size_ = size;

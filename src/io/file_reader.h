@@ -30,7 +30,9 @@ public:
     // disk file and true for an archive member. Raises "Archivo '%s' no
     // encontrado!" when neither has it (the reader stays empty), and the
     // archive's messages for a damaged member. Only a regular file is read from disk: a folder, a
-    // named pipe or a device is looked up in the archive like a missing name.
+    // named pipe, a device or, while a show is played, a name leading out of
+    // its folder (show_file.h) is looked up in the archive like a missing
+    // name; the last carries a note saying so when the archive lacks it too.
     bool open(const std::string& name, Archive* archive);
 
     // Closes the disk file and frees the block; safe on an empty reader.

@@ -1,12 +1,12 @@
 #include "io/regular_archive_file.h"
 
-#include "platform/regular_file.h"
+#include "platform/show_file.h"
 
 namespace io {
 
 namespace {
 
-voidpf ZCALLBACK openRegularArchive(voidpf, const char* path, int) { return platform::openRegularFile(path); }
+voidpf ZCALLBACK openRegularArchive(voidpf, const char* path, int) { return platform::openShowFile(path); }
 
 }  // namespace
 

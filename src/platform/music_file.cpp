@@ -5,12 +5,11 @@
 
 #include <cerrno>
 
-#include "platform/regular_file.h"
 
 namespace platform {
 
-std::shared_ptr<const MusicFile> MusicFile::open(const std::string& path) {
-    const int descriptor = openRegularDescriptor(path.c_str());
+std::shared_ptr<const MusicFile> MusicFile::open(const std::string& name, ShowFileRefusal* refusal) {
+    const int descriptor = openShowDescriptor(name.c_str(), refusal);
     if (descriptor < 0) return nullptr;
     struct stat status;
     if (::fstat(descriptor, &status) != 0) {

@@ -11,14 +11,17 @@
 #include <string>
 
 #include "platform/music_format.h"
+#include "platform/show_file.h"
 
 namespace platform {
 
 class MusicFile {
 public:
-    // Null when path names no readable regular file, or one that holds none
-    // of the formats the player plays (music_format.h).
-    static std::shared_ptr<const MusicFile> open(const std::string& path);
+    // Null when name, a name the show gives, names no readable regular file
+    // beneath the show folder (show_file.h), or one that holds none of the
+    // formats the player plays (music_format.h). refusal, when given, says
+    // whether the name was refused for leading out of the show folder.
+    static std::shared_ptr<const MusicFile> open(const std::string& name, ShowFileRefusal* refusal = nullptr);
     ~MusicFile();
     MusicFile(const MusicFile&) = delete;
     MusicFile& operator=(const MusicFile&) = delete;

@@ -6,10 +6,11 @@
 
 namespace platform {
 
+int regularOpenFlags() { return O_RDONLY | O_NONBLOCK | O_CLOEXEC; }
+
 // O_NONBLOCK keeps open from waiting for a pipe's writer; the type is then
 // checked on the descriptor itself, so nothing can be swapped in between.
-int openRegularDescriptor(const char* path) {
-    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+int keepIfRegular(int descriptor) {
     if (descriptor < 0) return -1;
     struct stat status;
     const int flags = ::fcntl(descriptor, F_GETFL);
@@ -21,12 +22,15 @@ int openRegularDescriptor(const char* path) {
     return descriptor;
 }
 
-std::FILE* openRegularFile(const char* path) {
-    const int descriptor = openRegularDescriptor(path);
+std::FILE* fileOfDescriptor(int descriptor) {
     if (descriptor < 0) return nullptr;
     std::FILE* file = ::fdopen(descriptor, "rb");
     if (file == nullptr) ::close(descriptor);
     return file;
 }
+
+int openRegularDescriptor(const char* path) { return keepIfRegular(::open(path, regularOpenFlags())); }
+
+std::FILE* openRegularFile(const char* path) { return fileOfDescriptor(openRegularDescriptor(path)); }
 
 }  // namespace platform

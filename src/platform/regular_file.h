@@ -16,4 +16,16 @@ int openRegularDescriptor(const char* path);
 // pipe that has no writer.
 std::FILE* openRegularFile(const char* path);
 
+// The flags to open a file for reading with, so that a pipe without a writer
+// does not block the open (keepIfRegular then clears O_NONBLOCK).
+int regularOpenFlags();
+
+// descriptor (opened with regularOpenFlags) when it is a regular file, made
+// blocking again; else it is closed and -1 returned. A negative one stays -1.
+int keepIfRegular(int descriptor);
+
+// The descriptor handed over to a FILE for binary reading; null (and closed)
+// when that fails or descriptor is negative.
+std::FILE* fileOfDescriptor(int descriptor);
+
 }  // namespace platform

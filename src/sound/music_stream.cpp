@@ -47,7 +47,10 @@ void MusicPlayer::releaseStream() {
 
 void MusicPlayer::createStream(const std::string& name) {
     releaseStream();
-    std::shared_ptr<const platform::MusicFile> file = platform::MusicFile::open(name);
+    platform::ShowFileRefusal refusal = platform::ShowFileRefusal::None;
+    std::shared_ptr<const platform::MusicFile> file = platform::MusicFile::open(name, &refusal);
+    if (refusal == platform::ShowFileRefusal::Outside)
+        base::raiseNoted(base::formatText(kStreamNotFoundMessage, name.c_str()), platform::kOutsideShowNote);
     // An output kept for the next show is not this show's until its initSound.
     if (!outputKept_) stream_ = platform::audioOpenMusic(file);
     if (stream_ == nullptr) base::raiseError(kStreamNotFoundMessage, name.c_str());
