@@ -1,6 +1,7 @@
-// The PNG decoder's bounds on what a header may claim: rows more than the
-// file's bytes could inflate to are declined before anything is allocated
-// for them, and the largest image the loader takes, 8192 x 8192, still loads.
+// The PNG decoder's bounds on what a file may claim: rows more than the
+// file's bytes could inflate to, or a chunk longer than the rest of the
+// file, are declined before anything is allocated for them, and the largest
+// image the loader takes, 8192 x 8192, still loads.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,6 +64,16 @@ TEST(ImagePngSize, HeaderClaimingMoreRowsThanTheFileHoldsIsDeclined) {
         const auto file = pngClaiming(claim.width, claim.height, claim.depth, claim.colorType, 64);
         EXPECT_FALSE(decodePng(file.data(), file.size())) << claim.width << " x " << claim.height;
     }
+}
+
+TEST(ImagePngSize, ChunkLongerThanTheRestOfTheFileIsDeclined) {
+    auto file = pngClaiming(8, 8, 8, 6, 64);
+    std::vector<std::uint8_t> text;
+    putBig32(text, 0x56000000);  // 1.4 GB of text declared, none there
+    text.insert(text.end(), {'i', 'T', 'X', 't', 'k', 'e', 'y'});
+    file.insert(file.begin() + 33, text.begin(), text.end());  // after the header chunk
+    file.resize(33 + text.size());
+    EXPECT_FALSE(decodePng(file.data(), file.size()));
 }
 
 TEST(ImagePngSize, LargestImageTheLoaderTakesStillDecodes) {

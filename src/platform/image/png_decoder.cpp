@@ -3,7 +3,9 @@
 // reports errors by longjmp, so the decoding itself runs in one function whose
 // C++ objects all live in the caller's frame. The rows are decoded straight
 // into the image's pixels, one buffer of width × height × 4 bytes, allocated
-// only once the file is large enough to hold that many rows.
+// only once the file is large enough to hold that many rows, and every chunk
+// before the image data is checked to lie within the file before libpng
+// allocates for it.
 #include <png.h>
 
 #include <csetjmp>
@@ -43,6 +45,22 @@ bool fileCanHoldRows(png_structp png, png_infop info, std::size_t fileSize) {
     const std::uint64_t bitsPerPixel = std::uint64_t{png_get_channels(png, info)} * png_get_bit_depth(png, info);
     const std::uint64_t rowBytes = 1 + (std::uint64_t{png_get_image_width(png, info)} * bitsPerPixel + 7) / 8;
     return rowBytes * png_get_image_height(png, info) <= std::uint64_t{fileSize} * kMostInflation;
+}
+
+// libpng allocates an ancillary chunk's declared length before reading it,
+// however far past the file's end that runs (a text chunk of 1.4 GB in a
+// file of 67 bytes), and only then finds the data missing. Every chunk it
+// reads whole comes before the image data: each must lie within the file.
+bool chunksBeforeImageFit(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
+    for (std::size_t offset = kSignature; offset + kChunkFrame <= size;) {
+        const std::uint64_t length = (std::uint64_t{data[offset]} << 24) | (data[offset + 1] << 16) |
+                                     (data[offset + 2] << 8) | data[offset + 3];
+        if (length + kChunkFrame > size - offset) return false;
+        if (std::memcmp(data + offset + 4, "IDAT", 4) == 0) return true;
+        offset += kChunkFrame + static_cast<std::size_t>(length);
+    }
+    return false;  // no image data
 }
 
 void failDecoding(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -113,6 +131,9 @@ bool looksLikePng(const std::uint8_t* data, std::size_t size) {
 }
 
 std::optional<DecodedImage> decodePng(const std::uint8_t* data, std::size_t size) {
+    if (!looksLikePng(data, size) || !chunksBeforeImageFit(data, size)) {
+        return std::nullopt;
+    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failDecoding, ignoreWarning);
     if (png == nullptr) {
         return std::nullopt;
