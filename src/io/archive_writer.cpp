@@ -93,10 +93,12 @@ bool addZip64End(const std::string& path, std::uint64_t members) {
 
 ArchiveWriter::~ArchiveWriter() { abandon(); }
 
+std::string ArchiveWriter::partPathFor(const std::string& path) { return path + ".part" + std::to_string(getpid()); }
+
 bool ArchiveWriter::create(const std::string& path) {
     abandon();
     path_ = path;
-    partPath_ = path + ".part" + std::to_string(getpid());
+    partPath_ = partPathFor(path);
     members_ = 0;
     handle_ = zipOpen64(partPath_.c_str(), APPEND_STATUS_CREATE);
     return handle_ != nullptr;

@@ -24,6 +24,8 @@ public:
     bool create(const std::string& path);
     // The unfinished file, beside path, until finish() renames it.
     const std::string& partPath() const { return partPath_; }
+    // The unfinished archive create(path) writes until finish() renames it to path.
+    static std::string partPathFor(const std::string& path);
 
     // Starts a member modified at `modified` (local time, as zip tools
     // keep it); false when it cannot be written.

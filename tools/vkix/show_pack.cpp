@@ -208,9 +208,10 @@ void pack(const fs::path& given) {
     const fs::path archive = given / kArchiveName;
 
     std::vector<std::uint8_t> buffer(kCopyPiece);
+    // Armed before the unfinished archive exists, so a signal never finds it unguarded.
+    const PartFileGuard guard(io::ArchiveWriter::partPathFor(archive.string()));
     io::ArchiveWriter writer;
     if (!writer.create(archive.string())) base::raiseError(kFileWriteMessage, archive.c_str());
-    const PartFileGuard guard(writer.partPath());
     std::unordered_set<std::string> taken;
     for (const PlannedFile& file : plan.files) {
         packFile(writer, file, buffer, archive);
