@@ -19,7 +19,8 @@ using namespace platform::image;
 namespace {
 
 void putBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
+    const std::uint8_t bytes[4] = {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+    out.insert(out.end(), bytes, bytes + 4);
 }
 
 std::uint32_t crc32Of(const std::uint8_t* data, std::size_t size) {
@@ -68,9 +69,8 @@ TEST(ImagePngSize, HeaderClaimingMoreRowsThanTheFileHoldsIsDeclined) {
 
 TEST(ImagePngSize, ChunkLongerThanTheRestOfTheFileIsDeclined) {
     auto file = pngClaiming(8, 8, 8, 6, 64);
-    std::vector<std::uint8_t> text;
-    putBig32(text, 0x56000000);  // 1.4 GB of text declared, none there
-    text.insert(text.end(), {'i', 'T', 'X', 't', 'k', 'e', 'y'});
+    // 1.4 GB of text declared (0x56000000, big-endian), none there
+    const std::vector<std::uint8_t> text = {0x56, 0x00, 0x00, 0x00, 'i', 'T', 'X', 't', 'k', 'e', 'y'};
     file.insert(file.begin() + 33, text.begin(), text.end());  // after the header chunk
     file.resize(33 + text.size());
     EXPECT_FALSE(decodePng(file.data(), file.size()));
