@@ -291,4 +291,31 @@ TEST_F(FrameRange, RenderParallelRefusesBadRanges) {
     }
 }
 
+// A video that is there already is refused before a frame is rendered, and
+// left as it was; --overwrite replaces it, as the player's --record does.
+TEST_F(FrameRange, AnExistingRecordingIsReplacedOnlyWithOverwrite) {
+    writeScript(kGrowingBar);
+    const std::filesystem::path video = rootDir() / "joined.mkv", out = rootDir() / "out";
+    std::ofstream(video) << "old";
+    const std::vector<std::string> arguments = {showDir().string(), out.string(), "--fps", "4", "--frames", "8",
+                                                "--jobs", "2", "--player", VKPLAYER_BIN, "--record", video.string()};
+    const PlayerRun refused = runProgram(scriptPath(), arguments);
+    EXPECT_EQ(refused.exitStatus, 2) << describe(refused);
+    EXPECT_EQ(refused.lastErrorLine(), "render-parallel: '" + video.string() + "' exists: --overwrite replaces it");
+    EXPECT_EQ(capturedIn(out), 0);
+    EXPECT_EQ(std::filesystem::file_size(video), 3u);
+
+    std::vector<std::string> replacing = arguments;
+    replacing.push_back("--overwrite");
+    const PlayerRun replaced = runProgram(scriptPath(), replacing);
+    ASSERT_EQ(replaced.exitStatus, 0) << describe(replaced);
+    const PlayerRun probe =
+        runProgram("ffprobe", {"-v", "error", "-count_frames", "-show_entries", "stream=nb_read_frames", "-of",
+                               "csv=p=0", video.string()});
+    ASSERT_EQ(probe.exitStatus, 0) << describe(probe);
+    std::ifstream printed(rootDir() / "stdout.txt");
+    const std::string streams((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(streams.substr(0, 2), "8\n") << streams;
+}
+
 }  // namespace
