@@ -103,7 +103,7 @@ template <std::int32_t kKind>
     *element = number;
 }
 
-// The assignment rule (expression_fast_path.h) on the word of an element
+// The assignment rule (RuntimeState::assign) on the word of an element
 // read just before.
 [[gnu::noinline]] void CodeRunner::assignWord(const Code& code, const Instruction* at, Element& target, Word value) {
     const ValueKind kind = Element::kindOfWord(value);

@@ -4,7 +4,7 @@
 // texts). Each node does what the token walk does for its tokens, in the
 // same order and with the same checks, setting the line where the walk sets
 // it. It also completes the nodes the compiler makes: their shapes and their
-// runners (node_linking in number_runners.cpp).
+// runners (prepareNode and linkNode in number_runners.cpp).
 #pragma once
 
 #include <cstdint>
