@@ -62,20 +62,6 @@ const Token* TokenWalk::runStatement(const Token* start) {
     }
 }
 
-// An expression whose value is a number is evaluated to a plain number,
-// which the statement drops.
-void TokenWalk::runExpressions(const CompiledUnit& unit) {
-    for (std::int32_t i = 0; i < unit.count; ++i) {
-        const Node& expression = *unit.expressions[i];
-        if (expression.runNumber != nullptr) {
-            expression.runNumber(tree_, expression);
-        } else {
-            ScriptValue value;
-            tree_.evaluate(expression, value);
-        }
-    }
-}
-
 float TokenWalk::conditionValue(const CompiledUnit& condition) { return tree_.operandNumber(*condition.expressions[0]); }
 
 float TokenWalk::runCondition(const Token* start, const Token*& after) {
@@ -91,15 +77,10 @@ float TokenWalk::runCondition(const Token* start, const Token*& after) {
 }
 
 const Token* TokenWalk::runExpressionStatement(const Token* start) {
-    const CompiledUnit* unit = compiler_.expressionStatementAt(start);
-    if (unit->byTokens) {
-        cursor_ = start;
-        ScriptValue value;
-        expressionStatement(value);
-        return cursor_;
-    }
-    runExpressions(*unit);
-    return compiler_.tokenAt(unit->end);
+    cursor_ = start;
+    ScriptValue value;
+    expressionStatement(value);
+    return cursor_;
 }
 
 // The token walk of a condition: '(' expression ')'.

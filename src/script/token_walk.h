@@ -32,7 +32,6 @@ private:
     float runCondition(const Token* start, const Token*& after);  // ( expression ), a number
     const Token* runExpressionStatement(const Token* start);
     float conditionValue(const CompiledUnit& condition);
-    void runExpressions(const CompiledUnit& unit);
     void expressionStatement(ScriptValue& result);
     float condition();
 
