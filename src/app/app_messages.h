@@ -11,9 +11,6 @@ inline constexpr const char* kWallClockCaptureNote =
 inline constexpr const char* kNoFrameToWriteNote =
     "the show ends after %lld frames: from frame %ld on there is none to write";
 
-// Memory the show needs cannot be had (wherever it was asked for).
-inline constexpr const char* kOutOfMemoryMessage = "Memoria insuficiente";
-
 // The show clock a recording takes when --fps is not given.
 inline constexpr double kRecordFramesPerSecond = 60;
 

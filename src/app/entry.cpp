@@ -23,6 +23,7 @@
 #include "platform/media/media_module.h"
 #include "platform/show_file.h"
 #include "render/frame_output.h"
+#include "render/render_messages.h"
 #include "render/warpper.h"
 #include "scene/scene.h"
 #include "script/interpreter.h"
@@ -233,7 +234,7 @@ int runShow(const Options& given) {
     } catch (const std::bad_alloc&) {
         // Memory that could not be had anywhere in the show ends it as the
         // show's own tables do when they cannot grow.
-        exitCode = endAfterFailure(base::RaisedError(kOutOfMemoryMessage), warpper, show, output, archive, options);
+        exitCode = endAfterFailure(base::RaisedError(render::kOutOfMemoryMessage), warpper, show, output, archive, options);
     }
     warpper.shutdown();
     return exitCode;

@@ -23,7 +23,6 @@ public:
     // Starts the archive that finish() will put at path; false when it cannot be created.
     bool create(const std::string& path);
     // The unfinished file, beside path, until finish() renames it.
-    const std::string& partPath() const { return partPath_; }
     // The unfinished archive create(path) writes until finish() renames it to path.
     static std::string partPathFor(const std::string& path);
 
@@ -44,7 +43,6 @@ public:
     bool finish();
 
     // The members begun so far.
-    std::uint64_t memberCount() const { return members_; }
 
     // The MS-DOS date and time of a moment, in local time, held to the
     // years the form can say (1980 to 2107).
